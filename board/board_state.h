@@ -1,0 +1,43 @@
+// The program-wide record shared by the screens and the page readers.
+#pragma once
+
+#include <windows.h>
+
+enum {
+    kBoardIdSize = 52,       // at most 51 bytes of board ID and the NUL
+    kRequestPathSize = 304,
+    kRowSlots = 50,          // room in the row tables; a list page fills at most 20
+    kAuthorSize = 200,       // at most 199 bytes of author and the NUL
+    kFirstPage = 1,
+    kLastPage = 10,
+};
+
+// Narrow texts are NUL-terminated code page 949; numbers are signed 32-bit.
+struct BoardState {
+    int pageNumber;                        // 1..10, changed only by the list screen's paging
+    char boardId[kBoardIdSize];            // as typed on the start screen
+    int selectedRow;                       // index into the row tables, or -1
+    char requestPath[kRequestPathSize];    // built by BuildListPath / BuildPostPath
+    char rowAuthors[kRowSlots][kAuthorSize];
+    int rowNumbers[kRowSlots];             // a row's number as the page shows it
+    int rowPostNumbers[kRowSlots];         // the post number in a row's link
+    WNDPROC startEditProc;                 // board ID box 1025 before subclassing
+    WNDPROC listBoxProc;                   // list box 1007 before subclassing
+    HWND startWindow;
+    HWND postWindow;
+    HWND listWindow;
+    HWND startMenuBar;
+    HWND listMenuBar;
+    HWND postMenuBar;
+    HINSTANCE instance;
+    int rowCount;                          // rows stored by the last connected list load, 0..20
+};
+
+// The one instance, zero-filled at start but for pageNumber, which is 1.
+extern BoardState board;
+
+// Replaces requestPath with "list.php?page=" pageNumber "&id=" boardId.
+void BuildListPath();
+
+// Replaces requestPath with "list.php?id=" boardId "&no=" rowPostNumbers[selectedRow].
+void BuildPostPath();

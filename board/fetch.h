@@ -1,0 +1,31 @@
+// The one network access of the program: one page from the board host, with progress.
+#pragma once
+
+#include <windows.h>
+
+enum {
+    kPageSize = 65000,  // page, chunk, scratch, progress and wide buffers alike
+};
+
+// What differs between the list request and the post request.
+struct FetchProfile {
+    const WCHAR* agentName;          // sent as the user agent
+    const HWND* progressWindow;      // the screen showing progress: a field of board
+    int progressControl;             // its control that shows the progress text
+    const char* openingText;         // shown before the Internet handle is opened, or null
+    bool announceBeforeSend;         // show the start-of-download text before sending
+    const char* closingText;         // shown when the reading has ended
+    void (*onConnected)();           // run once the connection exists, or null
+};
+
+extern const FetchProfile ListFetchProfile;
+extern const FetchProfile PostFetchProfile;
+
+// The list reader's reset step, the list profile's onConnected.
+void ResetListPage();
+
+// Downloads path from the board host into page (kPageSize bytes: at most 64999
+// bytes of body and a NUL), showing progress, and converts it to code page 949.
+// Returns false, with page empty, when the Internet handle or the connection
+// could not be made; true otherwise, whatever the response held.
+bool FetchPage(const FetchProfile& profile, const char* path, char* page);

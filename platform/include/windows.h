@@ -1,0 +1,9 @@
+// The part of the handheld's Windows API that this program uses, for building on Linux.
+// Only the names the program needs are declared, with the values it relies on.
+#pragma once
+
+#include <windef.h>
+#include <winuser.h>
+#include <winnls.h>
+#include <oleauto.h>
+#include <wcrt.h>

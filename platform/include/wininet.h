@@ -1,0 +1,28 @@
+// The device's HTTP client, WinINet, as far as this program uses it.
+#pragma once
+
+#include <windows.h>
+
+typedef void* HINTERNET;
+typedef WORD INTERNET_PORT;
+
+#define INTERNET_OPEN_TYPE_PRECONFIG 0   // the environment's proxy settings
+#define INTERNET_DEFAULT_HTTP_PORT 80
+#define INTERNET_INVALID_PORT_NUMBER 0   // the service's default port
+#define INTERNET_SERVICE_HTTP 3
+#define INTERNET_FLAG_RELOAD 0x80000000  // from the host, never from a cache
+
+HINTERNET InternetOpenW(LPCWSTR agent, DWORD accessType, LPCWSTR proxy, LPCWSTR proxyBypass,
+                        DWORD flags);
+HINTERNET InternetConnectW(HINTERNET internet, LPCWSTR serverName, INTERNET_PORT serverPort,
+                           LPCWSTR userName, LPCWSTR password, DWORD service, DWORD flags,
+                           DWORD_PTR context);
+HINTERNET HttpOpenRequestW(HINTERNET connection, LPCWSTR verb, LPCWSTR objectName,
+                           LPCWSTR version, LPCWSTR referrer, LPCWSTR* acceptTypes, DWORD flags,
+                           DWORD_PTR context);
+BOOL HttpSendRequestW(HINTERNET request, LPCWSTR headers, DWORD headersLength, LPVOID optional,
+                      DWORD optionalLength);
+BOOL InternetQueryDataAvailable(HINTERNET request, LPDWORD bytesAvailable, DWORD flags,
+                                DWORD_PTR context);
+BOOL InternetReadFile(HINTERNET request, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead);
+BOOL InternetCloseHandle(HINTERNET handle);
