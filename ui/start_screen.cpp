@@ -1,11 +1,10 @@
 // The start screen: WM_INITDIALOG, its command table, WM_DESTROY; OpenBoard.
 #include "ui/start_screen.h"
 
-#include <cstring>
-
 #include "board/board_state.h"
 #include "board/convert.h"
 #include "board/fetch.h"
+#include "ui/board_id.h"
 #include "ui/dialog_run.h"
 #include "ui/list_screen.h"
 #include "ui/resources/resource.h"
@@ -47,24 +46,6 @@ void StartScreenCommand(HWND dialog, int command, int notification) {
 void CloseStartScreen() {
     DestroySoftKeyBar(board.startMenuBar);
     PostQuitMessage(0);
-}
-
-bool IsCodePage949LeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-
-// Copies narrow into boardId, cut at a character boundary to the 51 bytes the
-// field holds: a two-byte character that would straddle the limit is left out.
-void StoreBoardId(const char* narrow) {
-    std::size_t length = 0;
-    while (narrow[length] != 0) {
-        std::size_t size = IsCodePage949LeadByte(static_cast<unsigned char>(narrow[length])) &&
-                                   narrow[length + 1] != 0
-                               ? 2
-                               : 1;
-        if (length + size > kBoardIdSize - 1) break;
-        length += size;
-    }
-    std::memcpy(board.boardId, narrow, length);
-    board.boardId[length] = 0;
 }
 
 }  // namespace
