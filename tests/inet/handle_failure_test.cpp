@@ -1,6 +1,8 @@
 // Handles that cannot be made, handles misused, and outside calls that fail:
 // every one gives null or FALSE, and nothing is left behind (the sanitizer
 // build sees any leak).
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/case_name.h"
@@ -41,6 +43,7 @@ struct HostCase {
     const char16_t* host;
     bool made;
 };
+void PrintTo(const HostCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class ConnectionHostTest : public InetTest, public ::testing::WithParamInterface<HostCase> {};
 
@@ -150,6 +153,7 @@ struct SysFaultCase {
     void (*inject)();
     FailsAt failsAt;
 };
+void PrintTo(const SysFaultCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class SysFaultTest : public InetTest, public ::testing::WithParamInterface<SysFaultCase> {
 public:

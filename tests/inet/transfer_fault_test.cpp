@@ -1,5 +1,7 @@
 // Hosts that fail, stall or never stop: every transfer ends, as a failed read,
 // keeping the bytes that arrived before.
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/case_name.h"
@@ -31,6 +33,7 @@ struct FaultCase {
     std::string body;
     Body check = Body::exactly;
 };
+void PrintTo(const FaultCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class TransferFaultTest : public InetTest, public ::testing::WithParamInterface<FaultCase> {
 public:
