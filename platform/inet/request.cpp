@@ -66,13 +66,44 @@ std::size_t ReceiveBody(char* data, std::size_t size, std::size_t count, void* u
     return bytes;
 }
 
-// curl's header callback: counts the header blocks (their blank last line).
+bool StartsWithNoCase(const std::string& text, const char* start) {
+    std::size_t i = 0;
+    for (; start[i] != 0; ++i) {
+        if (i == text.size()) return false;
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != start[i]) return false;
+    }
+    return true;
+}
+
+// One content coding whose inflation is bounded (about a thousandfold): curl
+// would also decode others and chains of them, which inflate without such a bound.
+bool IsBoundedCoding(std::string value) {
+    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' ||
+                              value.back() == ' ' || value.back() == '\t'))
+        value.pop_back();
+    std::size_t start = value.find_first_not_of(" \t");
+    value = start == std::string::npos ? std::string() : value.substr(start);
+    for (const char* coding : {"gzip", "x-gzip", "deflate", "identity"})
+        if (value.size() == std::strlen(coding) && StartsWithNoCase(value, coding)) return true;
+    return false;
+}
+
+// curl's header callback: counts the header blocks (their blank last line) and
+// ends the transfer, as a failure, on a body in a coding the layer did not ask for.
 std::size_t ReceiveHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto& request = *static_cast<InetRequest*>(user);
     std::size_t bytes = size * count;
     request.lastActivity = sys.nowMilliseconds();
-    if ((bytes == 2 && data[0] == '\r' && data[1] == '\n') || (bytes == 1 && data[0] == '\n'))
+    std::string line(data, bytes);
+    if (line == "\r\n" || line == "\n") {
         ++request.headerBlocks;
+    } else if (StartsWithNoCase(line, "http/")) {
+        request.encodings = 0;
+    } else if (StartsWithNoCase(line, "content-encoding:")) {
+        if (++request.encodings > 1 || !IsBoundedCoding(line.substr(17))) return 0;
+    }
     return bytes;
 }
 

@@ -92,6 +92,18 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"EndlessTrickle",
                   {loopback::Send(UntilCloseHead()), loopback::SendForever("x", 20)}, true, "x",
                   Body::prefixOfRepeats},
+        FaultCase{"CodingNotAskedFor",
+                  {loopback::Send("HTTP/1.1 200 OK\r\nContent-Encoding: br\r\n"
+                                  "Content-Length: 2\r\n\r\nok")},
+                  false, ""},
+        FaultCase{"ChainOfCodings",
+                  {loopback::Send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip, gzip\r\n"
+                                  "Content-Length: 2\r\n\r\nok")},
+                  false, ""},
+        FaultCase{"CodingHeaderTwice",
+                  {loopback::Send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n"
+                                  "Content-Encoding: gzip\r\nContent-Length: 2\r\n\r\nok")},
+                  false, ""},
         FaultCase{"HeaderLineOfAMegabyte",
                   {loopback::Send("HTTP/1.1 200 OK\r\nX-Long: " + std::string(1 << 20, 'a') +
                                   "\r\nContent-Length: 2\r\n\r\nok")},
