@@ -1,0 +1,51 @@
+// Utf8ToAnsiInPlace on arbitrary bytes in a page buffer: the result is a text
+// terminated within the buffer, no longer than the input text, and the buffer
+// after it keeps its bytes. The first bytes also take a trip through the code
+// page 949 tables (narrow -> wide -> narrow) that must give back well-formed
+// input's own characters.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "board/convert.h"
+
+namespace {
+
+constexpr std::size_t kPageSize = 65000;
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static std::vector<char> page(kPageSize);
+    static std::vector<char> before(kPageSize);
+    const std::size_t copied = size < kPageSize - 1 ? size : kPageSize - 1;
+    std::memset(page.data(), 0x5A, kPageSize);
+    std::memcpy(page.data(), data, copied);
+    page[copied] = 0;
+    std::memcpy(before.data(), page.data(), kPageSize);
+    const std::size_t length = std::strlen(page.data());
+
+    Utf8ToAnsiInPlace(page.data());
+
+    const void* end = std::memchr(page.data(), 0, length + 1);
+    Check(end != nullptr);
+    const std::size_t result = static_cast<std::size_t>(static_cast<const char*>(end) - page.data());
+    Check(result <= length);
+    Check(std::memcmp(page.data() + result + 1, before.data() + result + 1, kPageSize - result - 1) == 0);
+
+    // The narrow result read back as wide text and written narrow again is the
+    // same text: every byte of it is a code page 949 character or '?'.
+    static std::vector<WCHAR> wide(kPageSize);
+    static std::vector<char> again(2 * kPageSize + 1);
+    if (result > 0) {
+        AnsiToWide(wide.data(), page.data());
+        WideToAnsi(again.data(), wide.data());
+        Check(std::strcmp(again.data(), page.data()) == 0);
+    }
+    return 0;
+}
