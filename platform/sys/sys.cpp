@@ -11,12 +11,31 @@ std::uint64_t SteadyMilliseconds() {
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// Nothing gives up on a transfer until a front end answers otherwise.
+bool NeverAbandon() { return false; }
+
 }  // namespace
 
 const SysCalls defaultSysCalls = {
     std::malloc,
     std::free,
     SteadyMilliseconds,
+    // HTTP layer
+    curl_global_init,
+    curl_easy_init,
+    curl_easy_cleanup,
+    curl_easy_setopt,
+    curl_easy_pause,
+    curl_slist_append,
+    curl_slist_free_all,
+    curl_multi_init,
+    curl_multi_cleanup,
+    curl_multi_add_handle,
+    curl_multi_remove_handle,
+    curl_multi_perform,
+    curl_multi_poll,
+    curl_multi_info_read,
+    NeverAbandon,
 };
 
 SysCalls sys = defaultSysCalls;
