@@ -1,6 +1,8 @@
 // Forward search of a page for a fixed fragment of its markup (a marker).
 #pragma once
 
+#include <cstddef>
+
 namespace scan {
 
 // A marker and the two of its byte offsets whose bytes are least common in a
@@ -14,7 +16,7 @@ struct Marker {
 
 // How common a byte is in a board page (markup, script, Hangul text); higher is
 // more common. A rough ranking; only the order matters.
-constexpr int Commonness(unsigned char b) {
+constexpr int RankCommonness(unsigned char b) {
     if (b == ' ') return 100;
     if (b == '"' || b == '=' || b == '<' || b == '>' || b == '/') return 85;
     if (b == 'e' || b == 't' || b == 'a' || b == 'o' || b == 'r' || b == 'i' || b == 'n' ||
@@ -34,6 +36,18 @@ constexpr int Commonness(unsigned char b) {
     if (b >= 'A' && b <= 'Z') return 20;
     return 10;
 }
+
+// The ranking as a table, so a marker built at run time is prepared quickly.
+struct CommonnessTable {
+    unsigned char rank[256];
+};
+constexpr CommonnessTable kCommonness = [] {
+    CommonnessTable table{};
+    for (int b = 0; b < 256; ++b) table.rank[b] = static_cast<unsigned char>(RankCommonness(static_cast<unsigned char>(b)));
+    return table;
+}();
+
+constexpr int Commonness(unsigned char b) { return kCommonness.rank[b]; }
 
 // The marker of length bytes at bytes (no NUL among them, length >= 1), with its
 // two filter offsets chosen.
