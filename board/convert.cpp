@@ -1,0 +1,66 @@
+// Conversions between narrow text (code page 949), wide text (UTF-16) and
+// downloaded UTF-8 pages.
+#include "board/convert.h"
+
+#include <climits>
+#include <cstring>
+
+// Writes the wide form of source into destination (room for strlen(source) + 1
+// units). Writes nothing when source is null or empty. Units after the text's
+// terminator, up to unit strlen(source), are zero.
+void AnsiToWide(WCHAR* destination, const char* source) {
+    if (!source || source[0] == 0) return;
+    const std::size_t length = std::strlen(source);
+    std::memset(destination, 0, (length + 1) * sizeof(WCHAR));
+    // n bytes never hold more than n characters; the zeros end a shorter text.
+    mbstowcs(destination, source, length);
+}
+
+// Writes the narrow form of source into destination (room for 2 x units + 1
+// bytes). Writes nothing when source is null or empty. Bytes after the text's
+// NUL, up to byte 2 x units, are zero.
+void WideToAnsi(char* destination, const WCHAR* source) {
+    if (!source || source[0] == 0) return;
+    std::size_t length = 0;
+    while (source[length] != 0) ++length;
+    std::memset(destination, 0, 2 * length + 1);
+    wcstombs(destination, source, 2 * length);
+}
+
+// Converts the UTF-8 text at the start of page, up to its first NUL, to code
+// page 949 in place; the bytes after the new NUL keep their values. The result is
+// never longer than the UTF-8 text: ill-formed UTF-8 becomes U+FFFD, one for
+// each maximal ill-formed subpart, and every character that code page 949 lacks
+// becomes one '?'. When a temporary cannot be had, the page is left as it was:
+// the UTF-8 text, still terminated.
+void Utf8ToAnsiInPlace(char* page) {
+    const std::size_t length = std::strlen(page);
+    if (length >= INT_MAX) return;  // beyond what the services count; pages are at most 64999 bytes
+    const int pageCount = static_cast<int>(length + 1);  // text and NUL
+
+    const int wideCount = MultiByteToWideChar(CP_UTF8, 0, page, pageCount, nullptr, 0);
+    BSTR wide = SysAllocStringLen(nullptr, static_cast<UINT>(wideCount));
+    if (!wide) return;
+    MultiByteToWideChar(CP_UTF8, 0, page, pageCount, wide, wideCount);
+
+    const int narrowCount = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    BSTR narrow = SysAllocStringByteLen(nullptr, static_cast<UINT>(narrowCount));
+    if (!narrow) {
+        SysFreeString(wide);
+        return;
+    }
+    const int converted =
+        WideCharToMultiByte(CP_ACP, 0, wide, -1, reinterpret_cast<char*>(narrow), narrowCount, nullptr, nullptr);
+
+    // The converted text, NUL included, is never longer than the UTF-8 text and
+    // its NUL; should a conversion yield nothing (or, against every rule, more),
+    // the page is left empty.
+    if (converted > 0 && static_cast<std::size_t>(converted) <= length + 1) {
+        std::memcpy(page, narrow, static_cast<std::size_t>(converted));
+        page[converted - 1] = 0;
+    } else {
+        page[0] = 0;
+    }
+    SysFreeString(narrow);
+    SysFreeString(wide);
+}

@@ -1,0 +1,61 @@
+// Utf8ToAnsiInPlace on arbitrary bytes in a page buffer: the result is a text
+// terminated within the buffer, no longer than the input text, and the buffer
+// after it keeps its bytes. The UTF-8 decoding (which works a block at a time)
+// agrees with a one-byte-at-a-time reading, and the result read back through the
+// code page 949 tables (narrow -> wide -> narrow) gives itself again.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "board/convert.h"
+#include "tests/support/reference_utf8.h"
+
+namespace {
+
+constexpr std::size_t kPageSize = 65000;
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static std::vector<char> page(kPageSize);
+    static std::vector<char> before(kPageSize);
+    const std::size_t copied = size < kPageSize - 1 ? size : kPageSize - 1;
+    std::memset(page.data(), 0x5A, kPageSize);
+    std::memcpy(page.data(), data, copied);
+    page[copied] = 0;
+    std::memcpy(before.data(), page.data(), kPageSize);
+    const std::size_t length = std::strlen(page.data());
+
+    static std::vector<WCHAR> decoded(kPageSize);
+    const int units = MultiByteToWideChar(CP_UTF8, 0, page.data(), static_cast<int>(length + 1), decoded.data(),
+                                          static_cast<int>(kPageSize));
+    const std::u16string expected =
+        ReferenceUtf8ToUtf16(reinterpret_cast<const unsigned char*>(page.data()), length + 1);
+    Check(units == static_cast<int>(expected.size()));
+    Check(std::u16string(decoded.data(), static_cast<std::size_t>(units)) == expected);
+
+    Utf8ToAnsiInPlace(page.data());
+
+    const void* end = std::memchr(page.data(), 0, length + 1);
+    Check(end != nullptr);
+    const std::size_t result = static_cast<std::size_t>(static_cast<const char*>(end) - page.data());
+    Check(result <= length);
+    Check(std::memcmp(page.data() + result + 1, before.data() + result + 1, kPageSize - result - 1) == 0);
+
+    // The narrow result read back as wide text and written narrow again is the
+    // same text: every byte of it is a code page 949 character or '?'.
+    static std::vector<WCHAR> wide(kPageSize);
+    static std::vector<char> again(2 * kPageSize + 1);
+    if (result > 0) {
+        AnsiToWide(wide.data(), page.data());
+        WideToAnsi(again.data(), wide.data());
+        Check(std::strcmp(again.data(), page.data()) == 0);
+    }
+    return 0;
+}

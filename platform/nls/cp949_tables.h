@@ -1,0 +1,34 @@
+// The code page 949 tables, generated at build time from iconv's CP949 (see
+// platform/nls/gen/cp949_tables_gen.cpp), and the lookups over them.
+#pragma once
+
+#include <cstdint>
+
+namespace nls {
+
+inline constexpr int kCp949LeadFirst = 0x81;
+inline constexpr int kCp949TrailFirst = 0x41;
+inline constexpr int kCp949TrailLast = 0xFE;
+inline constexpr int kCp949Leads = 0xFE - 0x81 + 1;
+inline constexpr int kCp949Trails = 0xFE - 0x41 + 1;
+inline constexpr char16_t kCp949NoSingle = 0xFFFF;
+
+// Each byte on its own: ASCII is itself; kCp949NoSingle for a byte that is no
+// character alone (every lead byte, and the bytes that begin nothing).
+extern const char16_t kCp949SingleByte[256];
+
+// Two-byte characters by [lead - 0x81][trail - 0x41]; 0 where the pair is none.
+extern const char16_t kCp949Pairs[kCp949Leads][kCp949Trails];
+
+// Encoding of a BMP code point c:
+// kCp949EncodePages[kCp949EncodePageOf[c >> 8]][c & 0xFF] is 0 when code page 949
+// lacks it (and for U+0000), the byte itself for ASCII, a byte value 0x80..0xFF
+// for another single byte, else lead << 8 | trail.
+extern const std::uint8_t kCp949EncodePageOf[256];
+extern const std::uint16_t kCp949EncodePages[][256];
+
+inline std::uint16_t Cp949Encode(char16_t c) {
+    return kCp949EncodePages[kCp949EncodePageOf[c >> 8]][c & 0xFF];
+}
+
+}  // namespace nls
