@@ -34,6 +34,12 @@ std::vector<std::unique_ptr<HWND__>>& AllWindows() {
     return windows;
 }
 
+// The windows alive, in creation order.
+std::vector<HWND>& LiveOrder() {
+    static std::vector<HWND> windows;
+    return windows;
+}
+
 char16_t Upper(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
 
 // Destroys the top-level windows that window owns (a dialog's soft-key bar).
@@ -66,12 +72,7 @@ WindowKind KindOf(HWND window) {
     return window->windowClass->kind;
 }
 
-std::vector<HWND> LiveWindowList() {
-    std::vector<HWND> list;
-    for (const auto& window : AllWindows())
-        if (LiveWindows().count(window.get()) != 0) list.push_back(window.get());
-    return list;
-}
+std::vector<HWND> LiveWindowList() { return LiveOrder(); }
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE,
@@ -97,6 +98,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     HWND handle = window.get();
     AllWindows().push_back(std::move(window));
     LiveWindows().insert(handle);
+    LiveOrder().push_back(handle);
     if (handle->parent != nullptr) handle->parent->children.push_back(handle);
     if (SendMessageW(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(parameter)) == -1) {
         DestroyWindow(handle);
@@ -140,6 +142,8 @@ BOOL DestroyWindow(HWND window) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
     }
     LiveWindows().erase(window);
+    auto& order = LiveOrder();
+    order.erase(std::remove(order.begin(), order.end(), window), order.end());
     delete window->dialog;
     window->dialog = nullptr;
     std::u16string().swap(window->text);

@@ -82,12 +82,30 @@ void ShowCaret(HWND window, EditState& state) {
     }
     int room = std::max(0, Columns(window) - 1);  // the caret takes a cell after the text
     if (state.caret < state.scroll) state.scroll = state.caret;
-    while (state.scroll < state.caret && TextCells(text, state.scroll, state.caret - state.scroll) > room)
-        state.scroll = NextPosition(text, state.scroll);
+    // The earliest first unit that still shows the caret.
+    std::size_t start = state.caret;
+    int cells = 0;
+    while (start > 0) {
+        std::size_t earlier = PreviousPosition(text, start);
+        int width = TextCells(text, earlier, start - earlier);
+        if (cells + width > room) break;
+        cells += width;
+        start = earlier;
+    }
+    if (state.scroll < start) state.scroll = start;
     // Text taken out at the end: bring in what fits again from the left.
+    if (state.scroll == 0) return;
+    int tail = 0;
+    for (std::size_t at = state.scroll; at < text.size() && tail <= room;) {
+        std::size_t next = NextPosition(text, at);
+        tail += TextCells(text, at, next - at);
+        at = next;
+    }
     while (state.scroll > 0) {
         std::size_t earlier = PreviousPosition(text, state.scroll);
-        if (TextCells(text, earlier, text.size() - earlier) > room) break;
+        int width = TextCells(text, earlier, state.scroll - earlier);
+        if (tail + width > room) break;
+        tail += width;
         state.scroll = earlier;
     }
 }
