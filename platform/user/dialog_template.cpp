@@ -5,52 +5,22 @@
 
 #include <cstdint>
 
+#include "platform/user/template_reader.h"
+
 namespace {
 
-// A bounded reader over the template's bytes.
-struct Reader {
-    const std::uint8_t* base;
-    std::size_t size;
-    std::size_t at = 0;
-    bool failed = false;
-
-    WORD Word() {
-        if (at + 2 > size) {
-            failed = true;
-            return 0;
-        }
-        WORD value = static_cast<WORD>(base[at] | (base[at + 1] << 8));
-        at += 2;
-        return value;
+// 0x0000: none; 0xFFFF: a number follows; else a text.
+TemplateName ReadName(TemplateReader& reader) {
+    TemplateName name;
+    WORD first = reader.Word();
+    if (first == 0xFFFF) {
+        name.isOrdinal = true;
+        name.ordinal = reader.Word();
+    } else if (first != 0) {
+        name.text = reader.TextFrom(first);
     }
-    DWORD Dword() {
-        DWORD low = Word();
-        return low | (static_cast<DWORD>(Word()) << 16);
-    }
-    short Short() { return static_cast<short>(Word()); }
-
-    // A NUL-terminated UTF-16 text whose first unit has been read already.
-    std::u16string TextFrom(WORD first) {
-        std::u16string text;
-        for (WORD unit = first; unit != 0 && !failed; unit = Word()) text += static_cast<char16_t>(unit);
-        return text;
-    }
-
-    // 0x0000: none; 0xFFFF: a number follows; else a text.
-    TemplateName Name() {
-        TemplateName name;
-        WORD first = Word();
-        if (first == 0xFFFF) {
-            name.isOrdinal = true;
-            name.ordinal = Word();
-        } else if (first != 0) {
-            name.text = TextFrom(first);
-        }
-        return name;
-    }
-
-    void AlignTo(std::size_t boundary) { at = (at + boundary - 1) / boundary * boundary; }
-};
+    return name;
+}
 
 }  // namespace
 
@@ -68,7 +38,7 @@ LPCWSTR PredefinedClassName(WORD ordinal) {
 
 bool ReadDialogTemplate(const void* data, std::size_t size, DialogDescription* description) {
     if (data == nullptr || description == nullptr) return false;
-    Reader reader{static_cast<const std::uint8_t*>(data), size};
+    TemplateReader reader{static_cast<const std::uint8_t*>(data), size};
     *description = DialogDescription{};
     if (size >= 4 && reader.base[0] == 1 && reader.base[1] == 0 && reader.base[2] == 0xFF &&
         reader.base[3] == 0xFF)
@@ -80,9 +50,9 @@ bool ReadDialogTemplate(const void* data, std::size_t size, DialogDescription* d
     description->y = reader.Short();
     description->cx = reader.Short();
     description->cy = reader.Short();
-    description->menu = reader.Name();
-    description->windowClass = reader.Name();
-    description->title = reader.Name().text;
+    description->menu = ReadName(reader);
+    description->windowClass = ReadName(reader);
+    description->title = ReadName(reader).text;
     if ((description->style & DS_SETFONT) != 0) {
         description->pointSize = reader.Word();
         description->fontName = reader.TextFrom(reader.Word());
@@ -98,8 +68,8 @@ bool ReadDialogTemplate(const void* data, std::size_t size, DialogDescription* d
         item.cy = reader.Short();
         WORD id = reader.Word();
         item.id = id == 0xFFFF ? -1 : id;
-        item.windowClass = reader.Name();
-        item.title = reader.Name();
+        item.windowClass = ReadName(reader);
+        item.title = ReadName(reader);
         std::size_t dataAt = reader.at;
         WORD dataSize = reader.Word();
         if (dataSize != 0 && !reader.failed) {

@@ -9,16 +9,6 @@
 
 namespace {
 
-void Queue(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool input, bool shift) {
-    MSG queued{};
-    queued.hwnd = window;
-    queued.message = message;
-    queued.wParam = wParam;
-    queued.lParam = lParam;
-    queued.time = static_cast<DWORD>(FrontEndNow());
-    QueueMessage(queued, input, shift);
-}
-
 // The top screen's bar when one of its menus is open; null otherwise.
 HWND OpenMenuBar() {
     HWND bar = SoftKeyBarOf(TopScreen());
@@ -45,16 +35,16 @@ void DeliverPointer(const InputEvent& event) {
     HWND top = TopScreen();
     if (top == nullptr) return;
     if (HWND bar = OpenMenuBar()) {
-        Queue(bar, SKB_CLOSE, 0, 0, false, false);
+        QueueMessage(bar, SKB_CLOSE, 0, 0, false, false);
         return;
     }
     HWND control = ControlAt(top, event.x, event.y);
     if (control == nullptr) return;
     LPARAM at = MAKELPARAM(event.x - control->x, event.y - control->y);
     switch (event.pointer) {
-        case PointerAction::Down: Queue(control, WM_LBUTTONDOWN, 1, at, true, false); break;
-        case PointerAction::Up: Queue(control, WM_LBUTTONUP, 0, at, true, false); break;
-        case PointerAction::DoubleClick: Queue(control, WM_LBUTTONDBLCLK, 1, at, true, false); break;
+        case PointerAction::Down: QueueMessage(control, WM_LBUTTONDOWN, 1, at, true, false); break;
+        case PointerAction::Up: QueueMessage(control, WM_LBUTTONUP, 0, at, true, false); break;
+        case PointerAction::DoubleClick: QueueMessage(control, WM_LBUTTONDBLCLK, 1, at, true, false); break;
     }
 }
 
@@ -65,23 +55,23 @@ void DeliverInput(const InputEvent& event) {
         case InputKind::Key: {
             HWND bar = OpenMenuBar();
             HWND target = bar != nullptr ? bar : KeyTarget();
-            if (target != nullptr) Queue(target, WM_KEYDOWN, event.key, 1, true, event.shift);
+            if (target != nullptr) QueueMessage(target, WM_KEYDOWN, event.key, 1, true, event.shift);
             break;
         }
         case InputKind::Character: {
             if (OpenMenuBar() != nullptr) break;
             HWND target = KeyTarget();
-            if (target != nullptr) Queue(target, WM_CHAR, event.character, 1, true, false);
+            if (target != nullptr) QueueMessage(target, WM_CHAR, event.character, 1, true, false);
             break;
         }
         case InputKind::SoftKey: {
             HWND bar = SoftKeyBarOf(TopScreen());
-            if (bar != nullptr) Queue(bar, SKB_PRESS, static_cast<WPARAM>(event.index), 0, false, false);
+            if (bar != nullptr) QueueMessage(bar, SKB_PRESS, static_cast<WPARAM>(event.index), 0, false, false);
             break;
         }
         case InputKind::MenuItem: {
             HWND bar = SoftKeyBarOf(TopScreen());
-            if (bar != nullptr) Queue(bar, SKB_CHOOSE, static_cast<WPARAM>(event.index), 0, false, false);
+            if (bar != nullptr) QueueMessage(bar, SKB_CHOOSE, static_cast<WPARAM>(event.index), 0, false, false);
             break;
         }
         case InputKind::Pointer:
@@ -89,7 +79,7 @@ void DeliverInput(const InputEvent& event) {
             break;
         case InputKind::Action:
             if (event.action != nullptr)
-                Queue(nullptr, kActionMessage, reinterpret_cast<WPARAM>(event.action),
+                QueueMessage(nullptr, kActionMessage, reinterpret_cast<WPARAM>(event.action),
                       reinterpret_cast<LPARAM>(event.context), false, false);
             break;
     }

@@ -7,5 +7,6 @@
 // Queues the messages one input event makes (see InputKind).
 void DeliverInput(const InputEvent& event);
 
-// Queues message; input messages carry the Shift state they were made with.
-void QueueMessage(const MSG& message, bool input, bool shift);
+// Queues a message stamped with the front end's time; input messages (keys and
+// characters) carry the Shift state they were made with.
+void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool input, bool shift);

@@ -65,19 +65,19 @@ void WaitForInput() {
 
 }  // namespace
 
-void QueueMessage(const MSG& message, bool input, bool shift) {
-    queue.push_back(QueuedMessage{message, input, shift});
+void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool input, bool shift) {
+    MSG queued{};
+    queued.hwnd = window;
+    queued.message = message;
+    queued.wParam = wParam;
+    queued.lParam = lParam;
+    queued.time = static_cast<DWORD>(FrontEndNow());
+    queue.push_back(QueuedMessage{queued, input, shift});
 }
 
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window != nullptr && !IsWindow(window)) return FALSE;
-    MSG posted{};
-    posted.hwnd = window;
-    posted.message = message;
-    posted.wParam = wParam;
-    posted.lParam = lParam;
-    posted.time = static_cast<DWORD>(FrontEndNow());
-    QueueMessage(posted, false, false);
+    QueueMessage(window, message, wParam, lParam, false, false);
     return TRUE;
 }
 

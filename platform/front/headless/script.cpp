@@ -178,70 +178,25 @@ bool ParseScriptLine(std::string_view line, ScriptCommand* command, std::string*
 
 bool Utf8ToUtf16(std::string_view text, std::u16string* out) {
     out->clear();
-    std::size_t at = 0;
-    while (at < text.size()) {
-        unsigned char lead = static_cast<unsigned char>(text[at]);
-        char32_t code = 0;
-        int more = 0;
-        char32_t least = 0;
-        if (lead < 0x80) {
-            code = lead;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            code = lead & 0x1F, more = 1, least = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            code = lead & 0x0F, more = 2, least = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            code = lead & 0x07, more = 3, least = 0x10000;
-        } else {
-            return false;
-        }
-        if (more > 0 && at + static_cast<std::size_t>(more) >= text.size()) return false;
-        for (int i = 1; i <= more; ++i) {
-            unsigned char next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out->push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            out->push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        } else {
-            out->push_back(static_cast<char16_t>(code));
-        }
-        at += 1 + static_cast<std::size_t>(more);
-    }
-    return true;
+    if (text.empty()) return true;
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() / 2)) return false;
+    int count = static_cast<int>(text.size());
+    int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), count, nullptr, 0);
+    if (units <= 0) return false;
+    out->resize(static_cast<std::size_t>(units));
+    if (MultiByteToWideChar(CP_UTF8, 0, text.data(), count, out->data(), units) != units) return false;
+    // Ill-formed bytes came out as U+FFFD: then the text does not make the same bytes again.
+    return Utf16ToUtf8(*out) == text;
 }
 
 std::string Utf16ToUtf8(const std::u16string& text) {
     std::string out;
-    out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        char32_t code = text[at];
-        if (code >= 0xD800 && code <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
-            text[at + 1] <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[at + 1] - 0xDC00);
-            ++at;
-        } else if (code >= 0xD800 && code <= 0xDFFF) {
-            code = 0xFFFD;
-        }
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
+    if (text.empty()) return out;
+    int count = static_cast<int>(text.size());
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), count, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) return out;
+    out.resize(static_cast<std::size_t>(bytes));
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), count, out.data(), bytes, nullptr, nullptr);
     return out;
 }
 

@@ -4,33 +4,13 @@
 
 #include <cstdint>
 
+#include "platform/user/template_reader.h"
+
 namespace {
 
 constexpr int kDeepestLevel = 8;
 
-struct Reader {
-    const std::uint8_t* base;
-    std::size_t size;
-    std::size_t at = 0;
-    bool failed = false;
-
-    WORD Word() {
-        if (at + 2 > size) {
-            failed = true;
-            return 0;
-        }
-        WORD value = static_cast<WORD>(base[at] | (base[at + 1] << 8));
-        at += 2;
-        return value;
-    }
-    std::u16string Text() {
-        std::u16string text;
-        for (WORD unit = Word(); unit != 0 && !failed; unit = Word()) text += static_cast<char16_t>(unit);
-        return text;
-    }
-};
-
-bool ReadLevel(Reader& reader, int depth, std::vector<MenuItemDescription>& items) {
+bool ReadLevel(TemplateReader& reader, int depth, std::vector<MenuItemDescription>& items) {
     if (depth > kDeepestLevel) return false;
     for (;;) {
         MenuItemDescription item;
@@ -50,7 +30,7 @@ bool ReadLevel(Reader& reader, int depth, std::vector<MenuItemDescription>& item
 bool ReadMenuTemplate(const void* data, std::size_t size, std::vector<MenuItemDescription>* items) {
     if (data == nullptr || items == nullptr) return false;
     items->clear();
-    Reader reader{static_cast<const std::uint8_t*>(data), size};
+    TemplateReader reader{static_cast<const std::uint8_t*>(data), size};
     WORD version = reader.Word();
     WORD offset = reader.Word();
     if (reader.failed || version != 0) return false;
