@@ -1,14 +1,16 @@
 // Utf8ToAnsiInPlace on arbitrary bytes in a page buffer: the result is a text
 // terminated within the buffer, no longer than the input text, and the buffer
-// after it keeps its bytes. The first bytes also take a trip through the code
-// page 949 tables (narrow -> wide -> narrow) that must give back well-formed
-// input's own characters.
+// after it keeps its bytes. The UTF-8 decoding (which works a block at a time)
+// agrees with a one-byte-at-a-time reading, and the result read back through the
+// code page 949 tables (narrow -> wide -> narrow) gives itself again.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "board/convert.h"
+#include "tests/support/reference_utf8.h"
 
 namespace {
 
@@ -29,6 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     page[copied] = 0;
     std::memcpy(before.data(), page.data(), kPageSize);
     const std::size_t length = std::strlen(page.data());
+
+    static std::vector<WCHAR> decoded(kPageSize);
+    const int units = MultiByteToWideChar(CP_UTF8, 0, page.data(), static_cast<int>(length + 1), decoded.data(),
+                                          static_cast<int>(kPageSize));
+    const std::u16string expected =
+        ReferenceUtf8ToUtf16(reinterpret_cast<const unsigned char*>(page.data()), length + 1);
+    Check(units == static_cast<int>(expected.size()));
+    Check(std::u16string(decoded.data(), static_cast<std::size_t>(units)) == expected);
 
     Utf8ToAnsiInPlace(page.data());
 

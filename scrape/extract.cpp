@@ -7,8 +7,6 @@
 // result is byte for byte that of the step-by-step walk.
 #include "scrape/extract.h"
 
-#include <cstring>
-
 #include "scrape/byte_scan.h"
 
 namespace {
@@ -28,13 +26,6 @@ inline bool IsAmpTail(const char* p) {
 inline bool IsLineBreak(const char* p) {
     return p[0] == '<' &&
            ((p[1] == 'B' && p[2] == 'R') || (p[1] == 'b' && p[2] == 'r')) && p[3] == '>';
-}
-
-// Appends [from, to) to the output at o; returns the new output position.
-inline char* CopyRun(char* o, const char* from, const char* to) {
-    std::size_t count = static_cast<std::size_t>(to - from);
-    if (count != 0) std::memcpy(o, from, count);
-    return o + count;
 }
 
 // One step of the plain walk at p; returns the position of the next step.
@@ -96,9 +87,9 @@ int ExtractText(const char* /*page*/, const char* start, const char* end, char* 
             ++p;
             continue;
         }
-        const char* special = scan::FindAny3(p, end, '<', '>', '&');
-        o = CopyRun(o, p, special);
-        p = special;
+        scan::Stop stop = scan::CopyToMarkup(p, end, o);
+        p = stop.at;
+        o = stop.out;
         if (p == end) break;
         p = PlainStep(p, o, copying);
     }
@@ -114,9 +105,9 @@ int ExtractBodyText(const char* /*page*/, const char* start, const char* end, ch
     bool copying = false;
     while (p < end) {
         if (copying) {
-            const char* special = scan::FindBodySpecial(p, end);
-            o = CopyRun(o, p, special);
-            p = special;
+            scan::Stop stop = scan::CopyBodyRun(p, end, o);
+            p = stop.at;
+            o = stop.out;
         } else {
             // While copying is off only a '<' (a line break), a '>' or an '&' (whose
             // advance may carry the last step past the end onto a line break) can
@@ -144,9 +135,9 @@ int ExtractCommentText(const char* /*page*/, const char* start, const char* end,
             ++p;
             continue;
         }
-        const char* special = scan::FindAny3(p, end, '<', '>', '&');
-        o = CopyRun(o, p, special);
-        p = special;
+        scan::Stop stop = scan::CopyToMarkup(p, end, o);
+        p = stop.at;
+        o = stop.out;
         if (p == end) break;
         p = CommentStep(p, o, copying);
     }

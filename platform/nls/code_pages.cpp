@@ -7,18 +7,13 @@
 
 #include "platform/nls/convert_core.h"
 #include "platform/nls/cp949_tables.h"
+#include "platform/nls/simd.h"
 
 namespace {
 
 constexpr UINT kKoreanCodePage = 949;
 
 bool IsAnsiCodePage(UINT codePage) { return codePage == CP_ACP || codePage == kKoreanCodePage; }
-
-std::size_t WideLength(const WCHAR* text) {
-    std::size_t length = 0;
-    while (text[length] != 0) ++length;
-    return length;
-}
 
 // The replacement that a caller's default character asks for: its first
 // character in code page 949, or '?' when none is given.
@@ -70,7 +65,7 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int wideCoun
     if (!utf8 && !IsAnsiCodePage(codePage)) return 0;
     if (utf8 && (defaultChar || usedDefaultChar)) return 0;
 
-    const std::size_t length = wideCount == -1 ? WideLength(source) + 1 : static_cast<std::size_t>(wideCount);
+    const std::size_t length = wideCount == -1 ? nls::WideLength(source) + 1 : static_cast<std::size_t>(wideCount);
     auto* output = multiByteCount == 0 ? nullptr : reinterpret_cast<unsigned char*>(destination);
     const auto capacity = static_cast<std::size_t>(multiByteCount);
     nls::Converted result;

@@ -20,9 +20,10 @@ extern const char16_t kCp949SingleByte[256];
 // Two-byte characters by [lead - 0x81][trail - 0x41]; 0 where the pair is none.
 extern const char16_t kCp949Pairs[kCp949Leads][kCp949Trails];
 
-// Encoding of a BMP code point c of U+0080 and above:
+// Encoding of a BMP code point c:
 // kCp949EncodePages[kCp949EncodePageOf[c >> 8]][c & 0xFF] is 0 when code page 949
-// lacks it, a byte value 0x80..0xFF for a single byte, else lead << 8 | trail.
+// lacks it (and for U+0000), the byte itself for ASCII, a byte value 0x80..0xFF
+// for another single byte, else lead << 8 | trail.
 extern const std::uint8_t kCp949EncodePageOf[256];
 extern const std::uint16_t kCp949EncodePages[][256];
 

@@ -1,7 +1,9 @@
 // UTF-8 to and from UTF-16, for CP_UTF8.
+#include <bit>
 #include <cstdint>
 
 #include "platform/nls/convert_core.h"
+#include "platform/nls/simd.h"
 
 namespace nls {
 
@@ -56,16 +58,22 @@ std::size_t DecodeOne(const unsigned char* s, std::size_t left, char32_t* code) 
 
 }  // namespace
 
-Converted Utf8ToUtf16(const unsigned char* source, std::size_t length, char16_t* destination,
-                      std::size_t capacity) {
-    std::size_t read = 0;
-    std::size_t written = 0;
-    while (read < length) {
+namespace {
+
+constexpr std::size_t kBlock = 64;
+constexpr std::size_t kLookahead = 16;  // a block's last character reads up to 2 bytes past it
+
+// Decodes left (at least 1) bytes from s exactly, one character or subpart at a
+// time, until at least stop bytes are taken or the room runs out.
+template <bool kWrite>
+bool DecodeSlowly(const unsigned char* s, std::size_t left, std::size_t stop, std::size_t& read,
+                  char16_t* destination, std::size_t capacity, std::size_t& written) {
+    while (read < stop) {
         char32_t code;
-        const std::size_t taken = DecodeOne(source + read, length - read, &code);
+        const std::size_t taken = DecodeOne(s + read, left - read, &code);
         const std::size_t units = code >= 0x10000 ? 2 : 1;
-        if (destination) {
-            if (capacity - written < units) return {written, false};
+        if constexpr (kWrite) {
+            if (capacity - written < units) return false;
             if (units == 1) {
                 destination[written] = static_cast<char16_t>(code);
             } else {
@@ -76,7 +84,95 @@ Converted Utf8ToUtf16(const unsigned char* source, std::size_t length, char16_t*
         written += units;
         read += taken;
     }
+    return true;
+}
+
+// The fast loop takes 64 bytes at a time. A block of ASCII is widened whole.
+// Otherwise the block is checked to be well-formed characters of one to three
+// bytes (bit masks: every lead byte followed by exactly its continuation bytes,
+// E0 and ED by their allowed second bytes, no C0, C1 or F0..FF); a character
+// whose lead is in the block's last two bytes and runs past it is left to the
+// next block. A block that is not so (ill-formed text, four-byte characters) is
+// decoded exactly, one character or subpart at a time, as are the last bytes.
+// Both ways give the same result on well-formed text.
+template <bool kWrite>
+Converted Decode(const unsigned char* source, std::size_t length, char16_t* destination, std::size_t capacity) {
+    std::size_t read = 0;
+    std::size_t written = 0;
+    for (;;) {
+        while (length - read >= kBlock + kLookahead && (!kWrite || capacity - written >= kBlock)) {
+            const unsigned char* p = source + read;
+            const std::uint64_t nonAscii = NonAscii64(p);
+            if (nonAscii == 0) {
+                if constexpr (kWrite) {
+                    for (std::size_t part = 0; part < kBlock; part += 16) {
+                        WidenAscii16(p + part, destination + written + part);
+                    }
+                }
+                read += kBlock;
+                written += kBlock;
+                continue;
+            }
+            const Utf8Classes k = ClassifyUtf8(p, nonAscii);
+            if ((k.atLeastF0 | (k.atMostC1 & ~k.continuation)) != 0) break;
+            const std::uint64_t three = k.atLeastE0;
+            const std::uint64_t leads = nonAscii & ~k.continuation;
+            unsigned cut = 64;
+            if ((leads >> 63) != 0) cut = 63;
+            if (((three >> 62) & 1) != 0) cut = 62;
+            const std::uint64_t inside = cut == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << cut) - 1;
+            const std::uint64_t expected = ((leads & inside) << 1) | ((three & inside) << 2);
+            const bool wellFormed = (expected & ~inside) == 0 && ((expected ^ k.continuation) & inside) == 0 &&
+                                    ((k.isED << 1) & ~k.low80to9F & inside) == 0 &&
+                                    ((k.isE0 << 1) & k.low80to9F & inside) == 0;
+            if (!wellFormed) break;
+            const std::uint64_t starts = inside & ~k.continuation;
+            if constexpr (kWrite) {
+                char16_t* out = destination + written;
+                for (unsigned part = 0; part < 64; part += 16) {
+                    if (((nonAscii >> part) & 0xFFFF) == 0 && part + 16 <= cut) {
+                        WidenAscii16(p + part, out);
+                        out += 16;
+                        continue;
+                    }
+                    std::uint64_t bits = (starts >> part) & 0xFFFF;
+                    // Each character's kind comes from the masks, and selects
+                    // its value by masking: no branch on the kind.
+                    while (bits != 0) {
+                        const unsigned at = part + static_cast<unsigned>(std::countr_zero(bits));
+                        bits &= bits - 1;
+                        const std::uint32_t b0 = p[at];
+                        const std::uint32_t b1 = p[at + 1] & 0x3F;
+                        const std::uint32_t b2 = p[at + 2] & 0x3F;
+                        const std::uint32_t ascii = static_cast<std::uint32_t>((nonAscii >> at) & 1) - 1;
+                        const std::uint32_t isThree = 0u - static_cast<std::uint32_t>((three >> at) & 1);
+                        const std::uint32_t two = (b0 & 0x1F) << 6 | b1;
+                        const std::uint32_t threeBytes = (b0 & 0x0F) << 12 | b1 << 6 | b2;
+                        const std::uint32_t multi = (threeBytes & isThree) | (two & ~isThree);
+                        *out++ = static_cast<char16_t>((b0 & ascii) | (multi & ~ascii));
+                    }
+                }
+                written = static_cast<std::size_t>(out - destination);
+            } else {
+                written += PopCount(starts);
+            }
+            read += cut;
+        }
+        if (read >= length) break;
+        const std::size_t stop = length - read > 2 * (kBlock + kLookahead) ? read + kBlock : length;
+        if (!DecodeSlowly<kWrite>(source, length, stop, read, destination, capacity, written)) {
+            return {written, false};
+        }
+    }
     return {written, true};
+}
+
+}  // namespace
+
+Converted Utf8ToUtf16(const unsigned char* source, std::size_t length, char16_t* destination,
+                      std::size_t capacity) {
+    return destination ? Decode<true>(source, length, destination, capacity)
+                       : Decode<false>(source, length, nullptr, 0);
 }
 
 Converted Utf16ToUtf8(const char16_t* source, std::size_t length, unsigned char* destination,

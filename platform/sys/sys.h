@@ -17,11 +17,17 @@ struct SysCalls {
     std::uint64_t (*nowMilliseconds)();
 
     // --- HTTP layer (platform/inet): libcurl's easy and multi interfaces, one entry
-    // for each curl function the layer calls, with curl's own signature.
+    // for each curl function the layer calls, with curl's own signature; the
+    // variadic curl_easy_setopt has one entry for each kind of value it is given.
     CURLcode (*curlGlobalInit)(long flags);
     CURL* (*curlEasyInit)();
     void (*curlEasyCleanup)(CURL* easy);
-    CURLcode (*curlEasySetopt)(CURL* easy, CURLoption option, ...);
+    CURLcode (*curlEasySetoptLong)(CURL* easy, CURLoption option, long value);
+    CURLcode (*curlEasySetoptText)(CURL* easy, CURLoption option, const char* text);
+    CURLcode (*curlEasySetoptPointer)(CURL* easy, CURLoption option, void* pointer);
+    CURLcode (*curlEasySetoptWrite)(CURL* easy, CURLoption option, curl_write_callback callback);
+    CURLcode (*curlEasySetoptProgress)(CURL* easy, CURLoption option,
+                                       curl_xferinfo_callback callback);
     CURLcode (*curlEasyPause)(CURL* easy, int bitmask);
     curl_slist* (*curlSlistAppend)(curl_slist* list, const char* text);
     void (*curlSlistFreeAll)(curl_slist* list);

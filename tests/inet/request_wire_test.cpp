@@ -1,4 +1,6 @@
 // What a request looks like when it reaches the host (through the proxy).
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/case_name.h"
@@ -58,6 +60,7 @@ struct TargetCase {
     INTERNET_PORT port;
     const char* requestLine;
 };
+void PrintTo(const TargetCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class RequestTargetTest : public InetTest, public ::testing::WithParamInterface<TargetCase> {};
 
@@ -90,6 +93,7 @@ struct AgentCase {
     const char16_t* agent;
     const char* sent;
 };
+void PrintTo(const AgentCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class UserAgentTest : public InetTest, public ::testing::WithParamInterface<AgentCase> {};
 

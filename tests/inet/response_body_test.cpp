@@ -1,4 +1,6 @@
 // The body a request hands back, whatever the framing, encoding or status.
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/case_name.h"
@@ -39,6 +41,7 @@ struct BodyCase {
     std::string body;
     std::size_t requests;
 };
+void PrintTo(const BodyCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class ResponseBodyTest : public InetTest, public ::testing::WithParamInterface<BodyCase> {};
 

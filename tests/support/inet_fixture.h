@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,10 @@ public:
     }
 
     // Reads the body as FetchPage does: ask, read that many (at most limit),
-    // until a read gives nothing.
-    static Received ReadAll(HINTERNET request, DWORD limit = 64999) {
+    // until a read gives nothing. afterRead, when given, runs after each read
+    // with the number of reads so far.
+    static Received ReadAll(HINTERNET request, DWORD limit = 64999,
+                            const std::function<void(int)>& afterRead = nullptr) {
         Received received;
         std::string chunk(limit, '\0');
         for (;;) {
@@ -88,6 +91,7 @@ public:
             BOOL ok = InternetReadFile(request, chunk.data(), wanted, &got);
             received.reads.push_back(got);
             received.body.append(chunk.data(), got);
+            if (afterRead) afterRead(static_cast<int>(received.reads.size()));
             if (got == 0) {
                 received.lastReadFailed = !ok;
                 return received;

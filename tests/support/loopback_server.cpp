@@ -51,6 +51,21 @@ void Deflate(z_stream& stream, const std::string& input, int flush, std::string&
     } while (stream.avail_out == 0);
 }
 
+// A socket bound to 127.0.0.1 at a port the system picks; returns the port.
+int BindLoopback(int socket) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    if (bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        throw std::runtime_error("bind");
+    return ntohs(address.sin_port);
+}
+
+std::string LoopbackUrl(int port) { return "http://127.0.0.1:" + std::to_string(port); }
+
 void StartGzip(z_stream& stream) {
     stream = z_stream{};
     if (deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
@@ -131,16 +146,8 @@ Server::Server() {
     listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     wake_ = eventfd(0, EFD_CLOEXEC);
     if (listener_ < 0 || wake_ < 0) throw std::runtime_error("socket");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener_, 16) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("bind");
-    port_ = ntohs(address.sin_port);
+    port_ = BindLoopback(listener_);
+    if (listen(listener_, 16) != 0) throw std::runtime_error("listen");
     acceptor_ = std::thread([this] { AcceptLoop(); });
 }
 
@@ -159,7 +166,17 @@ Server::~Server() {
     close(wake_);
 }
 
-std::string Server::ProxyUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string Server::ProxyUrl() const { return LoopbackUrl(port_); }
+
+RefusingPort::RefusingPort() {
+    socket_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket_ < 0) throw std::runtime_error("socket");
+    port_ = BindLoopback(socket_);
+}
+
+RefusingPort::~RefusingPort() { close(socket_); }
+
+std::string RefusingPort::ProxyUrl() const { return LoopbackUrl(port_); }
 
 void Server::Script(Answer answer) {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -70,6 +70,20 @@ struct GzipBomb {
 };
 GzipBomb MakeGzipBomb();
 
+// A port on 127.0.0.1 that refuses every connection: bound, never listening.
+class RefusingPort {
+public:
+    RefusingPort();
+    ~RefusingPort();
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    std::string ProxyUrl() const;
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+};
+
 class Server {
 public:
     Server();   // listening when it returns

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <set>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -304,6 +305,10 @@ struct BoardCase {
     const char* name;
     const char* boardId;
 };
+
+void PrintTo(const BoardCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SampleBoardPages : public ::testing::TestWithParam<BoardCase> {};
 

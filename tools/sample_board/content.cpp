@@ -75,30 +75,30 @@ std::string ListAuthorCell(const Person& person, std::string_view staticHost) {
            "/gallery/skin/quenvale_skin/icon_member.gif\" width=12 height=12 align=absmiddle border=0>";
 }
 
-std::string PostAuthorCell(const Person& person, std::string_view staticHost) {
-    if (person.Guest()) {
-        return "<span class=\"nameSearch\">" + person.nick.Markup() + "</span><font class=view_ip>(" +
-               person.address + ")</font>";
-    }
-    std::string name = person.nick.Markup();
-    if (person.gallogLink) {
-        name = "<a href=\"/gallog.php?id=" + person.userId + "\" target=_blank>" + name + "</a>";
-    }
-    return "<span class=\"nameSearch\" user_id=\"" + person.userId + "\">" + name + "</span><img src=\"http://" +
-           std::string(staticHost) +
-           "/gallery/skin/quenvale_skin/icon_member.gif\" width=12 height=12 align=absmiddle border=0>";
-}
+namespace {
 
-std::string CommentNameCell(const Person& person) {
-    if (person.Guest()) {
-        return "<span class=\"nameSearch\">" + person.nick.Markup() + "</span><font class=comment_ip>(" +
-               person.address + ")</font>";
-    }
+// The name in the span the site's name search hangs on; a member's name may link
+// to their own page.
+std::string NameSearchSpan(const Person& person) {
+    if (person.Guest()) return "<span class=\"nameSearch\">" + person.nick.Markup() + "</span>";
     std::string name = person.nick.Markup();
     if (person.gallogLink) {
         name = "<a href=\"/gallog.php?id=" + person.userId + "\" target=_blank>" + name + "</a>";
     }
     return "<span class=\"nameSearch\" user_id=\"" + person.userId + "\">" + name + "</span>";
+}
+
+}  // namespace
+
+std::string PostAuthorCell(const Person& person, std::string_view staticHost) {
+    if (person.Guest()) return NameSearchSpan(person) + "<font class=view_ip>(" + person.address + ")</font>";
+    return NameSearchSpan(person) + "<img src=\"http://" + std::string(staticHost) +
+           "/gallery/skin/quenvale_skin/icon_member.gif\" width=12 height=12 align=absmiddle border=0>";
+}
+
+std::string CommentNameCell(const Person& person) {
+    if (person.Guest()) return NameSearchSpan(person) + "<font class=comment_ip>(" + person.address + ")</font>";
+    return NameSearchSpan(person);
 }
 
 PostMeta MetaOf(const BoardProfile& board, int postNumber) {

@@ -127,25 +127,19 @@ const char kListHead[] =
     "<tr><td colspan=6 height=2 bgcolor=#3B4890></td></tr>\n";
 
 std::string Paging(const BoardProfile& board, int page) {
-    if (page < 1) page = 1;
-    int pages = (board.totalPosts + board.rowsPerPage - 1) / board.rowsPerPage;
-    int first = (page - 1) / 10 * 10 + 1;
+    long long current = page < 1 ? 1 : page;
+    long long pages = (board.totalPosts + board.rowsPerPage - 1) / board.rowsPerPage;
+    long long first = (current - 1) / 10 * 10 + 1;
+    auto link = [&](long long to, const std::string& text) {
+        return "<a href=\"/list.php?id=" + board.id + "&page=" + std::to_string(to) + "\">" + text + "</a>\n";
+    };
     std::string out = "<table width=100% border=0 cellspacing=0 cellpadding=0>\n<tr><td align=center height=40 "
                       "class=paging>\n";
-    if (first > 1) {
-        out += "<a href=\"/list.php?id=" + board.id + "&page=" + std::to_string(first - 1) + "\">[이전 10개]</a>\n";
+    if (first > 1) out += link(first - 1, "[이전 10개]");
+    for (long long p = first; p < first + 10 && p <= pages; ++p) {
+        out += p == current ? "<b>" + std::to_string(p) + "</b>\n" : link(p, std::to_string(p));
     }
-    for (int p = first; p < first + 10 && p <= pages; ++p) {
-        if (p == page) {
-            out += "<b>" + std::to_string(p) + "</b>\n";
-        } else {
-            out += "<a href=\"/list.php?id=" + board.id + "&page=" + std::to_string(p) + "\">" +
-                   std::to_string(p) + "</a>\n";
-        }
-    }
-    if (first + 10 <= pages) {
-        out += "<a href=\"/list.php?id=" + board.id + "&page=" + std::to_string(first + 10) + "\">[다음 10개]</a>\n";
-    }
+    if (first + 10 <= pages) out += link(first + 10, "[다음 10개]");
     out += "</td></tr>\n</table>\n";
     return out;
 }

@@ -94,8 +94,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Encoding of every BMP code point but the surrogates; 0 marks no character.
-    // A single byte b is held as b, a pair as lead << 8 | trail (at least 0x8141).
+    // Encoding of every BMP code point but the surrogates; 0 marks no character
+    // (and U+0000). A single byte b is held as b, a pair as lead << 8 | trail
+    // (at least 0x8141).
     std::vector<std::uint16_t> encode(0x10000, 0);
     int encodeCount = 0;
     for (long code = 1; code <= 0xFFFF; ++code) {
@@ -105,7 +106,8 @@ int main(int argc, char** argv) {
         if (!Convert(fromUtf32, in, 4, out)) continue;
         if (code < 0x80) {
             if (out.size() != 1 || out[0] != code) Fail("ASCII does not encode as itself");
-            continue;  // ASCII never goes through the table
+            encode[code] = static_cast<std::uint16_t>(code);  // so that a lookup needs no test for ASCII
+            continue;
         }
         std::uint16_t value;
         if (out.size() == 1 && out[0] >= 0x80) {
@@ -128,7 +130,7 @@ int main(int argc, char** argv) {
     for (int high = 0; high < 256; ++high) {
         bool any = false;
         for (int low = 0; low < 256; ++low) any = any || encode[high << 8 | low] != 0;
-        if (!any) continue;
+        if (!any && high != 0) continue;  // the ASCII page is always there
         pageHigh.push_back(high);
         pageOf[high] = static_cast<int>(pageHigh.size());
     }
@@ -143,7 +145,7 @@ int main(int argc, char** argv) {
     };
     text += "// Generated at build time by pqv_cp949_tables_gen from iconv's CP949. Do not edit.\n";
     text += "// " + std::to_string(pairCount) + " two-byte characters, " + std::to_string(encodeCount) +
-            " encodable non-ASCII code points, " + std::to_string(pageHigh.size()) + " encoding pages.\n";
+            " encodable code points above ASCII, " + std::to_string(pageHigh.size()) + " encoding pages.\n";
     text += "#include \"platform/nls/cp949_tables.h\"\n\nnamespace nls {\n\n";
 
     text += "const char16_t kCp949SingleByte[256] = {\n";

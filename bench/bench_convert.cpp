@@ -1,0 +1,123 @@
+// Converting a downloaded page from UTF-8 to code page 949 in place, beside the
+// host's iconv doing the same conversion in one call. Both copy the fresh UTF-8
+// page into their buffer in every iteration.
+#include <iconv.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "board/convert.h"
+
+namespace {
+
+constexpr std::size_t kPageSize = 65000;
+constexpr std::size_t kPageTarget = 60 * 1024;
+
+// A list page as the board serves it: a table of rows with Korean titles and
+// author names in ASCII markup, about a quarter of its bytes Hangul. The same
+// page every run (a fixed linear congruential sequence picks the words).
+const std::string& ListPageUtf8() {
+    static const std::string page = [] {
+        static const char* const kWords[] = {
+            "공지", "갤러리", "사진", "질문", "정보", "후기", "오늘", "점심", "메뉴", "추천",
+            "드립니다", "있나요", "새로운", "소식", "게임", "영화", "음악", "여행", "서울", "날씨",
+            "똠방각하", "뷁", "커피", "고양이", "강아지", "주말", "일정", "모임", "안내", "감사합니다",
+        };
+        static const char* const kNames[] = {"ㅇㅇ", "익명", "바람돌이", "하늘", "별빛소년", "김철수", "달팽이"};
+        std::uint32_t seed = 12345;
+        auto next = [&seed](std::uint32_t bound) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % bound;
+        };
+        std::string text =
+            "<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n"
+            "<title>자유 갤러리 - 목록</title>\n"
+            "<link rel=\"stylesheet\" href=\"http://static.quenvale.example/css/list.css\">\n"
+            "</head>\n<body>\n<div id=\"list\">\n<table class=\"list_table\" summary=\"목록\">\n<tbody>\n";
+        for (int row = 0; text.size() < kPageTarget - 1024; ++row) {
+            const int number = 98765 - row;
+            std::string title;
+            const std::uint32_t words = 8 + next(8);
+            for (std::uint32_t w = 0; w < words; ++w) {
+                if (w) title += ' ';
+                title += kWords[next(sizeof kWords / sizeof kWords[0])];
+            }
+            const char* name = kNames[next(sizeof kNames / sizeof kNames[0])];
+            text += "<tr class=\"tb\">\n";
+            text += "<td class=\"t_notice\">" + std::to_string(number) + "</td>\n";
+            text += "<td class=\"t_subject\"><a href=\"/list.php?id=free&no=" + std::to_string(number) +
+                    "&page=1\" class=\"icon_txt\">" + title + "</a> <em>[" + std::to_string(next(40)) +
+                    "]</em></td>\n";
+            text += "<td class=\"t_writer\" user_name=\"" + std::string(name) + "\"><span>" + name +
+                    "</span></td>\n";
+            if (next(3) == 0) text += "<td class=\"t_reply\"><a href=\"#comment\">댓글 " + std::to_string(next(90)) + "개 새 글</a></td>\n";
+            text += "<td class=\"t_date\" title=\"2024.03." + std::to_string(10 + next(18)) + "\">03." +
+                    std::to_string(10 + next(18)) + "</td>\n<td class=\"t_hits\">" + std::to_string(next(5000)) +
+                    "</td>\n</tr>\n";
+        }
+        text += "</tbody>\n</table>\n</div>\n</body>\n</html>\n";
+        return text;
+    }();
+    return page;
+}
+
+double HangulShare(const std::string& utf8) {
+    std::size_t hangul = 0;
+    for (std::size_t i = 0; i + 2 < utf8.size(); ++i) {
+        const auto b0 = static_cast<unsigned char>(utf8[i]);
+        if (b0 >= 0xEA && b0 <= 0xED) {  // U+A000..U+DFFF: the Hangul syllables and letters lie there
+            hangul += 3;
+            i += 2;
+        }
+    }
+    return static_cast<double>(hangul) / static_cast<double>(utf8.size());
+}
+
+void BM_Utf8ToAnsiInPlace(benchmark::State& state) {
+    const std::string& utf8 = ListPageUtf8();
+    std::vector<char> page(kPageSize);
+    for (auto _ : state) {
+        std::memcpy(page.data(), utf8.data(), utf8.size() + 1);
+        Utf8ToAnsiInPlace(page.data());
+        benchmark::DoNotOptimize(page.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * utf8.size()));
+    state.counters["page_bytes"] = static_cast<double>(utf8.size());
+    state.counters["hangul_share"] = HangulShare(utf8);
+}
+BENCHMARK(BM_Utf8ToAnsiInPlace);
+
+void BM_IconvOneCall(benchmark::State& state) {
+    const std::string& utf8 = ListPageUtf8();
+    iconv_t cd = iconv_open("CP949", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        state.SkipWithError("iconv has no CP949");
+        return;
+    }
+    std::vector<char> page(kPageSize);
+    std::vector<char> narrow(kPageSize);
+    for (auto _ : state) {
+        std::memcpy(page.data(), utf8.data(), utf8.size() + 1);
+        char* in = page.data();
+        char* out = narrow.data();
+        std::size_t inLeft = utf8.size() + 1;
+        std::size_t outLeft = narrow.size();
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
+            state.SkipWithError("iconv refused the page");
+            break;
+        }
+        benchmark::DoNotOptimize(narrow.data());
+        benchmark::ClobberMemory();
+    }
+    iconv_close(cd);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * utf8.size()));
+}
+BENCHMARK(BM_IconvOneCall);
+
+}  // namespace

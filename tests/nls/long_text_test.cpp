@@ -1,0 +1,140 @@
+// The conversions on long texts, where they work a block at a time: every
+// ill-formed case at every offset around the block edges, and random texts,
+// agree with a one-character-at-a-time reading.
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "tests/support/reference_utf8.h"
+
+namespace {
+
+constexpr WCHAR kWideGuard = 0xBEEF;
+constexpr char kGuard = '\xA5';
+
+std::u16string Reference(const std::string& utf8) {
+    return ReferenceUtf8ToUtf16(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size());
+}
+
+// Counts, then converts into a buffer of exactly that room followed by guards.
+std::u16string Decode(const std::string& utf8) {
+    const int length = static_cast<int>(utf8.size());
+    const int count = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+    std::vector<WCHAR> buffer(static_cast<std::size_t>(count) + 8, kWideGuard);
+    const int written = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, buffer.data(), count);
+    EXPECT_EQ(written, count);
+    for (std::size_t i = static_cast<std::size_t>(count); i < buffer.size(); ++i) {
+        EXPECT_EQ(buffer[i], kWideGuard) << "written past the room at " << i;
+    }
+    return std::u16string(buffer.data(), static_cast<std::size_t>(written));
+}
+
+// Each wide character converted on its own, one after the other.
+std::string EncodeOneByOne(const std::u16string& wide) {
+    std::string out;
+    for (std::size_t i = 0; i < wide.size();) {
+        std::size_t units = 1;
+        if (wide[i] >= 0xD800 && wide[i] <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
+            wide[i + 1] <= 0xDFFF) {
+            units = 2;
+        }
+        char bytes[4];
+        const int n = WideCharToMultiByte(CP_ACP, 0, wide.data() + i, static_cast<int>(units), bytes, 4, nullptr,
+                                          nullptr);
+        out.append(bytes, static_cast<std::size_t>(n));
+        i += units;
+    }
+    return out;
+}
+
+std::string Encode(const std::u16string& wide) {
+    const int length = static_cast<int>(wide.size());
+    const int count = WideCharToMultiByte(CP_ACP, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    std::vector<char> buffer(static_cast<std::size_t>(count) + 8, kGuard);
+    const int written = WideCharToMultiByte(CP_ACP, 0, wide.data(), length, buffer.data(), count, nullptr, nullptr);
+    EXPECT_EQ(written, count);
+    for (std::size_t i = static_cast<std::size_t>(count); i < buffer.size(); ++i) {
+        EXPECT_EQ(buffer[i], kGuard) << "written past the room at " << i;
+    }
+    return std::string(buffer.data(), static_cast<std::size_t>(written));
+}
+
+// Well-formed filler: markup with Hangul (two and three bytes in UTF-8 as well).
+std::string Filler(std::size_t bytes, unsigned seed) {
+    static const char* const kPieces[] = {"<td>", "\xEA\xB3\xB5", "\xEC\xA7\x80", " ", "a=\"1\"", "\xED\x9E\xA3",
+                                          "\xC2\xB7", "\xEB\x98\xA0", "\xE3\x85\x87", "</a>\n"};
+    std::string text;
+    while (text.size() < bytes) {
+        seed = seed * 1103515245u + 12345u;
+        text += kPieces[(seed >> 16) % 10];
+    }
+    return text;
+}
+
+const char* const kIllFormed[] = {
+    "\x80", "\xBF\x80", "\xC0\xAF", "\xC1\xBF", "\xC2", ("\xC2" "A"), "\xDF", "\xE0\x80\x80", "\xE0\x9F\xBF", "\xE0\xA0",
+    "\xE1", "\xE1\x80", "\xED\xA0\x80", "\xED\xBF\xBF", "\xED\x9F", "\xEF\xBF", "\xF0\x80\x80\x80",
+    "\xF0\x9F\x98\x80", "\xF0\x9F\x98", "\xF1\x80", "\xF4\x90\x80\x80", "\xF4\x8F\xBF\xBF", "\xF5\x80", "\xFE",
+    "\xFF", "\xE1\xE1\x80\x80", "\xC2\xE1\x80", "\xEA\xB3\xB5\xB5",
+};
+
+TEST(LongText, EveryIllFormedCaseAtEveryOffsetAroundTheBlocks) {
+    for (const char* bad : kIllFormed) {
+        for (std::size_t offset = 0; offset < 140; ++offset) {
+            // Well-formed text up to the offset (a character cut there is dropped
+            // and the room filled with ASCII), then the bad bytes, then more text.
+            std::string text = Filler(offset, static_cast<unsigned>(offset));
+            text.resize(offset);
+            while (!text.empty() && static_cast<unsigned char>(text.back()) >= 0x80) text.pop_back();
+            text.resize(offset, 'x');
+            text += bad;
+            text += Filler(200, static_cast<unsigned>(offset) + 7);
+            ASSERT_EQ(Decode(text), Reference(text)) << "case at offset " << offset << ": " << testing::PrintToString(std::string(bad));
+        }
+    }
+}
+
+TEST(LongText, RandomTextsAgreeWithTheReference) {
+    std::mt19937 random(20240601);
+    const std::string alphabet[] = {"a", " ", "<", "\xEA\xB3\xB5", "\xED\x9E\xA3", "\xC3\xA9", "\xF0\x9F\x98\x80",
+                                    "\x80", "\xE1", "\xED\xA0", "\xF4\x90", "\xC0", "\xFF", "\xE2\x96\xB7"};
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const std::size_t length = random() % 2000;
+        // Long well-formed stretches with now and then a bad piece.
+        const unsigned badEvery = 1 + random() % 200;
+        while (text.size() < length) {
+            const unsigned pick = random() % badEvery == 0 ? random() % 14 : random() % 6;
+            text += alphabet[pick];
+        }
+        ASSERT_EQ(Decode(text), Reference(text)) << "round " << round;
+    }
+    for (int round = 0; round < 100; ++round) {  // any bytes at all
+        std::string text(random() % 1000, '\0');
+        for (char& c : text) c = static_cast<char>(random());
+        ASSERT_EQ(Decode(text), Reference(text)) << "bytes round " << round;
+    }
+}
+
+TEST(LongText, WideToCodePage949AgreesCharacterByCharacter) {
+    std::mt19937 random(7);
+    const char16_t pieces[] = {u'a', u' ', 0xACF5, 0xB620, 0xD7A3, 0xAC00, 0x3147, 0x00E9, 0x25B7,
+                               0x4E00, 0xD83D, 0xDE00, 0x0E01, 0xFFFD};
+    for (int round = 0; round < 300; ++round) {
+        std::u16string text;
+        const std::size_t length = random() % 1500;
+        const unsigned otherEvery = 1 + random() % 100;
+        while (text.size() < length) {
+            const unsigned pick = random() % otherEvery == 0 ? random() % 14 : random() % 6;
+            text += pieces[pick];
+        }
+        ASSERT_EQ(Encode(text), EncodeOneByOne(text)) << "round " << round;
+    }
+}
+
+}  // namespace
