@@ -64,11 +64,15 @@ void CheckScreen(const cases::ScriptedCase& scripted, const headless::Screen& sc
         } else {
             int id = std::stoi(a[0]);
             ASSERT_TRUE(screen.HasControl(id)) << "no control " << id << " on the top screen";
-            if (check.what == "text") EXPECT_EQ(screen.Text(id), a[1]);
-            if (check.what == "items") EXPECT_EQ(screen.Items(id).size(), std::stoul(a[1]));
-            if (check.what == "selection") EXPECT_EQ(screen.Selection(id), std::stoi(a[1]));
-            if (check.what == "visible") EXPECT_EQ(screen.Visible(id), a[1] == "yes");
-            if (check.what == "item") {
+            if (check.what == "text") {
+                EXPECT_EQ(screen.Text(id), a[1]);
+            } else if (check.what == "items") {
+                EXPECT_EQ(screen.Items(id).size(), std::stoul(a[1]));
+            } else if (check.what == "selection") {
+                EXPECT_EQ(screen.Selection(id), std::stoi(a[1]));
+            } else if (check.what == "visible") {
+                EXPECT_EQ(screen.Visible(id), a[1] == "yes");
+            } else if (check.what == "item") {
                 std::vector<std::string> items = screen.Items(id);
                 std::size_t index = std::stoul(a[1]);
                 ASSERT_LT(index, items.size());
