@@ -138,3 +138,21 @@ TEST(LongText, WideToCodePage949AgreesCharacterByCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+// The -1 length finds the terminator whatever the text's length and alignment.
+TEST(LongText, TerminatorFoundAtEveryLengthAndAlignment) {
+    std::vector<WCHAR> buffer(3000 + 16, u'a');
+    for (std::size_t offset = 0; offset < 16; ++offset) {
+        for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 31u, 32u, 33u, 63u, 64u, 65u, 100u, 2047u, 2048u, 2049u, 2999u}) {
+            std::fill(buffer.begin(), buffer.end(), u'\uACF5');  // 공
+            buffer[offset + length] = 0;
+            const int count =
+                WideCharToMultiByte(CP_ACP, 0, buffer.data() + offset, -1, nullptr, 0, nullptr, nullptr);
+            ASSERT_EQ(count, static_cast<int>(2 * length + 1)) << "offset " << offset << " length " << length;
+        }
+    }
+}
+
+}  // namespace
