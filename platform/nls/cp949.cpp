@@ -50,19 +50,36 @@ Converted Cp949ToUtf16(const unsigned char* source, std::size_t length, char16_t
     return {written, true};
 }
 
+namespace {
+
+namespace baseline {
+#define PQV_NLS_LOOP_TARGET
+#include "platform/nls/cp949_loop.inc"
+#undef PQV_NLS_LOOP_TARGET
+}  // namespace baseline
+
+#if defined(PQV_NLS_AVX2)
+namespace avx2 {
+#define PQV_NLS_LOOP_TARGET PQV_NLS_TARGET_AVX2
+#include "platform/nls/cp949_loop.inc"
+#undef PQV_NLS_LOOP_TARGET
+}  // namespace avx2
+#endif
+
+}  // namespace
+
 Converted Utf16ToCp949(const char16_t* source, std::size_t length, unsigned char* destination,
                        std::size_t capacity, const Replacement& replacement, bool* usedReplacement) {
-    if (!destination) {
-        return EncodeCp949Blocks<BaselineCp949Writer, false>(source, length, nullptr, 0, replacement, usedReplacement);
-    }
-#if defined(PQV_NLS_SSSE3_WRITERS)
-    if (HasSsse3()) {
-        return EncodeCp949Blocks<Ssse3Cp949Writer, true>(source, length, destination, capacity, replacement,
-                                                         usedReplacement);
+#if defined(PQV_NLS_AVX2)
+    if (HasAvx2()) {
+        return destination ? avx2::EncodeCp949Blocks<true>(source, length, destination, capacity, replacement,
+                                                           usedReplacement)
+                           : avx2::EncodeCp949Blocks<false>(source, length, nullptr, 0, replacement, usedReplacement);
     }
 #endif
-    return EncodeCp949Blocks<BaselineCp949Writer, true>(source, length, destination, capacity, replacement,
-                                                        usedReplacement);
+    return destination ? baseline::EncodeCp949Blocks<true>(source, length, destination, capacity, replacement,
+                                                           usedReplacement)
+                       : baseline::EncodeCp949Blocks<false>(source, length, nullptr, 0, replacement, usedReplacement);
 }
 
 }  // namespace nls

@@ -2,9 +2,10 @@
 // units of UTF-16 at a time, as bit masks (bit i for byte or unit i). SSE2 where
 // the compiler has it (always on x86-64), plain loops elsewhere.
 //
-// On x86-64 with GCC or clang, writers that use SSSE3 (and POPCNT) are built
-// beside the baseline ones as functions of their own target, and chosen when
-// the CPU has both (HasSsse3).
+// The helpers live in namespace baseline; simd_avx2.h has the same helpers for
+// AVX2 in namespace avx2, and the loops (utf8_loop.inc, cp949_loop.inc) are
+// built once in each. Internal linkage throughout: the AVX2 code must never be
+// merged into the baseline by the linker.
 #pragma once
 
 #include <cstddef>
@@ -16,33 +17,20 @@
 #define PQV_NLS_SSE2 1
 #endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <tmmintrin.h>
-#define PQV_NLS_SSSE3_WRITERS 1
-#define PQV_NLS_TARGET_SSSE3 __attribute__((target("ssse3,popcnt")))
+#define PQV_NLS_AVX2 1
 #endif
 
 namespace nls {
 namespace {
 
-// True when the CPU can run the SSSE3 writers.
-inline bool HasSsse3() {
-#if defined(PQV_NLS_SSSE3_WRITERS)
-    static const bool has = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+// True when the CPU (and the system) can run the AVX2 loops.
+inline bool HasAvx2() {
+#if defined(PQV_NLS_AVX2)
+    static const bool has =
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
     return has;
 #else
     return false;
-#endif
-}
-
-// The number of bits set, inline (no library call where the CPU has no POPCNT).
-inline unsigned PopCount(std::uint64_t x) {
-#if defined(__POPCNT__)
-    return static_cast<unsigned>(__builtin_popcountll(x));
-#else
-    x = x - ((x >> 1) & 0x5555555555555555ull);
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return static_cast<unsigned>((x * 0x0101010101010101ull) >> 56);
 #endif
 }
 
@@ -53,6 +41,20 @@ inline void StoreTwoBytes(unsigned char* destination, std::uint16_t value) {
 #else
     destination[0] = static_cast<unsigned char>(value);
     destination[1] = static_cast<unsigned char>(value >> 8);
+#endif
+}
+
+namespace baseline {
+
+// The number of bits set, inline (no library call where the CPU has no POPCNT).
+inline unsigned PopCount(std::uint64_t x) {
+#if defined(__POPCNT__)
+    return static_cast<unsigned>(__builtin_popcountll(x));
+#else
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<unsigned>((x * 0x0101010101010101ull) >> 56);
 #endif
 }
 
@@ -133,6 +135,9 @@ inline void WidenAscii16(const unsigned char* source, char16_t* destination) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(destination), _mm_unpacklo_epi8(v, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + 8), _mm_unpackhi_epi8(v, zero));
 }
+
+using CountTotal = __m128i;
+inline CountTotal ZeroTotal() { return _mm_setzero_si128(); }
 
 // For 8 UTF-16 units: lanes of all ones where a unit is a Hangul syllable
 // (U+AC00..U+D7A3), and where it is that or below U+0080.
@@ -228,8 +233,9 @@ inline void WidenAscii16(const unsigned char* source, char16_t* destination) {
 }
 
 struct CountTotal {
-    std::size_t value = 0;
+    std::size_t value;
 };
+inline CountTotal ZeroTotal() { return {0}; }
 
 inline bool CountHangul32(const char16_t* p, CountTotal& total) {
     std::size_t syllables = 0;
@@ -260,6 +266,11 @@ inline void NarrowAscii8(const char16_t* source, unsigned char* destination) {
 }
 
 #endif
+
+// Widens 64 ASCII bytes to 64 units.
+inline void WidenAscii64(const unsigned char* source, char16_t* destination) {
+    for (int part = 0; part < 64; part += 16) WidenAscii16(source + part, destination + part);
+}
 
 // The length of a wide text up to its terminator. With SSE2 it reads aligned
 // 16-byte blocks, which never cross a page, so it may read past the terminator
@@ -306,5 +317,6 @@ inline std::size_t WideLength(const char16_t* text) {
 }
 #endif
 
+}  // namespace baseline
 }  // namespace
 }  // namespace nls

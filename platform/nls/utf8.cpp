@@ -10,15 +10,32 @@ namespace {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
+namespace baseline {
+#define PQV_NLS_LOOP_TARGET
+#include "platform/nls/utf8_loop.inc"
+#undef PQV_NLS_LOOP_TARGET
+}  // namespace baseline
+
+#if defined(PQV_NLS_AVX2)
+namespace avx2 {
+#define PQV_NLS_LOOP_TARGET PQV_NLS_TARGET_AVX2
+#include "platform/nls/utf8_loop.inc"
+#undef PQV_NLS_LOOP_TARGET
+}  // namespace avx2
+#endif
+
 }  // namespace
 
 Converted Utf8ToUtf16(const unsigned char* source, std::size_t length, char16_t* destination,
                       std::size_t capacity) {
-    if (!destination) return DecodeUtf8Blocks<BaselineUtf8Writer, false>(source, length, nullptr, 0);
-#if defined(PQV_NLS_SSSE3_WRITERS)
-    if (HasSsse3()) return DecodeUtf8Blocks<Ssse3Utf8Writer, true>(source, length, destination, capacity);
+#if defined(PQV_NLS_AVX2)
+    if (HasAvx2()) {
+        return destination ? avx2::DecodeUtf8Blocks<true>(source, length, destination, capacity)
+                           : avx2::DecodeUtf8Blocks<false>(source, length, nullptr, 0);
+    }
 #endif
-    return DecodeUtf8Blocks<BaselineUtf8Writer, true>(source, length, destination, capacity);
+    return destination ? baseline::DecodeUtf8Blocks<true>(source, length, destination, capacity)
+                       : baseline::DecodeUtf8Blocks<false>(source, length, nullptr, 0);
 }
 
 Converted Utf16ToUtf8(const char16_t* source, std::size_t length, unsigned char* destination,

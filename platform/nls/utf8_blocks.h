@@ -1,20 +1,24 @@
-// The UTF-8 decoding loop, shared by the baseline build (utf8.cpp) and the
-// SSSE3 build (fast_ssse3.cpp), each with its own way of writing a checked
-// block. Internal linkage throughout, like simd.h.
+// The parts of the UTF-8 decoder that utf8_loop.inc builds on: the exact
+// one-character-at-a-time decoding, and the writers of a checked block for the
+// baseline and for AVX2. Internal linkage throughout, like simd.h.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/nls/convert_core.h"
 #include "platform/nls/simd.h"
+#include "platform/nls/simd_avx2.h"
 
 namespace nls {
 namespace {
 
 constexpr char32_t kUtf8Replacement = 0xFFFD;
 constexpr std::size_t kUtf8Block = 64;
-constexpr std::size_t kUtf8Lookahead = 16;  // a block's writer reads up to 2 bytes past it
-constexpr std::size_t kUtf8BlockRoom = kUtf8Block + 8;  // a block's writer stores up to 8 units past its text
+// A block's writer reads up to 2 bytes past it, and may store up to 8 units
+// past the text it writes; the loop leaves at least 32 bytes (8 units or more)
+// after its last block, whose text then covers those stores.
+constexpr std::size_t kUtf8Lookahead = 32;
+constexpr std::size_t kUtf8BlockRoom = kUtf8Block + 8;
 
 // Reads one character, or one maximal ill-formed subpart as U+FFFD, from the
 // left (at least 1) bytes at s; returns the bytes it took.
@@ -85,60 +89,12 @@ bool DecodeUtf8Slowly(const unsigned char* s, std::size_t length, std::size_t st
     return true;
 }
 
-// The loop takes 64 bytes at a time. A block of ASCII is widened whole.
-// Otherwise, when the block starts a character, it is checked to be well-formed
-// characters of one to three bytes (CheckUtf8Block); a character whose lead is
-// in the block's last two bytes and may run past it is left to the next block.
-// The Writer writes the characters that start in [0, cut) from the mask of their
-// first bytes. A block that is not so (ill-formed text, four-byte characters) is
-// decoded exactly, one character or subpart at a time, as are the last bytes;
-// both ways give the same result on well-formed text.
-template <class Writer, bool kWrite>
-Converted DecodeUtf8Blocks(const unsigned char* source, std::size_t length, char16_t* destination,
-                           std::size_t capacity) {
-    std::size_t read = 0;
-    std::size_t written = 0;
-    for (;;) {
-        while (length - read >= kUtf8Block + kUtf8Lookahead && (!kWrite || capacity - written >= kUtf8BlockRoom)) {
-            const unsigned char* p = source + read;
-            if (AllAscii64(p)) {
-                if constexpr (kWrite) {
-                    for (std::size_t part = 0; part < kUtf8Block; part += 16) {
-                        WidenAscii16(p + part, destination + written + part);
-                    }
-                }
-                read += kUtf8Block;
-                written += kUtf8Block;
-                continue;
-            }
-            if (read < 2 || p[-1] >= 0xC0 || p[-2] >= 0xE0) break;
-            std::uint64_t continuation;
-            if (!CheckUtf8Block(p, continuation)) break;
-            unsigned cut = 64;
-            if (p[63] >= 0xC0) cut = 63;
-            if (p[62] >= 0xE0) cut = 62;
-            const std::uint64_t inside = cut == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << cut) - 1;
-            const std::uint64_t starts = ~continuation & inside;
-            if constexpr (kWrite) {
-                written = static_cast<std::size_t>(Writer::Write(p, starts, cut, destination + written) - destination);
-            } else {
-                written += PopCount(starts);
-            }
-            read += cut;
-        }
-        if (read >= length) break;
-        const std::size_t stop = length - read > 2 * (kUtf8Block + kUtf8Lookahead) ? read + kUtf8Block : length;
-        if (!DecodeUtf8Slowly<kWrite>(source, length, stop, read, destination, capacity, written)) {
-            return {written, false};
-        }
-    }
-    return {written, true};
-}
-
 // The baseline writer: 16 bytes of ASCII widened at once, other characters one
 // at a time from the mask of their first bytes, each one's kind (ASCII, two or
 // three bytes) selecting its value by masking, with no branch on the kind.
-struct BaselineUtf8Writer {
+namespace baseline {
+
+struct Utf8Writer {
     static char16_t* Write(const unsigned char* p, std::uint64_t starts, unsigned cut, char16_t* out) {
         std::uint64_t nonAscii;
         std::uint64_t three;
@@ -168,7 +124,9 @@ struct BaselineUtf8Writer {
     }
 };
 
-#if defined(PQV_NLS_SSSE3_WRITERS)
+}  // namespace baseline
+
+#if defined(PQV_NLS_AVX2)
 
 // Shuffles that gather the units of the lanes set in an 8-bit mask to the front.
 struct CompactShuffles {
@@ -192,54 +150,71 @@ constexpr CompactShuffles MakeCompactShuffles() {
 
 inline constexpr CompactShuffles kCompactShuffles = MakeCompactShuffles();
 
-// The SSSE3 writer: for 16 bytes at a time it works out, at every byte, the
+namespace avx2 {
+
+// The AVX2 writer: for 32 bytes at a time it works out, at every byte, the
 // unit that a character starting there would give (ASCII, two or three bytes,
-// chosen by masks), then keeps the units of the bytes that do start one,
-// eight lanes at a time through a shuffle. Each store writes eight units; those
-// past the kept ones are overwritten next.
-struct Ssse3Utf8Writer {
-    PQV_NLS_TARGET_SSSE3 static char16_t* Write(const unsigned char* p, std::uint64_t starts, unsigned,
-                                                 char16_t* out) {
-        const __m128i x03 = _mm_set1_epi8(0x03);
-        const __m128i x07 = _mm_set1_epi8(0x07);
-        const __m128i x0F = _mm_set1_epi8(0x0F);
-        const __m128i x3F = _mm_set1_epi8(0x3F);
-        const __m128i xE0 = _mm_set1_epi8(static_cast<char>(0xE0));
-        const __m128i minusOne = _mm_set1_epi8(-1);
-        for (unsigned part = 0; part < 64; part += 16) {
-            const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + part));
-            const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + part + 1));
-            const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + part + 2));
+// chosen by masks), then keeps the units of the bytes that do start one, eight
+// lanes at a time through a shuffle. Each store writes eight units; those past
+// the kept ones are overwritten next.
+struct Utf8Writer {
+    // The shuffles for two masks, one for each half of a register.
+    PQV_NLS_TARGET_AVX2 static __m256i Shuffles(unsigned low, unsigned high) {
+        return _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kCompactShuffles.shuffle[low]))),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(kCompactShuffles.shuffle[high])), 1);
+    }
+
+    PQV_NLS_TARGET_AVX2 static char16_t* Write(const unsigned char* p, std::uint64_t starts, unsigned,
+                                                char16_t* out) {
+        const __m256i x03 = _mm256_set1_epi8(0x03);
+        const __m256i x07 = _mm256_set1_epi8(0x07);
+        const __m256i x0F = _mm256_set1_epi8(0x0F);
+        const __m256i x3F = _mm256_set1_epi8(0x3F);
+        const __m256i xE0 = _mm256_set1_epi8(static_cast<char>(0xE0));
+        const __m256i minusOne = _mm256_set1_epi8(-1);
+        for (unsigned half = 0; half < 64; half += 32) {
+            const __m256i b0 = Load32(p + half);
+            const __m256i b1 = Load32(p + half + 1);
+            const __m256i b2 = Load32(p + half + 2);
             // Three bytes: low = (b1 & 3) << 6 | (b2 & 3F), high = (b0 & F) << 4 | (b1 >> 2 & F).
-            const __m128i low3 = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(b1, x03), 6), _mm_and_si128(b2, x3F));
-            const __m128i high3 = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(b0, x0F), 4),
-                                               _mm_and_si128(_mm_srli_epi16(b1, 2), x0F));
+            const __m256i low3 =
+                _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(b1, x03), 6), _mm256_and_si256(b2, x3F));
+            const __m256i high3 = _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(b0, x0F), 4),
+                                                  _mm256_and_si256(_mm256_srli_epi16(b1, 2), x0F));
             // Two bytes: low = (b0 & 3) << 6 | (b1 & 3F), high = b0 >> 2 & 7.
-            const __m128i low2 = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(b0, x03), 6), _mm_and_si128(b1, x3F));
-            const __m128i high2 = _mm_and_si128(_mm_srli_epi16(b0, 2), x07);
-            const __m128i three = _mm_cmpeq_epi8(_mm_max_epu8(b0, xE0), b0);  // b0 >= E0
-            const __m128i ascii = _mm_cmpgt_epi8(b0, minusOne);               // b0 < 80
-            __m128i low = _mm_or_si128(_mm_and_si128(three, low3), _mm_andnot_si128(three, low2));
-            low = _mm_or_si128(_mm_and_si128(ascii, b0), _mm_andnot_si128(ascii, low));
-            const __m128i high =
-                _mm_andnot_si128(ascii, _mm_or_si128(_mm_and_si128(three, high3), _mm_andnot_si128(three, high2)));
-            const unsigned mask = static_cast<unsigned>(starts >> part) & 0xFFFF;
-            const unsigned first = mask & 0xFF;
-            const unsigned second = mask >> 8;
-            const __m128i units0 = _mm_unpacklo_epi8(low, high);
-            const __m128i units1 = _mm_unpackhi_epi8(low, high);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                             _mm_shuffle_epi8(units0, _mm_load_si128(reinterpret_cast<const __m128i*>(
-                                                          kCompactShuffles.shuffle[first]))));
-            out += __builtin_popcount(first);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                             _mm_shuffle_epi8(units1, _mm_load_si128(reinterpret_cast<const __m128i*>(
-                                                          kCompactShuffles.shuffle[second]))));
-            out += __builtin_popcount(second);
+            const __m256i low2 =
+                _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(b0, x03), 6), _mm256_and_si256(b1, x3F));
+            const __m256i high2 = _mm256_and_si256(_mm256_srli_epi16(b0, 2), x07);
+            const __m256i three = _mm256_cmpeq_epi8(_mm256_max_epu8(b0, xE0), b0);  // b0 >= E0
+            const __m256i ascii = _mm256_cmpgt_epi8(b0, minusOne);                  // b0 < 80
+            __m256i low = _mm256_blendv_epi8(low2, low3, three);
+            low = _mm256_blendv_epi8(low, b0, ascii);
+            const __m256i high = _mm256_andnot_si256(ascii, _mm256_blendv_epi8(high2, high3, three));
+            // Units of bytes 0-7 and 16-23, and of 8-15 and 24-31 (unpack works within halves).
+            const __m256i unitsA = _mm256_unpacklo_epi8(low, high);
+            const __m256i unitsB = _mm256_unpackhi_epi8(low, high);
+            const auto mask = static_cast<std::uint32_t>(starts >> half);
+            const unsigned m0 = mask & 0xFF;
+            const unsigned m1 = (mask >> 8) & 0xFF;
+            const unsigned m2 = (mask >> 16) & 0xFF;
+            const unsigned m3 = mask >> 24;
+            const __m256i keptA = _mm256_shuffle_epi8(unitsA, Shuffles(m0, m2));
+            const __m256i keptB = _mm256_shuffle_epi8(unitsB, Shuffles(m1, m3));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(keptA));
+            out += __builtin_popcount(m0);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(keptB));
+            out += __builtin_popcount(m1);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_extracti128_si256(keptA, 1));
+            out += __builtin_popcount(m2);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_extracti128_si256(keptB, 1));
+            out += __builtin_popcount(m3);
         }
         return out;
     }
 };
+
+}  // namespace avx2
 
 #endif
 
