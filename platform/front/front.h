@@ -3,6 +3,16 @@
 // asks the front end for the time and for the next input event when it has nothing
 // else to do, and tells it when something a drawer shows has changed. A front end
 // reads the state it draws through platform/user/view.h.
+//
+// A front end: fills a FrontEnd table and installs it (InstallFrontEnd) before
+// calling WinMain; draws from view.h when it is asked for input (the thread is
+// idle then) and, for texts, when windowChanged tells it of one (a load blocks
+// the thread while its progress texts change); turns its user's keys into Key
+// events (VK_ codes; Shift+Tab as key VK_TAB with shift), typed characters into
+// Character events, its soft keys into SoftKey events, a choice in the open
+// soft-key menu into MenuItem, and taps into Pointer events in dialog units of the
+// top screen (a cell is 4 units across, 8 down); returns Ended when its input is
+// gone. Its clock may be real (the terminal) or virtual (the headless one).
 #pragma once
 
 #include <windows.h>

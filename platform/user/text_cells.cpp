@@ -28,6 +28,8 @@ bool InRanges(char32_t c, const Range* ranges, std::size_t count) {
 }  // namespace
 
 int CharacterCells(char32_t character) {
+    if (character < 0x0300) return 1;
+    if (character >= 0xAC00 && character <= 0xD7A3) return 2;  // Hangul syllables, the common case
     if (InRanges(character, kZero, sizeof kZero / sizeof kZero[0])) return 0;
     if (InRanges(character, kWide, sizeof kWide / sizeof kWide[0])) return 2;
     return 1;

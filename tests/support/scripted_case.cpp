@@ -138,7 +138,8 @@ bool ReadCase(const std::string& file, const std::string& pagesDirectory, Script
                 std::size_t words;  // before the text; the text counts as one more
                 bool text;
             } kChecks[] = {{"screen", 0, true}, {"caption", 0, true},  {"text", 1, true},   {"items", 1, true},
-                           {"item", 2, true},   {"selection", 1, true}, {"focus", 0, true}, {"visible", 1, true}};
+                           {"item", 2, true},   {"selection", 1, true}, {"focus", 0, true}, {"visible", 1, true},
+                           {"softkeys", 0, true}};
             bool known = false;
             for (const auto& form : kChecks) {
                 if (check.what != form.what) continue;

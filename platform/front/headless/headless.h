@@ -2,6 +2,25 @@
 // line on standard input), their state printed as JSON lines on standard output,
 // notes and reasons on standard error. Its clock is virtual: it stands still
 // but in `wait`, where it jumps from one timer deadline to the next.
+//
+// Commands (TEXT is the rest of the line after one space, UTF-8):
+//   wait                  deliver what is pending and fire due timers until idle
+//   type TEXT             each UTF-16 unit as WM_CHAR to the focused control
+//   key NAME              RETURN ESCAPE TAB SHIFT+TAB UP DOWN LEFT RIGHT PRIOR NEXT
+//                         HOME END BACK DELETE (any case), as a key press
+//   softkey left|right    press a soft key of the top screen's bar
+//   menu N                choose item N (from 1) of the open soft-key menu
+//   command ID [CODE]     WM_COMMAND MAKEWPARAM(ID, CODE), lParam 0, to the top screen
+//   select ID INDEX       tap entry INDEX (from 0) of list box ID, scrolled in first
+//   dblclick ID           double tap on list box ID's highlighted entry (below the
+//                         rows when none is highlighted)
+//   focus ID              SetFocus on control ID of the top screen
+//   set ID TEXT           SetWindowTextW on control ID of the top screen
+//   trace on|off          print {"event":"text",...} for each change of a text
+//   dump                  print the top screen as one JSON line
+// Blank lines and lines starting with '#' are skipped. A command with nothing to
+// act on (no screen, no such control, no open menu) is noted on standard error
+// and skipped. A line that is no command ends the script with exit status 2.
 #pragma once
 
 #include <windows.h>

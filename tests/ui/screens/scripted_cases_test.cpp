@@ -59,6 +59,10 @@ void CheckScreen(const cases::ScriptedCase& scripted, const headless::Screen& sc
             EXPECT_EQ(screen.TopDialog(), std::stoi(a[0]));
         } else if (check.what == "caption") {
             EXPECT_EQ(screen.Caption(), a[0]);
+        } else if (check.what == "softkeys") {
+            std::string keys;
+            for (const std::string& key : screen.SoftKeys()) keys += (keys.empty() ? "" : " | ") + key;
+            EXPECT_EQ(keys, a[0]);
         } else if (check.what == "focus") {
             EXPECT_EQ(screen.Focus(), std::stoi(a[0]));
         } else {
