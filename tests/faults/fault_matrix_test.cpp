@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/case_name.h"
+#include "tests/support/child_process.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/loopback_server.h"
@@ -38,8 +39,20 @@ constexpr char kDone[] = "\xEC\x99\x84\xEB\xA3\x8C";
 constexpr char kFirstMark[] = "\xEB\x8B\xA4\xEC\x9A\xB4\xEB\xA1\x9C\xEB\x93\x9C \xEC\xA4\x91 \xE2\x96\xB7";
 
 // Peak memory may grow by this much during one faulty load (the page buffers are
-// on the stack, which a good load has already grown; curl's own buffers are small).
+// on the stack, which a good load has already grown; curl's own buffers are small,
+// the most being the inflated form of one receive of a gzip body, about 1 MiB).
+// AddressSanitizer pads every block and keeps freed ones for a while.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kMostGrowthKib = 12288;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long kMostGrowthKib = 12288;
+#else
 constexpr long kMostGrowthKib = 4096;
+#endif
+#else
+constexpr long kMostGrowthKib = 4096;
+#endif
 // How much later than its response time-out a load may end (a busy machine, sanitizers).
 constexpr int kSlackMs = 2500;
 
@@ -572,5 +585,20 @@ TEST_P(FaultMatrixTest, ScreensShowWhatArrivedAndTheNextLoadWorks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, FaultMatrixTest, ::testing::ValuesIn(Cases()), CaseName());
+
+// The time-out seam takes three numbers of milliseconds and nothing else: the
+// program refuses anything else before it starts rather than run with a guess.
+TEST(TimeoutSeamTest, AnythingButThreeTimeoutsEndsTheProgramWithTwo) {
+    for (const char* value : {"", "600,600", "1,2,3,4", "a,b,c", "0,600,600", "600,,600", "600,600,600 ", "-1,5,5"}) {
+        SCOPED_TRACE(std::string("PQV_TEST_TIMEOUTS_MS=") + value);
+        ChildResult run = RunChild(PQV_HEADLESS, {}, {std::string("PQV_TEST_TIMEOUTS_MS=") + value}, "dump\n", 10000);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.output, "");
+        EXPECT_NE(run.errors.find("PQV_TEST_TIMEOUTS_MS"), std::string::npos) << run.errors;
+    }
+    ChildResult run = RunChild(PQV_HEADLESS, {}, {"PQV_TEST_TIMEOUTS_MS=1,2,3"}, "command 2\n", 10000);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+}
 
 }  // namespace
