@@ -40,9 +40,9 @@ std::size_t AppendBounded(char* target, std::size_t length, const char* text, st
 // before sending (when announceBeforeSend) and with one "▷" more after each
 // read, and the closing text when reading has ended. Each read's bytes are kept
 // up to their first NUL, and the page keeps at most 64999 bytes: once 64999
-// bytes of body have been read, the reading ends as at the end of the body. Returns false, with page
-// empty, when the Internet handle or the connection could not be made; true
-// otherwise, with the body converted to code page 949. Every handle is closed.
+// bytes of body have been read, the reading ends as at the end of the body. Returns false, with
+// page empty, when the Internet handle or the connection could not be made; true otherwise, with
+// the body converted to code page 949. Every handle is closed.
 bool FetchPage(const FetchProfile& profile, const char* path, char* page) {
     char chunk[kPageSize];
     char progress[kPageSize];
@@ -54,8 +54,8 @@ bool FetchPage(const FetchProfile& profile, const char* path, char* page) {
         ShowProgress(profile, progress, wide);
     }
 
-    HINTERNET internet = InternetOpenW(profile.agentName, INTERNET_OPEN_TYPE_PRECONFIG, nullptr,
-                                       nullptr, 0);
+    HINTERNET internet =
+        InternetOpenW(profile.agentName, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
     if (internet == nullptr) return false;
     HINTERNET connection = InternetConnectW(internet, boardHost, INTERNET_INVALID_PORT_NUMBER,
                                             TEXT(""), TEXT(""), INTERNET_SERVICE_HTTP, 0, 0);

@@ -46,10 +46,11 @@ struct InetRequest : InetHandle {
     curl_slist* headers = nullptr;
     bool started = false;   // sent by HttpSendRequestW
     bool attached = false;  // on its multi handle
-    bool over = false;     // the transfer ended, or was ended
-    bool failed = false;   // ... by an error, a time-out or the user
-    bool paused = false;   // curl holds body bytes until the buffer has room
-    int headerBlocks = 0;  // response header blocks received (one per redirect)
+    bool over = false;      // the transfer ended, or was ended
+    bool failed = false;    // ... by an error, a time-out or the user
+    bool paused = false;    // curl holds body bytes until the buffer has room
+    int headerBlocks = 0;   // response header blocks received (one per redirect)
+    int encodings = 0;      // Content-Encoding headers in the block being received
     std::uint64_t sentAt = 0;
     std::uint64_t lastActivity = 0;  // when a byte of the response last arrived
     curl_off_t downloaded = 0;       // body bytes as curl last counted them

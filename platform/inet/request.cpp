@@ -41,9 +41,7 @@ std::string RequestUrl(const InetConnection& connection, const std::string& path
     return url + RequestTarget(path);
 }
 
-bool IsGet(LPCWSTR verb) {
-    return verb == nullptr || WideToUtf8(verb) == "GET";
-}
+bool IsGet(LPCWSTR verb) { return verb == nullptr || WideToUtf8(verb) == "GET"; }
 
 // curl's write callback: body bytes into the buffer, or a pause while it has no
 // room for them (curl keeps them and offers them again once resumed).
@@ -66,13 +64,44 @@ std::size_t ReceiveBody(char* data, std::size_t size, std::size_t count, void* u
     return bytes;
 }
 
-// curl's header callback: counts the header blocks (their blank last line).
+bool StartsWithNoCase(const std::string& text, const char* start) {
+    std::size_t i = 0;
+    for (; start[i] != 0; ++i) {
+        if (i == text.size()) return false;
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != start[i]) return false;
+    }
+    return true;
+}
+
+// One content coding whose inflation is bounded (about a thousandfold): curl
+// would also decode others and chains of them, which inflate without such a bound.
+bool IsBoundedCoding(std::string value) {
+    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ' ||
+                              value.back() == '\t'))
+        value.pop_back();
+    std::size_t start = value.find_first_not_of(" \t");
+    value = start == std::string::npos ? std::string() : value.substr(start);
+    for (const char* coding : {"gzip", "x-gzip", "deflate", "identity"})
+        if (value.size() == std::strlen(coding) && StartsWithNoCase(value, coding)) return true;
+    return false;
+}
+
+// curl's header callback: counts the header blocks (their blank last line) and
+// ends the transfer, as a failure, on a body in a coding the layer did not ask for.
 std::size_t ReceiveHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto& request = *static_cast<InetRequest*>(user);
     std::size_t bytes = size * count;
     request.lastActivity = sys.nowMilliseconds();
-    if ((bytes == 2 && data[0] == '\r' && data[1] == '\n') || (bytes == 1 && data[0] == '\n'))
+    std::string line(data, bytes);
+    if (line == "\r\n" || line == "\n") {
         ++request.headerBlocks;
+    } else if (StartsWithNoCase(line, "http/")) {
+        request.encodings = 0;
+    } else if (StartsWithNoCase(line, "content-encoding:")) {
+        if (++request.encodings > 1 || !IsBoundedCoding(line.substr(17))) return 0;
+    }
     return bytes;
 }
 
@@ -88,8 +117,8 @@ int WatchProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, cur
 }
 
 // Sets up the easy handle for a GET of url; false when curl refused an option.
-bool PrepareTransfer(InetRequest& request, const InetConnection& connection,
-                     const std::string& url, DWORD flags) {
+bool PrepareTransfer(InetRequest& request, const InetConnection& connection, const std::string& url,
+                     DWORD flags) {
     if (flags & INTERNET_FLAG_RELOAD) {
         for (const char* header : {"Cache-Control: no-cache", "Pragma: no-cache"}) {
             curl_slist* grown = sys.curlSlistAppend(request.headers, header);
@@ -111,7 +140,7 @@ bool PrepareTransfer(InetRequest& request, const InetConnection& connection,
         sys.curlEasySetoptLong(easy, CURLOPT_FOLLOWLOCATION, 1L),
         sys.curlEasySetoptLong(easy, CURLOPT_MAXREDIRS, kMostRedirects),
         sys.curlEasySetoptLong(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                           static_cast<long>(inetSeam.connectTimeoutMs)),
+                               static_cast<long>(inetSeam.connectTimeoutMs)),
         sys.curlEasySetoptLong(easy, CURLOPT_NOSIGNAL, 1L),
         sys.curlEasySetoptLong(easy, CURLOPT_BUFFERSIZE, kReceiveBytes),
         sys.curlEasySetoptWrite(easy, CURLOPT_WRITEFUNCTION, ReceiveBody),
@@ -145,8 +174,8 @@ InetRequest::~InetRequest() {
 // Redirects are followed (at most 10) and a gzip body is inflated. Only GET is
 // supported; a referrer, accept types and a protocol version are not sent.
 // Null when the request could not be made.
-HINTERNET HttpOpenRequestW(HINTERNET connection, LPCWSTR verb, LPCWSTR objectName, LPCWSTR,
-                           LPCWSTR, LPCWSTR*, DWORD flags, DWORD_PTR) {
+HINTERNET HttpOpenRequestW(HINTERNET connection, LPCWSTR verb, LPCWSTR objectName, LPCWSTR, LPCWSTR,
+                           LPCWSTR*, DWORD flags, DWORD_PTR) {
     auto* host = static_cast<InetConnection*>(FindInetHandle(connection, InetKind::connection));
     if (host == nullptr || !IsGet(verb)) return nullptr;
     auto request = std::make_unique<InetRequest>();

@@ -94,8 +94,8 @@ HINTERNET InternetConnectW(HINTERNET internet, LPCWSTR serverName, INTERNET_PORT
     auto* connection = new InetConnection();
     connection->agent = session->agent;
     connection->host = host;
-    connection->port = serverPort == INTERNET_INVALID_PORT_NUMBER ? INTERNET_DEFAULT_HTTP_PORT
-                                                                  : serverPort;
+    connection->port =
+        serverPort == INTERNET_INVALID_PORT_NUMBER ? INTERNET_DEFAULT_HTTP_PORT : serverPort;
     return RegisterInetHandle(connection);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/nls/convert_core.h"
 #include "platform/nls/cp949_tables.h"
 #include "platform/nls/simd.h"
+#include "platform/nls/simd_avx2.h"
 
 namespace {
 
@@ -27,6 +28,14 @@ nls::Replacement ReplacementFrom(LPCSTR defaultChar) {
     }
     if (bytes[0] < 0x80 || nls::kCp949SingleByte[bytes[0]] != nls::kCp949NoSingle) return {{bytes[0], 0}, 1};
     return nls::kQuestionMark;
+}
+
+// The length of a wide text up to its terminator.
+std::size_t WideLength(const WCHAR* text) {
+#if defined(PQV_NLS_AVX2)
+    if (nls::HasAvx2()) return nls::avx2::WideLength(text);
+#endif
+    return nls::baseline::WideLength(text);
 }
 
 }  // namespace
@@ -65,7 +74,7 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int wideCoun
     if (!utf8 && !IsAnsiCodePage(codePage)) return 0;
     if (utf8 && (defaultChar || usedDefaultChar)) return 0;
 
-    const std::size_t length = wideCount == -1 ? nls::WideLength(source) + 1 : static_cast<std::size_t>(wideCount);
+    const std::size_t length = wideCount == -1 ? WideLength(source) + 1 : static_cast<std::size_t>(wideCount);
     auto* output = multiByteCount == 0 ? nullptr : reinterpret_cast<unsigned char*>(destination);
     const auto capacity = static_cast<std::size_t>(multiByteCount);
     nls::Converted result;

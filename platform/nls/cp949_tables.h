@@ -22,13 +22,18 @@ extern const char16_t kCp949Pairs[kCp949Leads][kCp949Trails];
 
 // Encoding of a BMP code point c:
 // kCp949EncodePages[kCp949EncodePageOf[c >> 8]][c & 0xFF] is 0 when code page 949
-// lacks it (and for U+0000), the byte itself for ASCII, a byte value 0x80..0xFF
-// for another single byte, else lead << 8 | trail.
+// lacks it (and for U+0000), else its bytes in the order they are written: the
+// byte itself for ASCII (or another single byte), trail << 8 | lead for a pair
+// (so a pair is always above 0xFF).
 extern const std::uint8_t kCp949EncodePageOf[256];
 extern const std::uint16_t kCp949EncodePages[][256];
 
-inline std::uint16_t Cp949Encode(char16_t c) {
-    return kCp949EncodePages[kCp949EncodePageOf[c >> 8]][c & 0xFF];
-}
+// The encoding of every Hangul syllable, U+AC00 + i at [i]: always a pair.
+inline constexpr int kCp949HangulCount = 0xD7A3 - 0xAC00 + 1;
+extern const std::uint16_t kCp949Hangul[kCp949HangulCount];
+
+namespace {
+inline std::uint16_t Cp949Encode(char16_t c) { return kCp949EncodePages[kCp949EncodePageOf[c >> 8]][c & 0xFF]; }
+}  // namespace
 
 }  // namespace nls

@@ -146,7 +146,7 @@ const std::string kKoreanUtf8 =
     "\xEA\xB0\xA4\xEB\x9F\xAC\xEB\xA6\xAC \xE2\x96\xB7 \xEC\x99\x84\xEB\xA3\x8C";  // 갤러리 ▷ 완료
 const std::string kKorean949 =
     "<title>\xB0\xF8\xC1\xF6 \xB0\xD4\xBD\xC3\xC6\xC7</title>"  // 공지 게시판
-    "\xB0\xB6\xB7\xAF\xB8\xAE \xA2\xB9 \xBF\xCF\xB7\xE1";        // 갤러리 ▷ 완료
+    "\xB0\xB6\xB7\xAF\xB8\xAE \xA2\xB9 \xBF\xCF\xB7\xE1";       // 갤러리 ▷ 완료
 
 struct PageCase {
     const char* name;
@@ -195,13 +195,17 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"KoreanTo949", {Respond(Reply{200, kKoreanUtf8})}, kKorean949, 2},
         PageCase{"GzipKoreanTo949",
                  {Respond(Reply{200, kKoreanUtf8, {}, Reply::Framing::contentLength, 0, true})},
-                 kKorean949, 2},
+                 kKorean949,
+                 2},
         PageCase{"KoreanSplitAcrossReads",
-                 {InReads({kKoreanUtf8.substr(0, 8), kKoreanUtf8.substr(8)})}, kKorean949, 3},
+                 {InReads({kKoreanUtf8.substr(0, 8), kKoreanUtf8.substr(8)})},
+                 kKorean949,
+                 3},
         PageCase{"RedirectFollowed",
                  {Respond(Reply{302, "moved", {"Location: /list.php?page=2&id=abc"}}),
                   Respond(Reply{200, "there"})},
-                 "there", 2}),
+                 "there",
+                 2}),
     CaseName());
 
 TEST_F(FetchTest, ListRequestOnTheWire) {
@@ -286,8 +290,9 @@ INSTANTIATE_TEST_SUITE_P(
         LongCase{"Exactly64999", Respond(Reply{200, Pattern(64999)})},
         LongCase{"Seventy000", Respond(Reply{200, Pattern(70000)})},
         LongCase{"TenMegabytes", Respond(Reply{200, Pattern(70000) + std::string(10 << 20, '#')})},
-        LongCase{"EndlessInOneRead", {loopback::Send(HeadOf(Pattern(64999) + "#")),
-                                      loopback::Send(Pattern(64999)), loopback::SendForever("#")}},
+        LongCase{"EndlessInOneRead",
+                 {loopback::Send(HeadOf(Pattern(64999) + "#")), loopback::Send(Pattern(64999)),
+                  loopback::SendForever("#")}},
         LongCase{"Endless",
                  {loopback::Send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + Pattern(52)),
                   loopback::SendForever(Pattern(70000).substr(52, 26))}}),
@@ -296,7 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FetchTest, GzipBombEndsWithAFullPage) {
     loopback::GzipBomb bomb = loopback::MakeGzipBomb();
     server.Script({loopback::Send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n"
-                                  "Connection: close\r\n\r\n" + bomb.start),
+                                  "Connection: close\r\n\r\n" +
+                                  bomb.start),
                    loopback::SendForever(bomb.segment)});
     ASSERT_TRUE(FetchPage(ListFetchProfile, "list.php?page=1&id=abc", page.data()));
     // Zeros end every read's text, so the page stays empty; the reading ends
@@ -354,23 +360,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailingHostCase{"ResetBeforeHeaders", {loopback::Reset()}, "", false},
         FailingHostCase{"HeadersThenSilence",
-                        {loopback::Send(HeadOf("0123456789")), loopback::SilenceUntilClosed()}, "",
+                        {loopback::Send(HeadOf("0123456789")), loopback::SilenceUntilClosed()},
+                        "",
                         false},
-        FailingHostCase{"SilentMidBody",
-                        {loopback::Send(HeadOf("0123456789") + "01234"), loopback::SilenceUntilClosed()},
-                        "01234", false},
+        FailingHostCase{
+            "SilentMidBody",
+            {loopback::Send(HeadOf("0123456789") + "01234"), loopback::SilenceUntilClosed()},
+            "01234",
+            false},
         FailingHostCase{"ResetMidBody",
                         {loopback::Send(HeadOf("0123456789") + "01234"), loopback::WaitForGate(1),
                          loopback::Reset()},
-                        "01234", false},
+                        "01234",
+                        false},
         FailingHostCase{"ClosedMidBody",
                         {loopback::Send(HeadOf("0123456789") + "01234"), loopback::WaitForGate(1),
                          loopback::Close()},
-                        "01234", false},
+                        "01234",
+                        false},
         FailingHostCase{"EndlessTrickle",
                         {loopback::Send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"),
                          loopback::SendForever("z", 10)},
-                        "z", true}),
+                        "z",
+                        true}),
     CaseName());
 
 TEST_F(FetchTest, RefusedConnectionGivesAnEmptyPageAndYes) {

@@ -59,25 +59,25 @@ TEST_P(ConnectionHostTest, TakesOnlyAHostName) {
     EXPECT_TRUE(InternetCloseHandle(internet));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hosts, ConnectionHostTest,
-    ::testing::Values(HostCase{"Name", u"board.quenvale.example", true},
-                      HostCase{"Address", u"127.0.0.1", true},
-                      HostCase{"BracketedAddress", u"[::1]", true},
-                      HostCase{"Empty", u"", false}, HostCase{"None", nullptr, false},
-                      HostCase{"WithPath", u"a.example/x", false},
-                      HostCase{"WithUser", u"me@a.example", false},
-                      HostCase{"WithPort", u"a.example:81", false},
-                      HostCase{"WithBlank", u"a example", false},
-                      HostCase{"WithLineBreak", u"a.example\r\nX: 1", false},
-                      HostCase{"UnclosedBracket", u"[::1", false}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Hosts, ConnectionHostTest,
+                         ::testing::Values(HostCase{"Name", u"board.quenvale.example", true},
+                                           HostCase{"Address", u"127.0.0.1", true},
+                                           HostCase{"BracketedAddress", u"[::1]", true},
+                                           HostCase{"Empty", u"", false},
+                                           HostCase{"None", nullptr, false},
+                                           HostCase{"WithPath", u"a.example/x", false},
+                                           HostCase{"WithUser", u"me@a.example", false},
+                                           HostCase{"WithPort", u"a.example:81", false},
+                                           HostCase{"WithBlank", u"a example", false},
+                                           HostCase{"WithLineBreak", u"a.example\r\nX: 1", false},
+                                           HostCase{"UnclosedBracket", u"[::1", false}),
+                         CaseName());
 
 TEST_F(InetTest, HandlesOfTheWrongKindAreRefused) {
     Handles handles;
     Open(handles);
-    EXPECT_EQ(InternetConnectW(handles.connection, u"a.example", 0, u"", u"",
-                               INTERNET_SERVICE_HTTP, 0, 0),
+    EXPECT_EQ(InternetConnectW(handles.connection, u"a.example", 0, u"", u"", INTERNET_SERVICE_HTTP,
+                               0, 0),
               nullptr);
     EXPECT_EQ(InternetConnectW(handles.internet, u"a.example", 0, u"", u"", 1, 0, 0), nullptr);
     EXPECT_EQ(HttpOpenRequestW(handles.internet, u"GET", u"a", nullptr, nullptr, nullptr, 0, 0),
@@ -191,35 +191,56 @@ TEST_P(SysFaultTest, FailingCallFailsTheRequestCleanly) {
 INSTANTIATE_TEST_SUITE_P(
     SysFaults, SysFaultTest,
     ::testing::Values(
-        SysFaultCase{"EasyInit", [] { sys.curlEasyInit = [] { return static_cast<CURL*>(nullptr); }; },
+        SysFaultCase{"EasyInit",
+                     [] { sys.curlEasyInit = [] { return static_cast<CURL*>(nullptr); }; },
                      FailsAt::open},
-        SysFaultCase{"MultiInit", [] { sys.curlMultiInit = [] { return static_cast<CURLM*>(nullptr); }; },
+        SysFaultCase{"MultiInit",
+                     [] { sys.curlMultiInit = [] { return static_cast<CURLM*>(nullptr); }; },
                      FailsAt::open},
         SysFaultCase{"SlistAppend",
-                     [] { sys.curlSlistAppend = [](curl_slist*, const char*) {
-                              return static_cast<curl_slist*>(nullptr); }; },
+                     [] {
+                         sys.curlSlistAppend = [](curl_slist*, const char*) {
+                             return static_cast<curl_slist*>(nullptr);
+                         };
+                     },
                      FailsAt::open},
         SysFaultCase{"SetoptOfEncoding",
-                     [] { failingOption = CURLOPT_ACCEPT_ENCODING;
-                          sys.curlEasySetoptText = SetoptTextFailingOne; },
+                     [] {
+                         failingOption = CURLOPT_ACCEPT_ENCODING;
+                         sys.curlEasySetoptText = SetoptTextFailingOne;
+                     },
                      FailsAt::open},
         SysFaultCase{"SetoptOfACallback",
-                     [] { sys.curlEasySetoptWrite = [](CURL*, CURLoption, curl_write_callback) {
-                              return CURLE_UNKNOWN_OPTION; }; },
+                     [] {
+                         sys.curlEasySetoptWrite = [](CURL*, CURLoption, curl_write_callback) {
+                             return CURLE_UNKNOWN_OPTION;
+                         };
+                     },
                      FailsAt::open},
-        SysFaultCase{"MultiAddHandle",
-                     [] { sys.curlMultiAddHandle = [](CURLM*, CURL*) { return CURLM_OUT_OF_MEMORY; }; },
-                     FailsAt::send},
-        SysFaultCase{"MultiPerform",
-                     [] { sys.curlMultiPerform = [](CURLM*, int*) { return CURLM_INTERNAL_ERROR; }; },
-                     FailsAt::send},
+        SysFaultCase{
+            "MultiAddHandle",
+            [] { sys.curlMultiAddHandle = [](CURLM*, CURL*) { return CURLM_OUT_OF_MEMORY; }; },
+            FailsAt::send},
+        SysFaultCase{
+            "MultiPerform",
+            [] { sys.curlMultiPerform = [](CURLM*, int*) { return CURLM_INTERNAL_ERROR; }; },
+            FailsAt::send},
         SysFaultCase{"MultiPerformOnceBytesCame",
-                     [] { sys.curlMultiPerform = [](CURLM* multi, int* running) {
-                              return armed ? CURLM_INTERNAL_ERROR : curl_multi_perform(multi, running); }; },
+                     [] {
+                         sys.curlMultiPerform = [](CURLM* multi, int* running) {
+                             return armed ? CURLM_INTERNAL_ERROR
+                                          : curl_multi_perform(multi, running);
+                         };
+                     },
                      FailsAt::read},
         SysFaultCase{"MultiPollOnceBytesCame",
-                     [] { sys.curlMultiPoll = [](CURLM* multi, curl_waitfd* fds, unsigned count, int wait, int* ready) {
-                              return armed ? CURLM_INTERNAL_ERROR : curl_multi_poll(multi, fds, count, wait, ready); }; },
+                     [] {
+                         sys.curlMultiPoll = [](CURLM* multi, curl_waitfd* fds, unsigned count,
+                                                int wait, int* ready) {
+                             return armed ? CURLM_INTERNAL_ERROR
+                                          : curl_multi_poll(multi, fds, count, wait, ready);
+                         };
+                     },
                      FailsAt::read}),
     CaseName());
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-using inettest::HeaderOf;
 using inettest::Handles;
+using inettest::HeaderOf;
 using inettest::InetTest;
 using inettest::RequestLine;
 using loopback::Reply;
@@ -30,7 +30,8 @@ TEST_F(RequestWireTest, SendsGetOfPathWithAgentAndNoCache) {
     Handles handles;
     Open(handles, u"list.php?page=1&id=abc", INTERNET_FLAG_RELOAD, u"HTTPTEST");
     std::string head = SendAndRecord(server, handles);
-    EXPECT_EQ(RequestLine(head), "GET http://board.quenvale.example/list.php?page=1&id=abc HTTP/1.1");
+    EXPECT_EQ(RequestLine(head),
+              "GET http://board.quenvale.example/list.php?page=1&id=abc HTTP/1.1");
     EXPECT_EQ(HeaderOf(head, "Host"), "board.quenvale.example");
     EXPECT_EQ(HeaderOf(head, "User-Agent"), "HTTPTEST");
     int cacheControls = 0, pragmas = 0;
@@ -75,9 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
     Targets, RequestTargetTest,
     ::testing::Values(
         TargetCase{"Root", u"", 0, "GET http://board.quenvale.example/ HTTP/1.1"},
-        TargetCase{"DefaultPortIsEighty", u"a.php", 80, "GET http://board.quenvale.example/a.php HTTP/1.1"},
-        TargetCase{"OtherPort", u"a.php", 8080, "GET http://board.quenvale.example:8080/a.php HTTP/1.1"},
-        TargetCase{"LeadingSlashNotDoubled", u"/a.php", 0, "GET http://board.quenvale.example/a.php HTTP/1.1"},
+        TargetCase{"DefaultPortIsEighty", u"a.php", 80,
+                   "GET http://board.quenvale.example/a.php HTTP/1.1"},
+        TargetCase{"OtherPort", u"a.php", 8080,
+                   "GET http://board.quenvale.example:8080/a.php HTTP/1.1"},
+        TargetCase{"LeadingSlashNotDoubled", u"/a.php", 0,
+                   "GET http://board.quenvale.example/a.php HTTP/1.1"},
         TargetCase{"EscapesKept", u"list.php?id=a%26b", 0,
                    "GET http://board.quenvale.example/list.php?id=a%26b HTTP/1.1"},
         TargetCase{"BlankHashAndQuote", u"list.php?id=a b#c\"", 0,
@@ -112,7 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AgentCase{"Ascii", u"HTTPTEST2", "HTTPTEST2"},
                       AgentCase{"Korean", u"\uacf5\uc9c0", "\xEA\xB3\xB5\xEC\xA7\x80"},
                       AgentCase{"Supplementary", u"a\U0001F600", "a\xF0\x9F\x98\x80"},
-                      AgentCase{"LoneSurrogate", u"a\xD800" "b", "a\xEF\xBF\xBD" "b"},
+                      AgentCase{"LoneSurrogate",
+                                u"a\xD800"
+                                "b",
+                                "a\xEF\xBF\xBD"
+                                "b"},
                       AgentCase{"LineBreakDropped", u"A\r\nX-Evil: 1", "AX-Evil: 1"}),
     CaseName());
 

@@ -66,22 +66,38 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"Empty", {Respond(With(200, ""))}, "", 1},
         BodyCase{"EmptyChunked", {Respond(With(200, "", Framing::chunked))}, "", 1},
         BodyCase{"Chunked", {Respond(With(200, kBig, Framing::chunked, false, {}, 777))}, kBig, 1},
-        BodyCase{"UntilClose", {Respond(With(200, "to the end", Framing::untilClose))},
-                 "to the end", 1},
-        BodyCase{"NulKept", {Respond(With(200, std::string("a\0b", 3)))}, std::string("a\0b", 3), 1},
+        BodyCase{
+            "UntilClose", {Respond(With(200, "to the end", Framing::untilClose))}, "to the end", 1},
+        BodyCase{
+            "NulKept", {Respond(With(200, std::string("a\0b", 3)))}, std::string("a\0b", 3), 1},
         BodyCase{"Gzip", {Respond(With(200, kBig, Framing::contentLength, true))}, kBig, 1},
-        BodyCase{"GzipChunked", {Respond(With(200, kBig, Framing::chunked, true, {}, 100))}, kBig, 1},
+        BodyCase{
+            "GzipChunked", {Respond(With(200, kBig, Framing::chunked, true, {}, 100))}, kBig, 1},
+        BodyCase{"IdentityCoding",
+                 {Respond(With(200, "plain", Framing::contentLength, false,
+                               {"Content-Encoding: Identity"}))},
+                 "plain",
+                 1},
+        BodyCase{"GzipAfterRedirectWithCoding",
+                 {Respond(With(302, "", Framing::contentLength, false,
+                               {"Content-Encoding: gzip", "Location: /b.php"})),
+                  Respond(With(200, kBig, Framing::contentLength, true))},
+                 kBig,
+                 2},
         BodyCase{"NotFoundBodyIsThePage", {Respond(With(404, "<p>none</p>"))}, "<p>none</p>", 1},
         BodyCase{"ServerErrorBodyIsThePage", {Respond(With(500, "oops"))}, "oops", 1},
-        BodyCase{"RedirectFollowed",
-                 {Respond(With(302, "moved", Framing::contentLength, false, {"Location: /next.php"})),
-                  Respond(With(200, "arrived"))},
-                 "arrived", 2},
+        BodyCase{
+            "RedirectFollowed",
+            {Respond(With(302, "moved", Framing::contentLength, false, {"Location: /next.php"})),
+             Respond(With(200, "arrived"))},
+            "arrived",
+            2},
         BodyCase{"RedirectToOtherHost",
                  {Respond(With(301, "", Framing::contentLength, false,
                                {"Location: http://static.quenvale.example/x.php"})),
                   Respond(With(200, "there"))},
-                 "there", 2}),
+                 "there",
+                 2}),
     CaseName());
 
 TEST_F(InetTest, RedirectGoesToItsTarget) {
@@ -112,8 +128,8 @@ TEST_F(InetTest, RedirectLoopEndsAfterTenFollowedAsAFailedRead) {
 }
 
 TEST_F(InetTest, RedirectToAnotherSchemeIsNotFollowed) {
-    server.Script(Respond(With(302, "", Framing::contentLength, false,
-                               {"Location: file:///etc/passwd"})));
+    server.Script(
+        Respond(With(302, "", Framing::contentLength, false, {"Location: file:///etc/passwd"})));
     Handles handles;
     Open(handles);
     HttpSendRequestW(handles.request, nullptr, 0, nullptr, 0);

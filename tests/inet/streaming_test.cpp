@@ -22,8 +22,8 @@ public:
 
 TEST_F(StreamingTest, QueryWaitsForTheNextBytesAndReportsTheEnd) {
     Reply reply{200, "abcdefg"};
-    server.Script({loopback::Send(Head(reply) + "abc"), loopback::WaitForGate(1),
-                   loopback::Send("defg")});
+    server.Script(
+        {loopback::Send(Head(reply) + "abc"), loopback::WaitForGate(1), loopback::Send("defg")});
     Handles handles;
     Send(handles);
     char chunk[16] = {};

@@ -138,3 +138,48 @@ TEST(LongText, WideToCodePage949AgreesCharacterByCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+// The -1 length finds the terminator whatever the text's length and alignment.
+TEST(LongText, TerminatorFoundAtEveryLengthAndAlignment) {
+    std::vector<WCHAR> buffer(3000 + 16, u'a');
+    for (std::size_t offset = 0; offset < 16; ++offset) {
+        for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 31u, 32u, 33u, 63u, 64u, 65u, 100u, 2047u, 2048u, 2049u, 2999u}) {
+            std::fill(buffer.begin(), buffer.end(), u'\uACF5');  // 공
+            buffer[offset + length] = 0;
+            const int count =
+                WideCharToMultiByte(CP_ACP, 0, buffer.data() + offset, -1, nullptr, 0, nullptr, nullptr);
+            ASSERT_EQ(count, static_cast<int>(2 * length + 1)) << "offset " << offset << " length " << length;
+        }
+    }
+}
+
+// With more room than it needs, a conversion leaves every byte or unit after
+// its result as it was, whatever the length of the text.
+TEST(LongText, NothingWrittenPastTheResult) {
+    std::mt19937 random(99);
+    for (int round = 0; round < 400; ++round) {
+        std::string utf8;
+        const std::size_t length = random() % 600;
+        static const char* const kPieces[] = {"a", " ", "\xEA\xB3\xB5", "\xED\x9E\xA3", "\xF0\x9F\x98\x80",
+                                              "\xE3\x85\x87", "\xC3\xA9"};
+        while (utf8.size() < length) utf8 += kPieces[random() % (round % 3 == 0 ? 7 : 4)];
+        const int size = static_cast<int>(utf8.size());
+        const int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+        std::vector<WCHAR> wide(static_cast<std::size_t>(units) + 200, kWideGuard);
+        ASSERT_EQ(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), units + 200), units);
+        for (std::size_t i = static_cast<std::size_t>(units); i < wide.size(); ++i) {
+            ASSERT_EQ(wide[i], kWideGuard) << "round " << round << " unit " << i;
+        }
+        const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+        std::vector<char> narrow(static_cast<std::size_t>(bytes) + 200, kGuard);
+        ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, wide.data(), units, narrow.data(), bytes + 200, nullptr, nullptr),
+                  bytes);
+        for (std::size_t i = static_cast<std::size_t>(bytes); i < narrow.size(); ++i) {
+            ASSERT_EQ(narrow[i], kGuard) << "round " << round << " byte " << i;
+        }
+    }
+}
+
+}  // namespace

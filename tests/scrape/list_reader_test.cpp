@@ -56,6 +56,29 @@ TEST_F(ListReaderTest, ReadsTitleAndRowsInPageOrder) {
     EXPECT_EQ(board.rowNumbers[3], 77);
 }
 
+// What the tables held each time the list box took an entry.
+std::vector<std::string> seenAtAdd;
+WNDPROC listBoxProcBefore = nullptr;
+
+LRESULT CALLBACK WatchAddsSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == LB_ADDSTRING) {
+        int row = board.rowCount;
+        seenAtAdd.push_back(std::to_string(row) + ":" + std::to_string(board.rowNumbers[row]) + "/" +
+                            std::to_string(board.rowPostNumbers[row]) + "/" + board.rowAuthors[row]);
+    }
+    return CallWindowProcW(listBoxProcBefore, window, message, wParam, lParam);
+}
+
+TEST_F(ListReaderTest, EachEntryIsAddedOnceItsRowIsStoredAndBeforeTheCountGrows) {
+    HWND listBox = GetDlgItem(listWindow, IDC_LIST_ROWS);
+    seenAtAdd.clear();
+    listBoxProcBefore = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(listBox, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchAddsSubclassProc)));
+    Read(Page(Title("Board"), Row("9", 90, "a", "x") + NoticeRow("n") + Row("8", 80, "b", "y")));
+    EXPECT_EQ(seenAtAdd, (std::vector<std::string>{"0:9/90/x", "1:8/80/y"}));
+    EXPECT_EQ(board.rowCount, 2);
+}
+
 TEST_F(ListReaderTest, NoticesCountAgainstTheTwentyPasses) {
     std::string rows;
     std::vector<std::string> expected;

@@ -1,6 +1,7 @@
 // The readers take no heap memory: every allocation of the process is counted
 // (the sanitizers' allocation hooks under ASan; elsewhere our own global operator
 // new and malloc, passed on to the C library's) while a reader reads a page.
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -26,9 +27,9 @@
 #endif
 
 namespace {
-// Allocations so far; relaxed counting is enough on the one test thread.
-volatile long allocations = 0;
-void CountOne() { allocations = allocations + 1; }
+// Allocations so far, by any thread of the test program.
+std::atomic<long> allocations{0};
+void CountOne() { allocations.fetch_add(1, std::memory_order_relaxed); }
 }  // namespace
 
 #if defined(PQV_COUNT_WITH_SANITIZER_HOOKS)

@@ -67,11 +67,11 @@ public:
                      LPCWSTR host = u"board.quenvale.example", INTERNET_PORT port = 0) {
         handles.internet = InternetOpenW(agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
         ASSERT_NE(handles.internet, nullptr);
-        handles.connection = InternetConnectW(handles.internet, host, port, u"", u"",
-                                              INTERNET_SERVICE_HTTP, 0, 0);
+        handles.connection =
+            InternetConnectW(handles.internet, host, port, u"", u"", INTERNET_SERVICE_HTTP, 0, 0);
         ASSERT_NE(handles.connection, nullptr);
-        handles.request = HttpOpenRequestW(handles.connection, u"GET", path, nullptr, nullptr,
-                                           nullptr, flags, 0);
+        handles.request =
+            HttpOpenRequestW(handles.connection, u"GET", path, nullptr, nullptr, nullptr, flags, 0);
         ASSERT_NE(handles.request, nullptr);
     }
 
@@ -104,7 +104,8 @@ public:
 
 // The value of a header in a recorded request head, or "" when it is missing;
 // count tells how many times it occurs.
-inline std::string HeaderOf(const std::string& head, const std::string& name, int* count = nullptr) {
+inline std::string HeaderOf(const std::string& head, const std::string& name,
+                            int* count = nullptr) {
     std::string value;
     int seen = 0;
     std::size_t at = head.find("\r\n");
@@ -126,6 +127,8 @@ inline std::string HeaderOf(const std::string& head, const std::string& name, in
     return value;
 }
 
-inline std::string RequestLine(const std::string& head) { return head.substr(0, head.find("\r\n")); }
+inline std::string RequestLine(const std::string& head) {
+    return head.substr(0, head.find("\r\n"));
+}
 
 }  // namespace inettest

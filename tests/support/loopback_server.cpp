@@ -21,12 +21,18 @@ constexpr std::size_t kLongestHead = 1 << 20;
 
 const char* Reason(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 301: return "Moved Permanently";
-        case 302: return "Found";
-        case 404: return "Not Found";
-        case 500: return "Internal Server Error";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "Status";
     }
 }
 
@@ -88,16 +94,20 @@ Action Close() { return {Action::Kind::close}; }
 Action Reset() { return {Action::Kind::reset}; }
 
 std::string Head(const Reply& reply) {
-    std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) +
-                       "\r\n";
+    std::string head =
+        "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";
     for (const std::string& line : reply.headers) head += line + "\r\n";
     if (reply.gzip) head += "Content-Encoding: gzip\r\n";
     switch (reply.framing) {
         case Reply::Framing::contentLength:
             head += "Content-Length: " + std::to_string(Encoded(reply).size()) + "\r\n";
             break;
-        case Reply::Framing::chunked: head += "Transfer-Encoding: chunked\r\n"; break;
-        case Reply::Framing::untilClose: head += "Connection: close\r\n"; break;
+        case Reply::Framing::chunked:
+            head += "Transfer-Encoding: chunked\r\n";
+            break;
+        case Reply::Framing::untilClose:
+            head += "Connection: close\r\n";
+            break;
     }
     return head + "\r\n";
 }
@@ -278,9 +288,14 @@ bool Server::Play(int connection, const Action& action) {
             if (!stopping_) return true;
             break;
         }
-        case Action::Kind::silence: AwaitClose(connection); break;
-        case Action::Kind::close: break;
-        case Action::Kind::reset: EndConnection(connection, true); return false;
+        case Action::Kind::silence:
+            AwaitClose(connection);
+            break;
+        case Action::Kind::close:
+            break;
+        case Action::Kind::reset:
+            EndConnection(connection, true);
+            return false;
     }
     EndConnection(connection, false);
     return false;

@@ -49,8 +49,8 @@ struct Reply {
     std::string body;
     std::vector<std::string> headers;  // extra lines, without CRLF, e.g. "Location: /x"
     Framing framing = Framing::contentLength;
-    std::size_t chunkBytes = 0;        // chunked: the size of each chunk, 0 for one chunk
-    bool gzip = false;                 // body sent gzip-encoded
+    std::size_t chunkBytes = 0;  // chunked: the size of each chunk, 0 for one chunk
+    bool gzip = false;           // body sent gzip-encoded
 };
 
 // The status line and headers, through the blank line.
@@ -109,7 +109,7 @@ private:
     void Serve(int connection);
     bool ReadHead(int connection, std::string& head);
     bool Play(int connection, const Action& action);  // false: the connection ended
-    bool Wait(int milliseconds);                       // false: stopping
+    bool Wait(int milliseconds);                      // false: stopping
     bool SendAll(int connection, const std::string& bytes);
     bool AwaitClose(int connection);
     void EndConnection(int connection, bool reset);

@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
     }
 
     // Encoding of every BMP code point but the surrogates; 0 marks no character
-    // (and U+0000). A single byte b is held as b, a pair as lead << 8 | trail
-    // (at least 0x8141).
+    // (and U+0000). The bytes are held in the order they are written: a single
+    // byte b as b, a pair as trail << 8 | lead (at least 0x4181).
     std::vector<std::uint16_t> encode(0x10000, 0);
     int encodeCount = 0;
     for (long code = 1; code <= 0xFFFF; ++code) {
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
             value = out[0];
         } else if (out.size() == 2 && out[0] >= kLeadFirst && out[0] <= kLeadLast && out[1] >= kTrailFirst &&
                    out[1] <= kTrailLast) {
-            value = static_cast<std::uint16_t>(out[0] << 8 | out[1]);
+            value = static_cast<std::uint16_t>(out[1] << 8 | out[0]);
         } else {
             Fail("a code point encodes as something other than one character");
         }
@@ -182,7 +182,15 @@ int main(int argc, char** argv) {
         }
         text += "},\n";
     }
-    text += "};\n\n}  // namespace nls\n";
+    text += "};\n\n";
+
+    text += "const std::uint16_t kCp949Hangul[kCp949HangulCount] = {\n";
+    for (long code = 0xAC00; code <= 0xD7A3; ++code) {
+        if (encode[code] <= 0xFF) Fail("a Hangul syllable is not a two-byte character");
+        hex(encode[code]);
+        text += ((code - 0xAC00) % 16 == 15) ? "\n" : " ";
+    }
+    text += "\n};\n\n}  // namespace nls\n";
 
     std::string temporary = std::string(argv[1]) + ".tmp";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
