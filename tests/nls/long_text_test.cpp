@@ -182,4 +182,41 @@ TEST(LongText, NothingWrittenPastTheResult) {
     }
 }
 
+// Every BMP character in one long text, alone and between ASCII, encodes as
+// it does on its own: the block writers' own table of Hangul agrees.
+TEST(LongText, EveryCharacterInLongTexts) {
+    std::u16string alone;
+    std::u16string spaced;
+    for (std::uint32_t code = 1; code <= 0xFFFF; ++code) {
+        if (code >= 0xD800 && code <= 0xDFFF) continue;
+        alone += static_cast<char16_t>(code);
+        spaced += static_cast<char16_t>(code);
+        if (code % 3 == 0) spaced += u' ';
+    }
+    EXPECT_EQ(Encode(alone), EncodeOneByOne(alone));
+    EXPECT_EQ(Encode(spaced), EncodeOneByOne(spaced));
+}
+
+// Every code point to UTF-8 and back in one text, and its UTF-8 read as the
+// reference reads it.
+TEST(LongText, EveryCodePointThroughUtf8) {
+    std::u16string wide;
+    for (std::uint32_t code = 1; code <= 0x10FFFF; ++code) {
+        if (code >= 0xD800 && code <= 0xDFFF) continue;
+        if (code >= 0x10000) {
+            wide += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            wide += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            wide += static_cast<char16_t>(code);
+        }
+        if (code % 5 == 0) wide += u'a';
+    }
+    const int length = static_cast<int>(wide.size());
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(bytes), '\0');
+    ASSERT_EQ(WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), bytes, nullptr, nullptr), bytes);
+    EXPECT_TRUE(Decode(utf8) == wide);
+    EXPECT_TRUE(Reference(utf8) == wide);
+}
+
 }  // namespace
