@@ -1,4 +1,5 @@
-// Module resources: finding and loading the program's templates and data.
+// Module resources and the program's entry: finding and loading the program's
+// templates and data, the module handle, WinMain.
 #pragma once
 
 #include <windef.h>
@@ -7,3 +8,10 @@ HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL loaded);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
+
+// The program's module (null asks for the program itself).
+HMODULE GetModuleHandleW(LPCWSTR moduleName);
+
+// The program's entry, called by the runtime's start-up; its result is the exit status.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR commandLine,
+                   int showCommand);

@@ -11,12 +11,52 @@ std::uint64_t SteadyMilliseconds() {
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// curl_easy_setopt for each kind of value the HTTP layer gives it.
+CURLcode SetoptLong(CURL* easy, CURLoption option, long value) {
+    return curl_easy_setopt(easy, option, value);
+}
+CURLcode SetoptText(CURL* easy, CURLoption option, const char* text) {
+    return curl_easy_setopt(easy, option, text);
+}
+CURLcode SetoptPointer(CURL* easy, CURLoption option, void* pointer) {
+    return curl_easy_setopt(easy, option, pointer);
+}
+CURLcode SetoptWrite(CURL* easy, CURLoption option, curl_write_callback callback) {
+    return curl_easy_setopt(easy, option, callback);
+}
+CURLcode SetoptProgress(CURL* easy, CURLoption option, curl_xferinfo_callback callback) {
+    return curl_easy_setopt(easy, option, callback);
+}
+
+// Nothing gives up on a transfer until a front end answers otherwise.
+bool NeverAbandon() { return false; }
+
 }  // namespace
 
 const SysCalls defaultSysCalls = {
     std::malloc,
     std::free,
     SteadyMilliseconds,
+    // HTTP layer
+    curl_global_init,
+    curl_easy_init,
+    curl_easy_cleanup,
+    SetoptLong,
+    SetoptText,
+    SetoptPointer,
+    SetoptWrite,
+    SetoptProgress,
+    curl_easy_pause,
+    curl_slist_append,
+    curl_slist_free_all,
+    curl_multi_init,
+    curl_multi_cleanup,
+    curl_multi_add_handle,
+    curl_multi_remove_handle,
+    curl_multi_perform,
+    curl_multi_poll,
+    curl_multi_info_read,
+    NeverAbandon,
 };
 
 SysCalls sys = defaultSysCalls;

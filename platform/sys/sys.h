@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <curl/curl.h>
+
 struct SysCalls {
     // Memory for the layer's own temporaries (the BSTR allocator).
     void* (*allocate)(std::size_t bytes);
@@ -13,6 +15,34 @@ struct SysCalls {
 
     // A monotonic clock, in milliseconds.
     std::uint64_t (*nowMilliseconds)();
+
+    // --- HTTP layer (platform/inet): libcurl's easy and multi interfaces, one entry
+    // for each curl function the layer calls, with curl's own signature; the
+    // variadic curl_easy_setopt has one entry for each kind of value it is given.
+    CURLcode (*curlGlobalInit)(long flags);
+    CURL* (*curlEasyInit)();
+    void (*curlEasyCleanup)(CURL* easy);
+    CURLcode (*curlEasySetoptLong)(CURL* easy, CURLoption option, long value);
+    CURLcode (*curlEasySetoptText)(CURL* easy, CURLoption option, const char* text);
+    CURLcode (*curlEasySetoptPointer)(CURL* easy, CURLoption option, void* pointer);
+    CURLcode (*curlEasySetoptWrite)(CURL* easy, CURLoption option, curl_write_callback callback);
+    CURLcode (*curlEasySetoptProgress)(CURL* easy, CURLoption option,
+                                       curl_xferinfo_callback callback);
+    CURLcode (*curlEasyPause)(CURL* easy, int bitmask);
+    curl_slist* (*curlSlistAppend)(curl_slist* list, const char* text);
+    void (*curlSlistFreeAll)(curl_slist* list);
+    CURLM* (*curlMultiInit)();
+    CURLMcode (*curlMultiCleanup)(CURLM* multi);
+    CURLMcode (*curlMultiAddHandle)(CURLM* multi, CURL* easy);
+    CURLMcode (*curlMultiRemoveHandle)(CURLM* multi, CURL* easy);
+    CURLMcode (*curlMultiPerform)(CURLM* multi, int* runningHandles);
+    CURLMcode (*curlMultiPoll)(CURLM* multi, curl_waitfd extraFds[], unsigned int extraCount,
+                               int timeoutMilliseconds, int* readyCount);
+    CURLMsg* (*curlMultiInfoRead)(CURLM* multi, int* messagesLeft);
+    // Asked at least every 100 ms while a transfer is awaited: true when the user
+    // has given up on it (the terminal's interrupt key); the awaited read then fails.
+    bool (*abandonTransfer)();
+    // --- end HTTP layer
 };
 
 extern SysCalls sys;

@@ -14,3 +14,12 @@ struct ResourceEntry {
 };
 
 extern const ResourceEntry programResources[];
+
+// Makes the resource functions (FindResourceW, LoadResource, ...) read table;
+// null returns them to programResources, or to no resources at all in a program
+// that links no table. A test uses a small table of its own this way.
+void SetResourceTable(const ResourceEntry* table);
+
+// The entry whose data holds address (a template handed to DialogBoxIndirectParamW),
+// or null.
+const ResourceEntry* FindResourceHolding(const void* address);

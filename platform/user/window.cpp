@@ -1,17 +1,23 @@
-// Windows: creation, destruction, message sending and window longs.
+// Windows: classes, creation, destruction, message sending and window longs.
 #include "platform/user/window.h"
 
 #include <algorithm>
 #include <memory>
 #include <unordered_set>
 
+#include "platform/front/front.h"
+#include "platform/user/dialog.h"
+#include "platform/user/internal.h"
+
 namespace {
 
 const WindowClass kClasses[] = {
-    {u"STATIC", StaticProc},
-    {u"BUTTON", ButtonProc},
-    {u"EDIT", EditProc},
-    {u"LISTBOX", ListBoxProc},
+    {u"STATIC", StaticProc, WindowKind::Static},
+    {u"BUTTON", ButtonProc, WindowKind::Button},
+    {u"EDIT", EditProc, WindowKind::Edit},
+    {u"LISTBOX", ListBoxProc, WindowKind::ListBox},
+    {u"#32770", DialogWindowProc, WindowKind::Dialog},
+    {u"MENU_WORKER", SoftKeyBarProc, WindowKind::SoftKeyBar},
 };
 
 // Every window alive, so a stale handle is recognised and not followed.
@@ -20,7 +26,27 @@ std::unordered_set<HWND>& LiveWindows() {
     return windows;
 }
 
+// Every window ever made, in creation order. A destroyed window's record stays
+// (emptied), so its handle is never handed out again and a stale handle kept by
+// the program is recognised as stale rather than taken for a newer window.
+std::vector<std::unique_ptr<HWND__>>& AllWindows() {
+    static std::vector<std::unique_ptr<HWND__>> windows;
+    return windows;
+}
+
+// The windows alive, in creation order.
+std::vector<HWND>& LiveOrder() {
+    static std::vector<HWND> windows;
+    return windows;
+}
+
 char16_t Upper(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
+
+// Destroys the top-level windows that window owns (a dialog's soft-key bar).
+void DestroyOwnedWindows(HWND window) {
+    for (HWND other : LiveWindowList())
+        if (other->owner == window && IsWindow(other)) DestroyWindow(other);
+}
 
 }  // namespace
 
@@ -32,7 +58,7 @@ std::size_t WideLength(LPCWSTR text) {
 }
 
 const WindowClass* FindWindowClass(LPCWSTR name) {
-    if (name == nullptr) return nullptr;
+    if (name == nullptr || IS_INTRESOURCE(name)) return nullptr;
     for (const WindowClass& windowClass : kClasses) {
         std::size_t i = 0;
         while (windowClass.name[i] != 0 && Upper(name[i]) == windowClass.name[i]) ++i;
@@ -41,31 +67,44 @@ const WindowClass* FindWindowClass(LPCWSTR name) {
     return nullptr;
 }
 
+WindowKind KindOf(HWND window) {
+    if (!IsWindow(window) || window->windowClass == nullptr) return WindowKind::Other;
+    return window->windowClass->kind;
+}
+
+std::vector<HWND> LiveWindowList() { return LiveOrder(); }
+
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE,
                      LPVOID parameter) {
     const WindowClass* windowClass = FindWindowClass(className);
     if (parent != nullptr && !IsWindow(parent)) return nullptr;
+    bool child = (style & WS_CHILD) != 0;
     auto window = std::make_unique<HWND__>();
-    window->className = className != nullptr ? std::u16string(className) : std::u16string();
+    if (className != nullptr && !IS_INTRESOURCE(className)) window->className = className;
     window->text = windowName != nullptr ? std::u16string(windowName) : std::u16string();
-    window->parent = parent;
-    window->id = (style & WS_CHILD) != 0 ? static_cast<int>(reinterpret_cast<INT_PTR>(menu)) : 0;
+    window->parent = child ? parent : nullptr;
+    window->owner = child ? nullptr : parent;
+    window->id = child ? static_cast<int>(reinterpret_cast<INT_PTR>(menu)) : 0;
     window->style = style;
     window->exStyle = exStyle;
     window->x = x;
     window->y = y;
     window->width = width;
     window->height = height;
+    window->windowClass = windowClass;
     window->procedure = windowClass != nullptr ? windowClass->procedure : DefWindowProcW;
     window->enabled = (style & WS_DISABLED) == 0;
-    HWND handle = window.release();
+    HWND handle = window.get();
+    AllWindows().push_back(std::move(window));
     LiveWindows().insert(handle);
-    if (parent != nullptr) parent->children.push_back(handle);
+    LiveOrder().push_back(handle);
+    if (handle->parent != nullptr) handle->parent->children.push_back(handle);
     if (SendMessageW(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(parameter)) == -1) {
         DestroyWindow(handle);
         return nullptr;
     }
+    NotifyWindowChanged(handle, WindowChange::Created);
     return handle;
 }
 
@@ -73,23 +112,66 @@ BOOL IsWindow(HWND window) {
     return window != nullptr && LiveWindows().count(window) != 0 && !window->destroyed;
 }
 
+BOOL IsChild(HWND parent, HWND window) {
+    if (!IsWindow(parent) || !IsWindow(window)) return FALSE;
+    for (HWND w = window->parent; w != nullptr; w = w->parent)
+        if (w == parent) return TRUE;
+    return FALSE;
+}
+
+HWND TopLevelOf(HWND window) {
+    if (!IsWindow(window)) return nullptr;
+    while (window->parent != nullptr) window = window->parent;
+    return window;
+}
+
 BOOL DestroyWindow(HWND window) {
-    if (!IsWindow(window)) return FALSE;
-    window->destroyed = true;
+    if (!IsWindow(window) || window->destroying) return FALSE;
+    window->destroying = true;
+    DestroyOwnedWindows(window);
+    NotifyWindowChanged(window, WindowChange::Destroyed);
+    DropFocusWithin(window);
+    KillTimersOf(window);
     SendMessageW(window, WM_DESTROY, 0, 0);
     std::vector<HWND> children = window->children;
     for (HWND child : children) DestroyWindow(child);
+    window->destroyed = true;
     SendMessageW(window, WM_NCDESTROY, 0, 0);
     if (window->parent != nullptr && LiveWindows().count(window->parent) != 0) {
         auto& siblings = window->parent->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
     }
     LiveWindows().erase(window);
-    delete window;
+    auto& order = LiveOrder();
+    order.erase(std::remove(order.begin(), order.end(), window), order.end());
+    delete window->dialog;
+    window->dialog = nullptr;
+    std::u16string().swap(window->text);
+    std::u16string().swap(window->className);
+    std::vector<HWND>().swap(window->children);
     return TRUE;
 }
 
-HWND GetParent(HWND window) { return IsWindow(window) ? window->parent : nullptr; }
+HWND GetParent(HWND window) {
+    if (!IsWindow(window)) return nullptr;
+    return window->parent != nullptr ? window->parent : window->owner;
+}
+
+BOOL ShowWindow(HWND window, int command) {
+    if (!IsWindow(window)) return FALSE;
+    BOOL wasVisible = (window->style & WS_VISIBLE) != 0;
+    bool show = command != SW_HIDE;
+    if (show == (wasVisible != FALSE)) return wasVisible;
+    if (show) {
+        window->style |= WS_VISIBLE;
+    } else {
+        window->style &= ~static_cast<DWORD>(WS_VISIBLE);
+        LoseFocusWithin(window);
+    }
+    SendMessageW(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+    NotifyWindowChanged(window, WindowChange::Shown);
+    return wasVisible;
+}
 
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window == nullptr || LiveWindows().count(window) == 0 || window->procedure == nullptr)
@@ -106,7 +188,10 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     switch (message) {
         case WM_SETTEXT: {
             LPCWSTR text = reinterpret_cast<LPCWSTR>(lParam);
-            window->text.assign(text != nullptr ? text : u"", WideLength(text));
+            std::u16string_view next(text != nullptr ? text : u"", WideLength(text));
+            if (window->text == next) return TRUE;
+            window->text.assign(next);
+            NotifyWindowChanged(window, WindowChange::Text);
             return TRUE;
         }
         case WM_GETTEXT: {
@@ -120,6 +205,9 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         }
         case WM_GETTEXTLENGTH:
             return static_cast<LRESULT>(window->text.size());
+        case WM_CLOSE:
+            DestroyWindow(window);
+            return 0;
         default:
             return 0;
     }
@@ -136,10 +224,25 @@ LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
         case GWL_STYLE:
             previous = static_cast<LONG_PTR>(window->style);
             window->style = static_cast<DWORD>(value);
+            NotifyWindowChanged(window, WindowChange::Content);
+            break;
+        case GWL_EXSTYLE:
+            previous = static_cast<LONG_PTR>(window->exStyle);
+            window->exStyle = static_cast<DWORD>(value);
             break;
         case GWL_ID:
             previous = window->id;
             window->id = static_cast<int>(value);
+            break;
+        case GWLP_USERDATA:
+            previous = window->userData;
+            window->userData = value;
+            break;
+        case DWLP_MSGRESULT:
+            if (window->dialog != nullptr) {
+                previous = window->dialog->messageResult;
+                window->dialog->messageResult = value;
+            }
             break;
         default:
             break;
@@ -152,7 +255,10 @@ LONG_PTR GetWindowLongPtrW(HWND window, int index) {
     switch (index) {
         case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(window->procedure);
         case GWL_STYLE: return static_cast<LONG_PTR>(window->style);
+        case GWL_EXSTYLE: return static_cast<LONG_PTR>(window->exStyle);
         case GWL_ID: return window->id;
+        case GWLP_USERDATA: return window->userData;
+        case DWLP_MSGRESULT: return window->dialog != nullptr ? window->dialog->messageResult : 0;
         default: return 0;
     }
 }
@@ -160,7 +266,12 @@ LONG_PTR GetWindowLongPtrW(HWND window, int index) {
 BOOL EnableWindow(HWND window, BOOL enable) {
     if (!IsWindow(window)) return FALSE;
     BOOL wasDisabled = !window->enabled;
-    window->enabled = enable != FALSE;
+    bool next = enable != FALSE;
+    if (window->enabled == next) return wasDisabled;
+    if (!next) LoseFocusWithin(window);
+    window->enabled = next;
+    SendMessageW(window, WM_ENABLE, next ? TRUE : FALSE, 0);
+    NotifyWindowChanged(window, WindowChange::Enabled);
     return wasDisabled;
 }
 
@@ -171,4 +282,26 @@ BOOL IsWindowVisible(HWND window) {
         if (!IsWindow(w) || (w->style & WS_VISIBLE) == 0) return FALSE;
     }
     return TRUE;
+}
+
+void NotifyParent(HWND control, WORD code) {
+    if (!IsWindow(control) || control->parent == nullptr) return;
+    SendMessageW(control->parent, WM_COMMAND, MAKEWPARAM(control->id, code),
+                 reinterpret_cast<LPARAM>(control));
+}
+
+int WidthInCells(HWND window) {
+    return IsWindow(window) ? std::max(1, window->width / kUnitsPerCellX) : 1;
+}
+
+int HeightInCells(HWND window) {
+    return IsWindow(window) ? std::max(1, window->height / kUnitsPerCellY) : 1;
+}
+
+void DestroyAllWindows() {
+    for (HWND window : LiveWindowList())
+        if (IsWindow(window) && window->parent == nullptr && window->owner == nullptr)
+            DestroyWindow(window);
+    for (HWND window : LiveWindowList())
+        if (IsWindow(window)) DestroyWindow(window);
 }

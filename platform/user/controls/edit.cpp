@@ -1,6 +1,410 @@
-// The edit control: single-line or multi-line, by style.
-#include "platform/user/window.h"
+// The edit control, single-line or multi-line (ES_MULTILINE). Characters typed
+// (WM_CHAR) go in at the caret; Backspace and Delete take out the character before
+// or after it; Left, Right, Home and End move it. A single-line edit scrolls
+// sideways to keep the caret shown (without ES_AUTOHSCROLL it takes no more
+// than it shows). A multi-line edit wraps its text at its width in cells and
+// scrolls up and down with the caret (Up, Down, PageUp, PageDown); with
+// ES_WANTRETURN, Enter puts in CR LF. ES_READONLY refuses every change by the
+// user but still moves the caret. Text set by WM_SETTEXT puts the caret and the
+// scroll back at the start. User changes tell the parent EN_CHANGE.
+#include <algorithm>
+
+#include "platform/front/front.h"
+#include "platform/user/controls/controls.h"
+#include "platform/user/controls/edit_layout.h"
+
+namespace {
+
+constexpr std::size_t kDefaultLimit = 32767;  // what the user may type
+
+struct EditState {
+    std::size_t caret = 0;
+    std::size_t scroll = 0;            // single-line: first unit shown; multi-line: first line
+    std::vector<EditLine> lines;       // multi-line: the wrapped lines
+    std::size_t limit = kDefaultLimit;
+    bool modified = false;
+    bool caretAtLineEnd = false;       // at a wrap point: the caret ends the upper line
+    int goalColumn = -1;               // the column Up and Down keep to
+};
+
+bool IsMultiLine(HWND window) { return (window->style & ES_MULTILINE) != 0; }
+bool IsReadOnly(HWND window) { return (window->style & ES_READONLY) != 0; }
+
+// Cells a line may take: the width, less a column for a WS_VSCROLL bar.
+int Columns(HWND window) {
+    int columns = WidthInCells(window);
+    if ((window->style & WS_VSCROLL) != 0 && columns > 1) --columns;
+    return columns;
+}
+
+int Rows(HWND window) { return HeightInCells(window); }
+
+void Relayout(HWND window, EditState& state);
+
+EditState& StateOf(HWND window) {
+    if (window->controlState == nullptr) {
+        window->controlState = new EditState();
+        Relayout(window, *static_cast<EditState*>(window->controlState));
+    }
+    return *static_cast<EditState*>(window->controlState);
+}
+
+void Relayout(HWND window, EditState& state) {
+    if (IsMultiLine(window)) state.lines = WrapText(window->text, Columns(window));
+}
+
+std::size_t CaretLine(const EditState& state) {
+    std::size_t line = 0;
+    for (std::size_t i = 0; i < state.lines.size(); ++i)
+        if (state.lines[i].start <= state.caret) line = i;
+    if (state.caretAtLineEnd && line > 0) {
+        const EditLine& above = state.lines[line - 1];
+        if (above.start + above.length == state.caret && state.lines[line].start == state.caret) --line;
+    }
+    return line;
+}
+
+std::size_t LastScroll(HWND window, const EditState& state) {
+    std::size_t rows = static_cast<std::size_t>(Rows(window));
+    return state.lines.size() > rows ? state.lines.size() - rows : 0;
+}
+
+// Scrolls so that the caret is shown.
+void ShowCaret(HWND window, EditState& state) {
+    const std::u16string& text = window->text;
+    if (IsMultiLine(window)) {
+        std::size_t line = CaretLine(state);
+        std::size_t rows = static_cast<std::size_t>(Rows(window));
+        state.scroll = std::min(state.scroll, LastScroll(window, state));
+        if (line < state.scroll) state.scroll = line;
+        else if (line >= state.scroll + rows) state.scroll = line - rows + 1;
+        return;
+    }
+    int room = std::max(0, Columns(window) - 1);  // the caret takes a cell after the text
+    if (state.caret < state.scroll) state.scroll = state.caret;
+    // The earliest first unit that still shows the caret.
+    std::size_t start = state.caret;
+    int cells = 0;
+    while (start > 0) {
+        std::size_t earlier = PreviousPosition(text, start);
+        int width = TextCells(text, earlier, start - earlier);
+        if (cells + width > room) break;
+        cells += width;
+        start = earlier;
+    }
+    if (state.scroll < start) state.scroll = start;
+    // Text taken out at the end: bring in what fits again from the left.
+    if (state.scroll == 0) return;
+    int tail = 0;
+    for (std::size_t at = state.scroll; at < text.size() && tail <= room;) {
+        std::size_t next = NextPosition(text, at);
+        tail += TextCells(text, at, next - at);
+        at = next;
+    }
+    while (state.scroll > 0) {
+        std::size_t earlier = PreviousPosition(text, state.scroll);
+        int width = TextCells(text, earlier, state.scroll - earlier);
+        if (tail + width > room) break;
+        tail += width;
+        state.scroll = earlier;
+    }
+}
+
+void Changed(HWND window) { NotifyWindowChanged(window, WindowChange::Content); }
+
+void MoveCaret(HWND window, EditState& state, std::size_t caret, bool atLineEnd = false) {
+    state.caret = std::min(caret, window->text.size());
+    state.caretAtLineEnd = atLineEnd;
+    ShowCaret(window, state);
+    Changed(window);
+}
+
+// A change made by the user: the text is laid out again and the parent told.
+void TextEdited(HWND window, EditState& state) {
+    state.modified = true;
+    state.goalColumn = -1;
+    state.caretAtLineEnd = false;
+    Relayout(window, state);
+    ShowCaret(window, state);
+    NotifyWindowChanged(window, WindowChange::Text);
+    Changed(window);
+    NotifyParent(window, EN_CHANGE);
+}
+
+// Whether a single-line edit without ES_AUTOHSCROLL can show the text with
+// added units more.
+bool Fits(HWND window, const std::u16string& added) {
+    if (IsMultiLine(window) || (window->style & ES_AUTOHSCROLL) != 0) return true;
+    std::u16string next = window->text + added;
+    return TextCells(next, 0, next.size()) <= Columns(window);
+}
+
+void InsertText(HWND window, EditState& state, std::u16string added) {
+    if (IsReadOnly(window) || added.empty()) return;
+    if (window->text.size() + added.size() > state.limit || !Fits(window, added)) return;
+    window->text.insert(state.caret, added);
+    state.caret += added.size();
+    TextEdited(window, state);
+}
+
+void TypeCharacter(HWND window, EditState& state, WCHAR character) {
+    if (character < 0x20 || character == 0x7F) return;  // Enter, Tab, Backspace come as keys
+    if ((window->style & ES_NUMBER) != 0 && (character < u'0' || character > u'9')) return;
+    if ((window->style & ES_UPPERCASE) != 0 && character >= u'a' && character <= u'z') character -= 32;
+    if ((window->style & ES_LOWERCASE) != 0 && character >= u'A' && character <= u'Z') character += 32;
+    InsertText(window, state, std::u16string(1, character));
+}
+
+void Erase(HWND window, EditState& state, std::size_t from, std::size_t to) {
+    if (IsReadOnly(window) || from >= to) return;
+    window->text.erase(from, to - from);
+    state.caret = from;
+    TextEdited(window, state);
+}
+
+// Moves the caret by lines, keeping to the goal column.
+void MoveLines(HWND window, EditState& state, long delta, bool scrollToo) {
+    if (state.lines.empty()) return;
+    const std::u16string& text = window->text;
+    std::size_t line = CaretLine(state);
+    const EditLine& current = state.lines[line];
+    if (state.goalColumn < 0) state.goalColumn = TextCells(text, current.start, state.caret - current.start);
+    long last = static_cast<long>(state.lines.size()) - 1;
+    long target = std::clamp(static_cast<long>(line) + delta, 0L, last);
+    if (scrollToo) {
+        long scroll = std::clamp(static_cast<long>(state.scroll) + delta, 0L,
+                                 static_cast<long>(LastScroll(window, state)));
+        state.scroll = static_cast<std::size_t>(scroll);
+    }
+    const EditLine& to = state.lines[static_cast<std::size_t>(target)];
+    std::size_t caret = PositionAtColumn(text, to.start, to.length, state.goalColumn);
+    bool wrapped = static_cast<std::size_t>(target) + 1 < state.lines.size() &&
+                   state.lines[static_cast<std::size_t>(target) + 1].start == to.start + to.length;
+    int goal = state.goalColumn;
+    MoveCaret(window, state, caret, wrapped && caret == to.start + to.length);
+    state.goalColumn = goal;
+}
+
+void KeyDown(HWND window, EditState& state, UINT key) {
+    const std::u16string& text = window->text;
+    bool multi = IsMultiLine(window);
+    long page = std::max(1, Rows(window));
+    switch (key) {
+        case VK_LEFT:
+            state.goalColumn = -1;
+            MoveCaret(window, state, PreviousPosition(text, state.caret));
+            break;
+        case VK_RIGHT:
+            state.goalColumn = -1;
+            MoveCaret(window, state, NextPosition(text, state.caret));
+            break;
+        case VK_HOME:
+            state.goalColumn = -1;
+            if (multi && !state.lines.empty()) MoveCaret(window, state, state.lines[CaretLine(state)].start);
+            else MoveCaret(window, state, 0);
+            break;
+        case VK_END:
+            state.goalColumn = -1;
+            if (multi && !state.lines.empty()) {
+                std::size_t line = CaretLine(state);
+                const EditLine& at = state.lines[line];
+                bool wrapped = line + 1 < state.lines.size() && state.lines[line + 1].start == at.start + at.length;
+                MoveCaret(window, state, at.start + at.length, wrapped);
+            } else {
+                MoveCaret(window, state, text.size());
+            }
+            break;
+        case VK_UP:
+            if (multi) MoveLines(window, state, -1, false);
+            break;
+        case VK_DOWN:
+            if (multi) MoveLines(window, state, 1, false);
+            break;
+        case VK_PRIOR:
+            if (multi) MoveLines(window, state, -page, true);
+            break;
+        case VK_NEXT:
+            if (multi) MoveLines(window, state, page, true);
+            break;
+        case VK_BACK:
+            Erase(window, state, PreviousPosition(text, state.caret), state.caret);
+            break;
+        case VK_DELETE:
+            Erase(window, state, state.caret, NextPosition(text, state.caret));
+            break;
+        case VK_RETURN:
+            if (multi && (window->style & ES_WANTRETURN) != 0) InsertText(window, state, u"\r\n");
+            break;
+        default:
+            break;
+    }
+}
+
+// The caret position under a point of the control.
+std::size_t PositionAt(HWND window, EditState& state, LPARAM at) {
+    int x = std::max(0, static_cast<int>(static_cast<short>(LOWORD(at))));
+    int y = std::max(0, static_cast<int>(static_cast<short>(HIWORD(at))));
+    int column = x / kUnitsPerCellX;
+    const std::u16string& text = window->text;
+    if (IsMultiLine(window)) {
+        if (state.lines.empty()) return 0;
+        std::size_t line = std::min(state.scroll + static_cast<std::size_t>(y / kUnitsPerCellY),
+                                    state.lines.size() - 1);
+        return PositionAtColumn(text, state.lines[line].start, state.lines[line].length, column);
+    }
+    int scrolled = TextCells(text, 0, state.scroll);
+    return PositionAtColumn(text, 0, text.size(), scrolled + column);
+}
+
+void ScrollLines(HWND window, EditState& state, long delta) {
+    long scroll = std::clamp(static_cast<long>(state.scroll) + delta, 0L,
+                             static_cast<long>(LastScroll(window, state)));
+    state.scroll = static_cast<std::size_t>(scroll);
+    Changed(window);
+}
+
+long ScrollRequest(HWND window, WPARAM request) {
+    long page = std::max(1, Rows(window));
+    switch (LOWORD(request)) {
+        case SB_LINEUP: return -1;
+        case SB_LINEDOWN: return 1;
+        case SB_PAGEUP: return -page;
+        case SB_PAGEDOWN: return page;
+        case SB_TOP: return -0x7FFFFFFL;
+        case SB_BOTTOM: return 0x7FFFFFFL;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+bool DescribeEdit(HWND window, EditView* view) {
+    if (KindOf(window) != WindowKind::Edit || view == nullptr) return false;
+    EditState& state = StateOf(window);
+    view->multiLine = IsMultiLine(window);
+    view->readOnly = IsReadOnly(window);
+    view->caret = state.caret;
+    view->scroll = state.scroll;
+    view->rows = Rows(window);
+    view->columns = Columns(window);
+    view->lines = state.lines;
+    if (view->multiLine && !state.lines.empty()) {
+        view->caretLine = CaretLine(state);
+        const EditLine& line = state.lines[view->caretLine];
+        view->caretColumn = TextCells(window->text, line.start, state.caret - line.start);
+    } else {
+        view->caretLine = 0;
+        view->caretColumn = TextCells(window->text, state.scroll, state.caret - std::min(state.caret, state.scroll));
+    }
+    return true;
+}
 
 LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window, message, wParam, lParam);
+    switch (message) {
+        case WM_NCDESTROY:
+            delete static_cast<EditState*>(window->controlState);
+            window->controlState = nullptr;
+            return 0;
+        case WM_SETTEXT: {
+            LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+            EditState& state = StateOf(window);
+            state.caret = 0;
+            state.scroll = 0;
+            state.caretAtLineEnd = false;
+            state.goalColumn = -1;
+            state.modified = false;
+            Relayout(window, state);
+            Changed(window);
+            return result;
+        }
+        case WM_GETDLGCODE:
+            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        case WM_CHAR:
+            TypeCharacter(window, StateOf(window), static_cast<WCHAR>(wParam));
+            return 0;
+        case WM_KEYDOWN:
+            KeyDown(window, StateOf(window), static_cast<UINT>(wParam));
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            SetFocus(window);
+            EditState& state = StateOf(window);
+            state.goalColumn = -1;
+            MoveCaret(window, state, PositionAt(window, state, lParam));
+            return 0;
+        }
+        case WM_SETFOCUS:
+            NotifyParent(window, EN_SETFOCUS);
+            return 0;
+        case WM_KILLFOCUS:
+            NotifyParent(window, EN_KILLFOCUS);
+            return 0;
+        case WM_VSCROLL:
+            if (IsMultiLine(window)) ScrollLines(window, StateOf(window), ScrollRequest(window, wParam));
+            return 0;
+        case EM_SCROLL: {
+            if (!IsMultiLine(window)) return 0;
+            long delta = ScrollRequest(window, wParam);
+            ScrollLines(window, StateOf(window), delta);
+            return MAKELONG(static_cast<WORD>(delta), TRUE);
+        }
+        case EM_LINESCROLL:
+            if (IsMultiLine(window)) ScrollLines(window, StateOf(window), static_cast<long>(lParam));
+            return TRUE;
+        case EM_SCROLLCARET: {
+            EditState& state = StateOf(window);
+            ShowCaret(window, state);
+            Changed(window);
+            return TRUE;
+        }
+        case EM_GETSEL: {
+            DWORD caret = static_cast<DWORD>(StateOf(window).caret);
+            if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = caret;
+            if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = caret;
+            return MAKELONG(caret, caret);
+        }
+        case EM_SETSEL: {
+            // No selection is kept: the caret goes to the selection's end.
+            EditState& state = StateOf(window);
+            long end = static_cast<long>(lParam);
+            std::size_t caret = end < 0 ? window->text.size() : static_cast<std::size_t>(end);
+            state.goalColumn = -1;
+            MoveCaret(window, state, caret);
+            return 0;
+        }
+        case EM_REPLACESEL: {
+            LPCWSTR text = reinterpret_cast<LPCWSTR>(lParam);
+            EditState& state = StateOf(window);
+            if (text == nullptr) return 0;
+            std::u16string added(text, WideLength(text));
+            if (window->text.size() + added.size() > state.limit) return 0;
+            window->text.insert(state.caret, added);
+            state.caret += added.size();
+            TextEdited(window, state);
+            return 0;
+        }
+        case EM_SETREADONLY:
+            if (wParam != 0) window->style |= ES_READONLY;
+            else window->style &= ~static_cast<DWORD>(ES_READONLY);
+            Changed(window);
+            return TRUE;
+        case EM_LIMITTEXT:
+            StateOf(window).limit = wParam == 0 ? 0x7FFFFFFE : static_cast<std::size_t>(wParam);
+            return 0;
+        case EM_GETMODIFY:
+            return StateOf(window).modified ? TRUE : FALSE;
+        case EM_SETMODIFY:
+            StateOf(window).modified = wParam != 0;
+            return 0;
+        case EM_GETLINECOUNT: {
+            EditState& state = StateOf(window);
+            return IsMultiLine(window) ? static_cast<LRESULT>(state.lines.size()) : 1;
+        }
+        case EM_GETFIRSTVISIBLELINE: {
+            EditState& state = StateOf(window);
+            return static_cast<LRESULT>(state.scroll);
+        }
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
 }

@@ -1,15 +1,21 @@
-// The list box: entries kept in the order they were added, one highlighted or none.
+// The list box: entries kept in the order they were added (LBS_SORT keeps them in
+// code unit order), one highlighted or none, and the entry shown in the first row.
+// Up, Down, PageUp, PageDown, Home and End move the highlight; a tap highlights
+// the entry under it; a double tap sends LBN_DBLCLK. With LBS_NOTIFY every
+// highlight made by the user is told to the parent as LBN_SELCHANGE.
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "platform/user/window.h"
+#include "platform/front/front.h"
+#include "platform/user/controls/controls.h"
 
 namespace {
 
 struct ListBoxState {
     std::vector<std::u16string> entries;
     int selection = LB_ERR;
+    int topIndex = 0;
 };
 
 ListBoxState& StateOf(HWND window) {
@@ -17,7 +23,95 @@ ListBoxState& StateOf(HWND window) {
     return *static_cast<ListBoxState*>(window->controlState);
 }
 
+int Count(const ListBoxState& state) { return static_cast<int>(state.entries.size()); }
+
+int Rows(HWND window) { return HeightInCells(window); }
+
+int LastTopIndex(HWND window, const ListBoxState& state) {
+    return std::max(0, Count(state) - Rows(window));
+}
+
+void SetTopIndex(HWND window, ListBoxState& state, int top) {
+    top = std::clamp(top, 0, LastTopIndex(window, state));
+    state.topIndex = top;
+}
+
+// Scrolls so that entry index is shown.
+void ShowEntry(HWND window, ListBoxState& state, int index) {
+    if (index < 0) return;
+    if (index < state.topIndex) SetTopIndex(window, state, index);
+    else if (index >= state.topIndex + Rows(window)) SetTopIndex(window, state, index - Rows(window) + 1);
+}
+
+void Changed(HWND window) { NotifyWindowChanged(window, WindowChange::Content); }
+
+void TellParent(HWND window, WORD code) {
+    if ((window->style & LBS_NOTIFY) != 0) NotifyParent(window, code);
+}
+
+// The user highlights index: shown, and told to the parent when it changed or always.
+void UserSelect(HWND window, int index, bool tellAlways) {
+    ListBoxState& state = StateOf(window);
+    if (index < 0 || index >= Count(state)) return;
+    bool changed = state.selection != index;
+    state.selection = index;
+    ShowEntry(window, state, index);
+    Changed(window);
+    if (changed || tellAlways) TellParent(window, LBN_SELCHANGE);
+}
+
+void MoveHighlight(HWND window, UINT key) {
+    ListBoxState& state = StateOf(window);
+    int count = Count(state);
+    if (count == 0) return;
+    int page = std::max(1, Rows(window) - 1);
+    int at = state.selection;
+    int next = at;
+    switch (key) {
+        case VK_UP: next = at < 0 ? 0 : at - 1; break;
+        case VK_DOWN: next = at < 0 ? 0 : at + 1; break;
+        case VK_PRIOR: next = at < 0 ? 0 : at - page; break;
+        case VK_NEXT: next = at < 0 ? std::min(page, count - 1) : at + page; break;
+        case VK_HOME: next = 0; break;
+        case VK_END: next = count - 1; break;
+        default: return;
+    }
+    UserSelect(window, std::clamp(next, 0, count - 1), false);
+}
+
+// The entry under a point in the list box, or -1 past the entries or the rows shown.
+int EntryAt(HWND window, LPARAM at) {
+    int y = static_cast<short>(HIWORD(at));
+    if (y < 0) return -1;
+    int row = y / kUnitsPerCellY;
+    if (row >= Rows(window)) return -1;
+    ListBoxState& state = StateOf(window);
+    int index = state.topIndex + row;
+    return index < Count(state) ? index : -1;
+}
+
+int Insert(HWND window, int index, LPCWSTR text) {
+    ListBoxState& state = StateOf(window);
+    std::u16string entry(text != nullptr ? text : u"", WideLength(text));
+    if (index < 0 || index > Count(state)) index = Count(state);
+    state.entries.insert(state.entries.begin() + index, std::move(entry));
+    if (state.selection >= index) ++state.selection;
+    Changed(window);
+    return index;
+}
+
 }  // namespace
+
+bool DescribeListBox(HWND window, ListBoxView* view) {
+    if (KindOf(window) != WindowKind::ListBox || view == nullptr) return false;
+    ListBoxState& state = StateOf(window);
+    view->entries = state.entries;
+    view->selection = state.selection;
+    view->topIndex = state.topIndex;
+    view->rows = Rows(window);
+    view->columns = std::max(1, WidthInCells(window) - ((window->style & WS_VSCROLL) != 0 ? 1 : 0));
+    return true;
+}
 
 LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -25,31 +119,67 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             delete static_cast<ListBoxState*>(window->controlState);
             window->controlState = nullptr;
             return 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case LB_RESETCONTENT: {
             ListBoxState& state = StateOf(window);
             state.entries.clear();
             state.selection = LB_ERR;
+            state.topIndex = 0;
+            Changed(window);
             return 0;
         }
         case LB_ADDSTRING: {
-            ListBoxState& state = StateOf(window);
             LPCWSTR text = reinterpret_cast<LPCWSTR>(lParam);
-            state.entries.emplace_back(text != nullptr ? text : u"", WideLength(text));
-            return static_cast<LRESULT>(state.entries.size() - 1);
+            int index = -1;
+            if ((window->style & LBS_SORT) != 0) {
+                ListBoxState& state = StateOf(window);
+                std::u16string entry(text != nullptr ? text : u"", WideLength(text));
+                index = static_cast<int>(std::upper_bound(state.entries.begin(), state.entries.end(), entry) -
+                                         state.entries.begin());
+            }
+            return Insert(window, index, text);
+        }
+        case LB_INSERTSTRING:
+            return Insert(window, static_cast<int>(static_cast<INT_PTR>(wParam)),
+                          reinterpret_cast<LPCWSTR>(lParam));
+        case LB_DELETESTRING: {
+            ListBoxState& state = StateOf(window);
+            int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+            if (index < 0 || index >= Count(state)) return LB_ERR;
+            state.entries.erase(state.entries.begin() + index);
+            if (state.selection == index) state.selection = LB_ERR;
+            else if (state.selection > index) --state.selection;
+            SetTopIndex(window, state, state.topIndex);
+            Changed(window);
+            return Count(state);
         }
         case LB_GETCOUNT:
-            return static_cast<LRESULT>(StateOf(window).entries.size());
+            return Count(StateOf(window));
         case LB_GETCURSEL:
             return StateOf(window).selection;
         case LB_SETCURSEL: {
             ListBoxState& state = StateOf(window);
             int index = static_cast<int>(static_cast<INT_PTR>(wParam));
-            if (index < 0 || index >= static_cast<int>(state.entries.size())) {
+            if (index < 0 || index >= Count(state)) {
                 state.selection = LB_ERR;
+                Changed(window);
                 return index == -1 ? 0 : LB_ERR;
             }
             state.selection = index;
+            ShowEntry(window, state, index);
+            Changed(window);
             return index;
+        }
+        case LB_GETTOPINDEX:
+            return StateOf(window).topIndex;
+        case LB_SETTOPINDEX: {
+            ListBoxState& state = StateOf(window);
+            int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+            if (index < 0 || (index >= Count(state) && index != 0)) return LB_ERR;
+            SetTopIndex(window, state, index);
+            Changed(window);
+            return 0;
         }
         case LB_GETTEXTLEN: {
             ListBoxState& state = StateOf(window);
@@ -67,6 +197,26 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             out[entry.size()] = 0;
             return static_cast<LRESULT>(entry.size());
         }
+        case WM_KEYDOWN:
+            MoveHighlight(window, static_cast<UINT>(wParam));
+            return 0;
+        case WM_LBUTTONDOWN: {
+            SetFocus(window);
+            UserSelect(window, EntryAt(window, lParam), true);
+            return 0;
+        }
+        case WM_LBUTTONDBLCLK: {
+            SetFocus(window);
+            UserSelect(window, EntryAt(window, lParam), false);
+            TellParent(window, LBN_DBLCLK);
+            return 0;
+        }
+        case WM_SETFOCUS:
+            TellParent(window, LBN_SETFOCUS);
+            return 0;
+        case WM_KILLFOCUS:
+            TellParent(window, LBN_KILLFOCUS);
+            return 0;
         default:
             return DefWindowProcW(window, message, wParam, lParam);
     }

@@ -1,0 +1,113 @@
+// The page fetch: one GET to the board host, its body read into the caller's
+// page with a mark of progress after every read, then converted to code page 949.
+#include "board/fetch.h"
+
+#include <wininet.h>
+
+#include <cstring>
+
+#include "board/convert.h"
+#include "board/settings.h"
+#include "board/texts.h"
+
+namespace {
+
+// Of page, of one read and of progress text, each followed by a NUL.
+constexpr DWORD kMostBytes = kPageSize - 1;
+
+// Converts text, the progress text, and makes it the whole text of the
+// profile's progress control.
+void ShowProgress(const FetchProfile& profile, const char* text, WCHAR* wide) {
+    wide[0] = 0;
+    AnsiToWide(wide, text);
+    SetDlgItemTextW(*profile.progressWindow, profile.progressControl, wide);
+}
+
+// Appends text to the length bytes at target, as far as it fits within
+// kMostBytes and a NUL; returns the new length.
+std::size_t AppendBounded(char* target, std::size_t length, const char* text, std::size_t count) {
+    std::size_t room = kMostBytes - length;
+    if (count > room) count = room;
+    std::memcpy(target + length, text, count);
+    target[length + count] = 0;
+    return length + count;
+}
+
+}  // namespace
+
+// Downloads path from the board host into page (kPageSize bytes), showing the
+// profile's progress texts in its control: the opening text (if any), "다운로드 중 "
+// before sending (when announceBeforeSend) and with one "▷" more after each
+// read, and the closing text when reading has ended. Each read's bytes are kept
+// up to their first NUL, and the page keeps at most 64999 bytes: once 64999
+// bytes of body have been read, the reading ends as at the end of the body. Returns false, with
+// page empty, when the Internet handle or the connection could not be made; true otherwise, with
+// the body converted to code page 949. Every handle is closed.
+bool FetchPage(const FetchProfile& profile, const char* path, char* page) {
+    char chunk[kPageSize];
+    char progress[kPageSize];
+    WCHAR wide[kPageSize];
+
+    std::memset(page, 0, kPageSize);
+    if (profile.openingText != nullptr) {
+        std::strcpy(progress, profile.openingText);
+        ShowProgress(profile, progress, wide);
+    }
+
+    HINTERNET internet =
+        InternetOpenW(profile.agentName, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    if (internet == nullptr) return false;
+    HINTERNET connection = InternetConnectW(internet, boardHost, INTERNET_INVALID_PORT_NUMBER,
+                                            TEXT(""), TEXT(""), INTERNET_SERVICE_HTTP, 0, 0);
+    if (connection == nullptr) {
+        InternetCloseHandle(internet);
+        return false;
+    }
+    if (profile.onConnected != nullptr) profile.onConnected();
+
+    wide[0] = 0;
+    AnsiToWide(wide, path);
+    HINTERNET request = HttpOpenRequestW(connection, TEXT("GET"), wide, nullptr, nullptr, nullptr,
+                                         INTERNET_FLAG_RELOAD, 0);
+
+    std::strcpy(progress, kTextDownloading);
+    std::size_t progressLength = std::strlen(progress);
+    if (profile.announceBeforeSend) ShowProgress(profile, progress, wide);
+
+    HttpSendRequestW(request, nullptr, 0, nullptr, 0);
+
+    std::size_t pageLength = 0;
+    std::size_t bodyLength = 0;  // bytes read, NULs and all
+    const std::size_t markLength = std::strlen(kTextMark);
+    for (;;) {
+        DWORD available = 0;
+        DWORD wanted = kMostBytes;  // when the query fails, the read tells what there is
+        if (InternetQueryDataAvailable(request, &available, 0, 0))
+            wanted = available < kMostBytes ? available : kMostBytes;
+        DWORD got = 0;
+        InternetReadFile(request, chunk, wanted, &got);
+        if (got > wanted) got = wanted;
+        bodyLength += got;
+        chunk[got] = 0;
+        pageLength = AppendBounded(page, pageLength, chunk, std::strlen(chunk));
+
+        // The progress text stops growing once another mark would not fit.
+        if (progressLength + markLength <= kMostBytes)
+            progressLength = AppendBounded(progress, progressLength, kTextMark, markLength);
+        ShowProgress(profile, progress, wide);
+
+        // After 64999 bytes of body the page is full, or holds all that those
+        // bytes gave up to their NULs: reading on could only stall the load.
+        if (got == 0 || bodyLength >= kMostBytes) break;
+    }
+
+    std::strcpy(progress, profile.closingText);
+    ShowProgress(profile, progress, wide);
+
+    Utf8ToAnsiInPlace(page);
+
+    if (request != nullptr) InternetCloseHandle(request);
+    InternetCloseHandle(connection);
+    InternetCloseHandle(internet);
+    return true;
+}

@@ -1,0 +1,28 @@
+// The installed front end, and the idle one used when none is.
+#include "platform/front/front.h"
+
+namespace {
+
+std::uint64_t IdleNow(void*) { return 0; }
+
+InputWait IdleNextInput(void*, std::uint64_t, InputEvent*) { return InputWait::Ended; }
+
+void IdleWindowChanged(void*, HWND, WindowChange) {}
+
+const FrontEnd kIdleFrontEnd = {nullptr, IdleNow, IdleNextInput, IdleWindowChanged};
+
+const FrontEnd* installed = &kIdleFrontEnd;
+
+}  // namespace
+
+void InstallFrontEnd(const FrontEnd* front) { installed = front != nullptr ? front : &kIdleFrontEnd; }
+
+std::uint64_t FrontEndNow() { return installed->now(installed->self); }
+
+InputWait FrontEndNextInput(std::uint64_t deadline, InputEvent* event) {
+    return installed->nextInput(installed->self, deadline, event);
+}
+
+void NotifyWindowChanged(HWND window, WindowChange change) {
+    installed->windowChanged(installed->self, window, change);
+}

@@ -1,0 +1,97 @@
+// The boundary between the window system and a front end (the terminal, the
+// headless script runner, a test): a small table of functions. The window system
+// asks the front end for the time and for the next input event when it has nothing
+// else to do, and tells it when something a drawer shows has changed. A front end
+// reads the state it draws through platform/user/view.h.
+//
+// A front end: fills a FrontEnd table and installs it (InstallFrontEnd) before
+// calling WinMain; draws from view.h when it is asked for input (the thread is
+// idle then) and, for texts, when windowChanged tells it of one (a load blocks
+// the thread while its progress texts change); turns its user's keys into Key
+// events (VK_ codes; Shift+Tab as key VK_TAB with shift), typed characters into
+// Character events, its soft keys into SoftKey events, a choice in the open
+// soft-key menu into MenuItem, and taps into Pointer events in dialog units of the
+// top screen (a cell is 4 units across, 8 down); returns Ended when its input is
+// gone. Its clock may be real (the terminal) or virtual (the headless one).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// What changed about a window.
+enum class WindowChange {
+    Created,    // a new window (its rect, style and text are set)
+    Destroyed,  // about to go; the handle is still readable during the call
+    Text,       // its text differs from before (caption, control text, typing)
+    Focus,      // it gained or lost the keyboard focus
+    Content,    // list entries, highlight or top index; edit caret or scroll
+    Shown,      // shown or hidden
+    Enabled,    // enabled or disabled
+    SoftKeys,   // a soft-key bar's keys, or its open menu and highlight
+};
+
+// One piece of input, as a front end hands it to the window system.
+enum class InputKind {
+    Key,        // a key press: key (VK_...), shift; goes through the dialog manager
+    Character,  // one UTF-16 unit typed: character; to the focused control
+    SoftKey,    // a soft key of the top screen's bar: index 0 left, 1 right
+    MenuItem,   // an item of the open soft-key menu: index from 0
+    Pointer,    // a tap: pointer, x and y in dialog units from the top screen's corner
+    Action,     // a front end's own step, run by the message loop: action(context)
+};
+
+enum class PointerAction { Down, Up, DoubleClick };
+
+struct InputEvent {
+    InputKind kind = InputKind::Key;
+    UINT key = 0;
+    bool shift = false;
+    WCHAR character = 0;
+    int index = 0;
+    PointerAction pointer = PointerAction::Down;
+    int x = 0;
+    int y = 0;
+    void (*action)(void* context) = nullptr;
+    void* context = nullptr;
+};
+
+// How a wait for input ended.
+enum class InputWait {
+    Event,     // *event holds the next input
+    Deadline,  // the clock has reached the deadline given; due timers fire now
+    Ended,     // there is no more input: the window system ends every modal run
+};
+
+// A deadline meaning "no timer is pending": wait for input alone.
+constexpr std::uint64_t kNoDeadline = UINT64_MAX;
+
+struct FrontEnd {
+    void* self;  // the front end's own state, handed back to each function
+
+    // The clock timers follow, in milliseconds; it never goes back.
+    std::uint64_t (*now)(void* self);
+
+    // Called when the queue is empty and no timer is due: waits for the next input
+    // event, or until now() reaches deadline (kNoDeadline: no timer is pending).
+    // The window system delivers the event after this returns, so a front end is
+    // never re-entered from here; a modal run started by that event asks again.
+    InputWait (*nextInput)(void* self, std::uint64_t deadline, InputEvent* event);
+
+    // Called after a change a drawer may show; the drawer may repaint at once (a
+    // load blocks the thread, and its progress texts must show meanwhile).
+    void (*windowChanged)(void* self, HWND window, WindowChange change);
+};
+
+// Makes front the window system's front end; null restores the idle one, whose
+// clock stands at 0 and which has no input. The table must outlive its use.
+void InstallFrontEnd(const FrontEnd* front);
+
+// The installed front end's clock.
+std::uint64_t FrontEndNow();
+
+// Asks the installed front end for input (see FrontEnd::nextInput).
+InputWait FrontEndNextInput(std::uint64_t deadline, InputEvent* event);
+
+// Tells the installed front end about a change.
+void NotifyWindowChanged(HWND window, WindowChange change);

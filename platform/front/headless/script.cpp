@@ -1,0 +1,221 @@
+// Reading the headless front end's script lines, and the text conversions of its
+// input (UTF-8 script text) and output (JSON strings).
+#include "platform/front/headless/script.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+struct KeyName {
+    const char* name;
+    UINT key;
+    bool shift;
+};
+
+const KeyName kKeys[] = {
+    {"RETURN", VK_RETURN, false}, {"ESCAPE", VK_ESCAPE, false}, {"TAB", VK_TAB, false},
+    {"SHIFT+TAB", VK_TAB, true},  {"UP", VK_UP, false},         {"DOWN", VK_DOWN, false},
+    {"LEFT", VK_LEFT, false},     {"RIGHT", VK_RIGHT, false},   {"PRIOR", VK_PRIOR, false},
+    {"NEXT", VK_NEXT, false},     {"HOME", VK_HOME, false},     {"END", VK_END, false},
+    {"BACK", VK_BACK, false},     {"DELETE", VK_DELETE, false},
+};
+
+// Splits off the first word (up to a space); rest is what follows that one space.
+std::string_view Word(std::string_view line, std::string_view* rest) {
+    std::size_t space = line.find(' ');
+    if (space == std::string_view::npos) {
+        *rest = std::string_view();
+        return line;
+    }
+    *rest = line.substr(space + 1);
+    return line.substr(0, space);
+}
+
+bool Number(std::string_view text, long low, long high, int* value) {
+    if (text.empty() || text.size() > 11) return false;
+    std::size_t at = 0;
+    bool negative = text[0] == '-';
+    if (negative) at = 1;
+    if (at == text.size()) return false;
+    long result = 0;
+    for (; at < text.size(); ++at) {
+        if (text[at] < '0' || text[at] > '9') return false;
+        result = result * 10 + (text[at] - '0');
+    }
+    if (negative) result = -result;
+    if (result < low || result > high) return false;
+    *value = static_cast<int>(result);
+    return true;
+}
+
+// Reads exactly count numbers separated by single spaces, nothing after them.
+bool Numbers(std::string_view text, int count, const long (*ranges)[2], int* values) {
+    for (int i = 0; i < count; ++i) {
+        std::string_view rest;
+        std::string_view word = Word(text, &rest);
+        if (!Number(word, ranges[i][0], ranges[i][1], &values[i])) return false;
+        bool last = i + 1 == count;
+        bool more = rest.data() != nullptr;  // a space followed the number
+        if (last == more) return false;
+        text = rest;
+    }
+    return true;
+}
+
+bool SameIgnoringCase(std::string_view a, const char* b) {
+    std::size_t i = 0;
+    for (; i < a.size() && b[i] != 0; ++i) {
+        char c = a[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        if (c != b[i]) return false;
+    }
+    return i == a.size() && b[i] == 0;
+}
+
+constexpr long kIdRange[2] = {-32768, 65535};
+constexpr long kWordRange[2] = {0, 65535};
+constexpr long kIndexRange[2] = {0, std::numeric_limits<int>::max()};
+constexpr long kItemRange[2] = {1, 65535};
+
+bool Fail(std::string* reason, std::string why) {
+    *reason = std::move(why);
+    return false;
+}
+
+}  // namespace
+
+bool ParseScriptLine(std::string_view line, ScriptCommand* command, std::string* reason) {
+    *command = ScriptCommand{};
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find_first_not_of(" \t") == std::string_view::npos || line[0] == '#') return true;
+    std::string_view rest;
+    std::string_view verb = Word(line, &rest);
+    bool hasRest = rest.data() != nullptr;
+    auto noArguments = [&](ScriptVerb which) {
+        if (hasRest) return Fail(reason, std::string(verb) + " takes no argument");
+        command->verb = which;
+        return true;
+    };
+    if (verb == "wait") return noArguments(ScriptVerb::Wait);
+    if (verb == "dump") return noArguments(ScriptVerb::Dump);
+    if (verb == "type") {
+        command->verb = ScriptVerb::Type;
+        if (!Utf8ToUtf16(rest, &command->text)) return Fail(reason, "type: the text is not UTF-8");
+        return true;
+    }
+    if (verb == "key") {
+        for (const KeyName& key : kKeys) {
+            if (SameIgnoringCase(rest, key.name)) {
+                command->verb = ScriptVerb::Key;
+                command->key = key.key;
+                command->shift = key.shift;
+                return true;
+            }
+        }
+        return Fail(reason, "key: unknown key name '" + std::string(rest) + "'");
+    }
+    if (verb == "softkey") {
+        command->verb = ScriptVerb::SoftKey;
+        if (rest == "left") command->number = 0;
+        else if (rest == "right") command->number = 1;
+        else return Fail(reason, "softkey: expected left or right");
+        return true;
+    }
+    if (verb == "trace") {
+        command->verb = ScriptVerb::Trace;
+        if (rest == "on") command->on = true;
+        else if (rest == "off") command->on = false;
+        else return Fail(reason, "trace: expected on or off");
+        return true;
+    }
+    if (verb == "menu") {
+        const long ranges[1][2] = {{kItemRange[0], kItemRange[1]}};
+        int values[1];
+        if (!Numbers(rest, 1, ranges, values)) return Fail(reason, "menu: expected an item number from 1");
+        command->verb = ScriptVerb::Menu;
+        command->number = values[0] - 1;
+        return true;
+    }
+    if (verb == "command") {
+        int values[2] = {0, 0};
+        const long one[1][2] = {{kWordRange[0], kWordRange[1]}};
+        const long two[2][2] = {{kWordRange[0], kWordRange[1]}, {kWordRange[0], kWordRange[1]}};
+        if (!Numbers(rest, 1, one, values) && !Numbers(rest, 2, two, values))
+            return Fail(reason, "command: expected ID [CODE], numbers from 0 to 65535");
+        command->verb = ScriptVerb::Command;
+        command->id = values[0];
+        command->number = values[1];
+        return true;
+    }
+    if (verb == "select") {
+        const long ranges[2][2] = {{kIdRange[0], kIdRange[1]}, {kIndexRange[0], kIndexRange[1]}};
+        int values[2];
+        if (!Numbers(rest, 2, ranges, values)) return Fail(reason, "select: expected ID INDEX");
+        command->verb = ScriptVerb::Select;
+        command->id = values[0];
+        command->number = values[1];
+        return true;
+    }
+    if (verb == "dblclick" || verb == "focus") {
+        const long ranges[1][2] = {{kIdRange[0], kIdRange[1]}};
+        int values[1];
+        if (!Numbers(rest, 1, ranges, values)) return Fail(reason, std::string(verb) + ": expected ID");
+        command->verb = verb == "focus" ? ScriptVerb::Focus : ScriptVerb::DoubleClick;
+        command->id = values[0];
+        return true;
+    }
+    if (verb == "set") {
+        std::string_view text;
+        std::string_view id = Word(rest, &text);
+        if (!Number(id, kIdRange[0], kIdRange[1], &command->id)) return Fail(reason, "set: expected ID TEXT");
+        if (!Utf8ToUtf16(text, &command->text)) return Fail(reason, "set: the text is not UTF-8");
+        command->verb = ScriptVerb::Set;
+        return true;
+    }
+    return Fail(reason, "unknown command '" + std::string(verb) + "'");
+}
+
+bool Utf8ToUtf16(std::string_view text, std::u16string* out) {
+    out->clear();
+    if (text.empty()) return true;
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() / 2)) return false;
+    int count = static_cast<int>(text.size());
+    int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), count, nullptr, 0);
+    if (units <= 0) return false;
+    out->resize(static_cast<std::size_t>(units));
+    if (MultiByteToWideChar(CP_UTF8, 0, text.data(), count, out->data(), units) != units) return false;
+    // Ill-formed bytes came out as U+FFFD: then the text does not make the same bytes again.
+    return Utf16ToUtf8(*out) == text;
+}
+
+std::string Utf16ToUtf8(const std::u16string& text) {
+    std::string out;
+    if (text.empty()) return out;
+    int count = static_cast<int>(text.size());
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), count, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) return out;
+    out.resize(static_cast<std::size_t>(bytes));
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), count, out.data(), bytes, nullptr, nullptr);
+    return out;
+}
+
+std::string JsonString(const std::u16string& text) {
+    std::string utf8 = Utf16ToUtf8(text);
+    std::string out = "\"";
+    for (char c : utf8) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '"') {
+            out += "\\\"";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (byte < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}

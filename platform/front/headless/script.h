@@ -1,0 +1,47 @@
+// The headless front end's script: one command a line, read from standard input.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+enum class ScriptVerb {
+    Nothing,      // a blank line, or a comment starting with '#'
+    Wait,         // wait
+    Type,         // type TEXT
+    Key,          // key NAME
+    SoftKey,      // softkey left|right
+    Menu,         // menu N (from 1)
+    Command,      // command ID [CODE]
+    Select,       // select ID INDEX
+    DoubleClick,  // dblclick ID
+    Focus,        // focus ID
+    Set,          // set ID TEXT
+    Trace,        // trace on|off
+    Dump,         // dump
+};
+
+struct ScriptCommand {
+    ScriptVerb verb = ScriptVerb::Nothing;
+    std::u16string text;  // Type, Set
+    int id = 0;           // Command, Select, DoubleClick, Focus, Set
+    int number = 0;       // Command: the code; Select: the index; Menu: the item from 0; SoftKey: 0 left, 1 right
+    UINT key = 0;         // Key: the virtual key
+    bool shift = false;   // Key: SHIFT+TAB
+    bool on = false;      // Trace
+};
+
+// Reads one line (without its line feed; a CR before it is dropped). Returns false
+// with the reason when the line is not a command.
+bool ParseScriptLine(std::string_view line, ScriptCommand* command, std::string* reason);
+
+// UTF-8 to UTF-16; false for ill-formed UTF-8.
+bool Utf8ToUtf16(std::string_view text, std::u16string* out);
+
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(const std::u16string& text);
+
+// A JSON string literal of text (quotes included): UTF-8, with '"', '\' and the
+// control characters below U+0020 escaped (\" \\ \u00XX).
+std::string JsonString(const std::u16string& text);

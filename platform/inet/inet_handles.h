@@ -1,0 +1,85 @@
+// The HTTP layer's own view of its handles. Only platform/inet includes this.
+#pragma once
+
+#include <wininet.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/sys/sys.h"
+
+enum class InetKind { internet, connection, request };
+
+struct InetHandle {
+    explicit InetHandle(InetKind handleKind) : kind(handleKind) {}
+    virtual ~InetHandle() = default;
+    InetKind kind;
+};
+
+// An Internet handle: the user agent every request under it sends.
+struct InetSession : InetHandle {
+    InetSession() : InetHandle(InetKind::internet) {}
+    std::string agent;  // UTF-8, without control characters
+};
+
+// A connection handle: only a host and port; nothing is sent until a request is.
+struct InetConnection : InetHandle {
+    InetConnection() : InetHandle(InetKind::connection) {}
+    std::string agent;
+    std::string host;
+    unsigned port = INTERNET_DEFAULT_HTTP_PORT;
+};
+
+// A request handle: one curl transfer on a multi handle of its own, and the
+// bounded buffer between curl's write callback and InternetReadFile.
+struct InetRequest : InetHandle {
+    InetRequest() : InetHandle(InetKind::request) {}
+    ~InetRequest() override;
+
+    // 64 KiB: room for several of curl's largest writes (CURL_MAX_WRITE_SIZE).
+    static constexpr std::size_t kBufferBytes = 65536;
+
+    CURL* easy = nullptr;
+    CURLM* multi = nullptr;
+    curl_slist* headers = nullptr;
+    bool started = false;   // sent by HttpSendRequestW
+    bool attached = false;  // on its multi handle
+    bool over = false;      // the transfer ended, or was ended
+    bool failed = false;    // ... by an error, a time-out or the user
+    bool paused = false;    // curl holds body bytes until the buffer has room
+    int headerBlocks = 0;   // response header blocks received (one per redirect)
+    int encodings = 0;      // Content-Encoding headers in the block being received
+    std::uint64_t sentAt = 0;
+    std::uint64_t lastActivity = 0;  // when a byte of the response last arrived
+    curl_off_t downloaded = 0;       // body bytes as curl last counted them
+
+    std::unique_ptr<char[]> buffer{new char[kBufferBytes]};
+    std::size_t begin = 0;  // unread bytes are [begin, end)
+    std::size_t end = 0;
+
+    std::size_t Buffered() const { return end - begin; }
+};
+
+// Keeps handle as a live handle and returns it as an HINTERNET.
+HINTERNET RegisterInetHandle(InetHandle* handle);
+// The live handle of that kind behind an HINTERNET, or null.
+InetHandle* FindInetHandle(HINTERNET handle, InetKind kind);
+// Forgets and deletes a live handle of any kind; false when it is not one.
+bool ReleaseInetHandle(HINTERNET handle);
+
+// UTF-16 up to its terminator as UTF-8; unpaired surrogates become U+FFFD.
+std::string WideToUtf8(LPCWSTR text);
+
+// Runs a sent request's transfer until ready(request) holds or the transfer is
+// over. It ends the transfer as a failure at the time-outs (the whole response,
+// or silence while it waits) or when the user gives up, asked every 100 ms.
+void PumpTransfer(InetRequest& request, bool (*ready)(const InetRequest&));
+
+// Ends a transfer as failed: takes it off its multi handle, which stops it.
+// What it had buffered can still be read.
+void FailTransfer(InetRequest& request);
+// Ends a transfer as failed and drops its unread bytes: a time-out or the user
+// giving up fails the read at once.
+void GiveUpTransfer(InetRequest& request);

@@ -1,0 +1,207 @@
+// HTTP requests: a GET on a curl easy handle of its own, and its sending.
+#include <cstring>
+
+#include "platform/inet/inet_handles.h"
+#include "platform/inet/inet_seam.h"
+
+namespace {
+
+// How much curl takes from the socket at a time (curl's least). It also bounds
+// what curl holds for a paused transfer: the inflated form of one receive, at
+// most about a thousandfold (1 MiB) for a gzip body; it reads no more until resumed.
+constexpr long kReceiveBytes = 1024;
+constexpr long kMostRedirects = 10;
+
+// Bytes that may not stand in a request target as they are: they are written
+// as %XX. A '%' is kept, so an escaped path goes through unchanged.
+bool NeedsEscape(unsigned char c) {
+    return c <= 0x20 || c >= 0x7F || std::strchr("#\"<>\\^`{|}", c) != nullptr;
+}
+
+std::string RequestTarget(const std::string& path) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string target = "/";
+    std::size_t start = (!path.empty() && path[0] == '/') ? 1 : 0;
+    for (std::size_t i = start; i < path.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(path[i]);
+        if (NeedsEscape(c)) {
+            target += '%';
+            target += kHex[c >> 4];
+            target += kHex[c & 0x0F];
+        } else {
+            target += static_cast<char>(c);
+        }
+    }
+    return target;
+}
+
+std::string RequestUrl(const InetConnection& connection, const std::string& path) {
+    std::string url = "http://" + connection.host;
+    if (connection.port != INTERNET_DEFAULT_HTTP_PORT) url += ":" + std::to_string(connection.port);
+    return url + RequestTarget(path);
+}
+
+bool IsGet(LPCWSTR verb) { return verb == nullptr || WideToUtf8(verb) == "GET"; }
+
+// curl's write callback: body bytes into the buffer, or a pause while it has no
+// room for them (curl keeps them and offers them again once resumed).
+std::size_t ReceiveBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& request = *static_cast<InetRequest*>(user);
+    std::size_t bytes = size * count;
+    request.lastActivity = sys.nowMilliseconds();
+    if (InetRequest::kBufferBytes - request.end < bytes && request.begin != 0) {
+        std::memmove(request.buffer.get(), request.buffer.get() + request.begin,
+                     request.Buffered());
+        request.end -= request.begin;
+        request.begin = 0;
+    }
+    if (InetRequest::kBufferBytes - request.end < bytes) {
+        request.paused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    std::memcpy(request.buffer.get() + request.end, data, bytes);
+    request.end += bytes;
+    return bytes;
+}
+
+bool StartsWithNoCase(const std::string& text, const char* start) {
+    std::size_t i = 0;
+    for (; start[i] != 0; ++i) {
+        if (i == text.size()) return false;
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != start[i]) return false;
+    }
+    return true;
+}
+
+// One content coding whose inflation is bounded (about a thousandfold): curl
+// would also decode others and chains of them, which inflate without such a bound.
+bool IsBoundedCoding(std::string value) {
+    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ' ||
+                              value.back() == '\t'))
+        value.pop_back();
+    std::size_t start = value.find_first_not_of(" \t");
+    value = start == std::string::npos ? std::string() : value.substr(start);
+    for (const char* coding : {"gzip", "x-gzip", "deflate", "identity"})
+        if (value.size() == std::strlen(coding) && StartsWithNoCase(value, coding)) return true;
+    return false;
+}
+
+// curl's header callback: counts the header blocks (their blank last line) and
+// ends the transfer, as a failure, on a body in a coding the layer did not ask for.
+std::size_t ReceiveHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& request = *static_cast<InetRequest*>(user);
+    std::size_t bytes = size * count;
+    request.lastActivity = sys.nowMilliseconds();
+    std::string line(data, bytes);
+    if (line == "\r\n" || line == "\n") {
+        ++request.headerBlocks;
+    } else if (StartsWithNoCase(line, "http/")) {
+        request.encodings = 0;
+    } else if (StartsWithNoCase(line, "content-encoding:")) {
+        if (++request.encodings > 1 || !IsBoundedCoding(line.substr(17))) return 0;
+    }
+    return bytes;
+}
+
+// curl's progress callback: body bytes that arrived, even while a compressed
+// body has not inflated to anything yet, are a sign of life.
+int WatchProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t) {
+    auto& request = *static_cast<InetRequest*>(user);
+    if (downloaded != request.downloaded) {
+        request.downloaded = downloaded;
+        request.lastActivity = sys.nowMilliseconds();
+    }
+    return 0;
+}
+
+// Sets up the easy handle for a GET of url; false when curl refused an option.
+bool PrepareTransfer(InetRequest& request, const InetConnection& connection, const std::string& url,
+                     DWORD flags) {
+    if (flags & INTERNET_FLAG_RELOAD) {
+        for (const char* header : {"Cache-Control: no-cache", "Pragma: no-cache"}) {
+            curl_slist* grown = sys.curlSlistAppend(request.headers, header);
+            if (grown == nullptr) return false;
+            request.headers = grown;
+        }
+    }
+    CURL* easy = request.easy;
+    void* self = &request;
+    CURLcode results[] = {
+        sys.curlEasySetoptText(easy, CURLOPT_URL, url.c_str()),
+        sys.curlEasySetoptText(easy, CURLOPT_PROTOCOLS_STR, "http"),
+        sys.curlEasySetoptText(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"),
+        sys.curlEasySetoptLong(easy, CURLOPT_HTTPGET, 1L),
+        sys.curlEasySetoptLong(easy, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1}),
+        sys.curlEasySetoptText(easy, CURLOPT_USERAGENT, connection.agent.c_str()),
+        sys.curlEasySetoptPointer(easy, CURLOPT_HTTPHEADER, request.headers),
+        sys.curlEasySetoptText(easy, CURLOPT_ACCEPT_ENCODING, "gzip"),
+        sys.curlEasySetoptLong(easy, CURLOPT_FOLLOWLOCATION, 1L),
+        sys.curlEasySetoptLong(easy, CURLOPT_MAXREDIRS, kMostRedirects),
+        sys.curlEasySetoptLong(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                               static_cast<long>(inetSeam.connectTimeoutMs)),
+        sys.curlEasySetoptLong(easy, CURLOPT_NOSIGNAL, 1L),
+        sys.curlEasySetoptLong(easy, CURLOPT_BUFFERSIZE, kReceiveBytes),
+        sys.curlEasySetoptWrite(easy, CURLOPT_WRITEFUNCTION, ReceiveBody),
+        sys.curlEasySetoptPointer(easy, CURLOPT_WRITEDATA, self),
+        sys.curlEasySetoptWrite(easy, CURLOPT_HEADERFUNCTION, ReceiveHeader),
+        sys.curlEasySetoptPointer(easy, CURLOPT_HEADERDATA, self),
+        sys.curlEasySetoptProgress(easy, CURLOPT_XFERINFOFUNCTION, WatchProgress),
+        sys.curlEasySetoptPointer(easy, CURLOPT_XFERINFODATA, self),
+        sys.curlEasySetoptLong(easy, CURLOPT_NOPROGRESS, 0L),
+    };
+    for (CURLcode result : results)
+        if (result != CURLE_OK) return false;
+    return true;
+}
+
+bool HasAnswer(const InetRequest& request) {
+    return request.headerBlocks > 0 || request.Buffered() > 0;
+}
+
+}  // namespace
+
+InetRequest::~InetRequest() {
+    if (attached) sys.curlMultiRemoveHandle(multi, easy);
+    if (easy != nullptr) sys.curlEasyCleanup(easy);
+    if (multi != nullptr) sys.curlMultiCleanup(multi);
+    if (headers != nullptr) sys.curlSlistFreeAll(headers);
+}
+
+// Opens a GET request for "/" + objectName on the connection's host; with
+// INTERNET_FLAG_RELOAD it asks every cache on the way for a fresh copy.
+// Redirects are followed (at most 10) and a gzip body is inflated. Only GET is
+// supported; a referrer, accept types and a protocol version are not sent.
+// Null when the request could not be made.
+HINTERNET HttpOpenRequestW(HINTERNET connection, LPCWSTR verb, LPCWSTR objectName, LPCWSTR, LPCWSTR,
+                           LPCWSTR*, DWORD flags, DWORD_PTR) {
+    auto* host = static_cast<InetConnection*>(FindInetHandle(connection, InetKind::connection));
+    if (host == nullptr || !IsGet(verb)) return nullptr;
+    auto request = std::make_unique<InetRequest>();
+    request->easy = sys.curlEasyInit();
+    request->multi = sys.curlMultiInit();
+    if (request->easy == nullptr || request->multi == nullptr) return nullptr;
+    if (!PrepareTransfer(*request, *host, RequestUrl(*host, WideToUtf8(objectName)), flags))
+        return nullptr;
+    return RegisterInetHandle(request.release());
+}
+
+// Sends the request and waits for the first header block of the answer, or
+// for the transfer to fail (an unreachable host, a time-out, the user giving
+// up). Extra headers and a request body are not supported.
+BOOL HttpSendRequestW(HINTERNET handle, LPCWSTR headers, DWORD headersLength, LPVOID optional,
+                      DWORD optionalLength) {
+    auto* request = static_cast<InetRequest*>(FindInetHandle(handle, InetKind::request));
+    if (request == nullptr || request->started) return FALSE;
+    if ((headers != nullptr && headersLength != 0) || (optional != nullptr && optionalLength != 0))
+        return FALSE;
+    request->sentAt = request->lastActivity = sys.nowMilliseconds();
+    if (sys.curlMultiAddHandle(request->multi, request->easy) != CURLM_OK) {
+        request->over = request->failed = true;
+        return FALSE;
+    }
+    request->started = request->attached = true;
+    PumpTransfer(*request, HasAnswer);
+    return HasAnswer(*request) || !request->failed ? TRUE : FALSE;
+}

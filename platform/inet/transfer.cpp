@@ -1,0 +1,114 @@
+// Receiving a response: waiting for its bytes, with time-outs, and reading them.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/inet/inet_handles.h"
+#include "platform/inet/inet_seam.h"
+
+namespace {
+
+// The longest wait between two looks at the time-outs and at the user.
+constexpr std::uint64_t kLookEveryMs = 100;
+
+// The transfer's own end, when curl reports it.
+void CollectEnd(InetRequest& request) {
+    int left = 0;
+    while (CURLMsg* message = sys.curlMultiInfoRead(request.multi, &left)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == request.easy) {
+            request.over = true;
+            request.failed = message->data.result != CURLE_OK;
+        }
+    }
+}
+
+bool HasBytes(const InetRequest& request) { return request.Buffered() > 0; }
+
+InetRequest* RequestOf(HINTERNET handle) {
+    return static_cast<InetRequest*>(FindInetHandle(handle, InetKind::request));
+}
+
+// Lets curl go on once the reader has made room for its largest write.
+void ResumeWhenRoom(InetRequest& request) {
+    if (!request.paused || request.over) return;
+    if (InetRequest::kBufferBytes - request.Buffered() < CURL_MAX_WRITE_SIZE) return;
+    request.paused = false;
+    request.lastActivity = sys.nowMilliseconds();
+    if (sys.curlEasyPause(request.easy, CURLPAUSE_CONT) != CURLE_OK) FailTransfer(request);
+}
+
+}  // namespace
+
+static_assert(InetRequest::kBufferBytes >= 2 * CURL_MAX_WRITE_SIZE,
+              "the buffer must take a write of curl's while it still holds unread bytes");
+
+void FailTransfer(InetRequest& request) {
+    if (request.attached) sys.curlMultiRemoveHandle(request.multi, request.easy);
+    request.attached = false;
+    request.over = request.failed = true;
+}
+
+void GiveUpTransfer(InetRequest& request) {
+    FailTransfer(request);
+    request.begin = request.end = 0;
+}
+
+void PumpTransfer(InetRequest& request, bool (*ready)(const InetRequest&)) {
+    while (!request.over) {
+        std::uint64_t now = sys.nowMilliseconds();
+        if (sys.abandonTransfer() || now >= request.sentAt + inetSeam.responseTimeoutMs) {
+            GiveUpTransfer(request);
+            return;
+        }
+        if (ready(request)) return;
+        int running = 0;
+        if (sys.curlMultiPerform(request.multi, &running) != CURLM_OK) {
+            FailTransfer(request);
+            return;
+        }
+        CollectEnd(request);
+        if (request.over || ready(request)) return;
+        now = sys.nowMilliseconds();
+        std::uint64_t deadline = std::min(request.lastActivity + inetSeam.silenceTimeoutMs,
+                                          request.sentAt + inetSeam.responseTimeoutMs);
+        if (now >= deadline) {
+            GiveUpTransfer(request);
+            return;
+        }
+        int wait = static_cast<int>(std::min(kLookEveryMs, deadline - now));
+        if (sys.curlMultiPoll(request.multi, nullptr, 0, wait, nullptr) != CURLM_OK) {
+            FailTransfer(request);
+            return;
+        }
+    }
+}
+
+// Waits until body bytes can be read or the body has ended and gives their
+// number: 0 at the end. FALSE, with 0, when the transfer failed or timed out,
+// when the user gave up, or when the request was never sent.
+BOOL InternetQueryDataAvailable(HINTERNET handle, LPDWORD bytesAvailable, DWORD, DWORD_PTR) {
+    if (bytesAvailable != nullptr) *bytesAvailable = 0;
+    InetRequest* request = RequestOf(handle);
+    if (request == nullptr || bytesAvailable == nullptr || !request->started) return FALSE;
+    PumpTransfer(*request, HasBytes);
+    *bytesAvailable = static_cast<DWORD>(request->Buffered());
+    return request->Buffered() > 0 || !request->failed ? TRUE : FALSE;
+}
+
+// Reads at most bytesToRead body bytes into buffer, waiting for the first of
+// them as InternetQueryDataAvailable does. *bytesRead is 0 at the end of the
+// body, and also when the read fails (then FALSE).
+BOOL InternetReadFile(HINTERNET handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead) {
+    if (bytesRead != nullptr) *bytesRead = 0;
+    InetRequest* request = RequestOf(handle);
+    if (request == nullptr || bytesRead == nullptr || !request->started) return FALSE;
+    if (bytesToRead == 0) return TRUE;
+    if (buffer == nullptr) return FALSE;
+    PumpTransfer(*request, HasBytes);
+    std::size_t taken = std::min<std::size_t>(bytesToRead, request->Buffered());
+    std::memcpy(buffer, request->buffer.get() + request->begin, taken);
+    request->begin += taken;
+    if (request->begin == request->end) request->begin = request->end = 0;
+    *bytesRead = static_cast<DWORD>(taken);
+    ResumeWhenRoom(*request);
+    return taken > 0 || !request->failed ? TRUE : FALSE;
+}

@@ -1,0 +1,12 @@
+// Input from the front end, turned into queued messages. Only the layer includes this.
+#pragma once
+
+#include "platform/front/front.h"
+#include "platform/user/window.h"
+
+// Queues the messages one input event makes (see InputKind).
+void DeliverInput(const InputEvent& event);
+
+// Queues a message stamped with the front end's time; input messages (keys and
+// characters) carry the Shift state they were made with.
+void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool input, bool shift);

@@ -1,0 +1,88 @@
+// The list and post screens as far as the page readers write them: a window with
+// the controls the readers and the fetch address, made with the window core,
+// hooked into the board record for the test and torn down after it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "board/board_state.h"
+#include "ui/resources/resource.h"
+
+namespace screens {
+
+inline HWND MakeWindow(const char16_t* className, HWND parent, int id, const char16_t* text) {
+    return CreateWindowExW(0, className, text, parent != nullptr ? WS_CHILD : WS_POPUP, 0, 0, 10,
+                           10, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr,
+                           nullptr);
+}
+
+// The list screen's window with its title line, page number, list box and status line.
+inline HWND MakeListWindow() {
+    HWND window = MakeWindow(u"DIALOG", nullptr, 0, u"old caption");
+    MakeWindow(u"STATIC", window, IDC_LIST_TITLE, u"old title");
+    MakeWindow(u"STATIC", window, IDC_PAGE_NUMBER, u"old page");
+    MakeWindow(u"LISTBOX", window, IDC_LIST_ROWS, nullptr);
+    MakeWindow(u"EDIT", window, IDC_LIST_STATUS, u"");
+    return window;
+}
+
+// The post screen's window with its text box and the button beside it.
+inline HWND MakePostWindow() {
+    HWND window = MakeWindow(u"DIALOG", nullptr, 0, u"post");
+    MakeWindow(u"EDIT", window, IDC_POST_TEXT, u"old post text");
+    MakeWindow(u"BUTTON", window, IDC_BACK_BUTTON, u"back");
+    return window;
+}
+
+inline std::u16string TextOf(HWND window) {
+    int length = GetWindowTextLengthW(window);
+    std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+    GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+inline std::u16string ItemText(HWND dialog, int id) { return TextOf(GetDlgItem(dialog, id)); }
+
+inline std::vector<std::u16string> Entries(HWND dialog) {
+    HWND listBox = GetDlgItem(dialog, IDC_LIST_ROWS);
+    std::vector<std::u16string> entries;
+    LRESULT count = SendMessageW(listBox, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        LRESULT length = SendMessageW(listBox, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+        SendMessageW(listBox, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<std::size_t>(length));
+        entries.push_back(text);
+    }
+    return entries;
+}
+
+// Keeps the board record as it was and gives the test fresh list and post windows.
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = board;
+        listWindow = MakeListWindow();
+        postWindow = MakePostWindow();
+        board.listWindow = listWindow;
+        board.postWindow = postWindow;
+        board.rowCount = 0;
+    }
+    void TearDown() override {
+        DestroyWindow(listWindow);
+        DestroyWindow(postWindow);
+        board = saved;
+    }
+
+    BoardState saved;
+    HWND listWindow = nullptr;
+    HWND postWindow = nullptr;
+};
+
+}  // namespace screens

@@ -1,0 +1,345 @@
+#include "tests/support/loopback_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace loopback {
+
+namespace {
+
+constexpr std::size_t kLongestHead = 1 << 20;
+
+const char* Reason(int status) {
+    switch (status) {
+        case 200:
+            return "OK";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "Status";
+    }
+}
+
+std::string Hex(std::size_t value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%zx", value);
+    return text;
+}
+
+std::string Encoded(const Reply& reply) { return reply.gzip ? Gzip(reply.body) : reply.body; }
+
+// Deflates input into a gzip stream under way, with the given flush.
+void Deflate(z_stream& stream, const std::string& input, int flush, std::string& output) {
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+    stream.avail_in = static_cast<uInt>(input.size());
+    char block[16384];
+    do {
+        stream.next_out = reinterpret_cast<Bytef*>(block);
+        stream.avail_out = sizeof block;
+        if (deflate(&stream, flush) == Z_STREAM_ERROR) throw std::runtime_error("deflate");
+        output.append(block, sizeof block - stream.avail_out);
+    } while (stream.avail_out == 0);
+}
+
+// A socket bound to 127.0.0.1 at a port the system picks; returns the port.
+int BindLoopback(int socket) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    if (bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        throw std::runtime_error("bind");
+    return ntohs(address.sin_port);
+}
+
+std::string LoopbackUrl(int port) { return "http://127.0.0.1:" + std::to_string(port); }
+
+void StartGzip(z_stream& stream) {
+    stream = z_stream{};
+    if (deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2");
+}
+
+}  // namespace
+
+Action Send(std::string bytes) { return {Action::Kind::send, std::move(bytes)}; }
+Action SendSlowly(std::string bytes, int msPerByte) {
+    return {Action::Kind::sendSlowly, std::move(bytes), msPerByte};
+}
+Action SendForever(std::string bytes, int msBetween) {
+    return {Action::Kind::sendForever, std::move(bytes), msBetween};
+}
+Action Pause(int milliseconds) { return {Action::Kind::pause, {}, milliseconds}; }
+Action WaitForGate(int gate) { return {Action::Kind::waitForGate, {}, 0, gate}; }
+Action SilenceUntilClosed() { return {Action::Kind::silence}; }
+Action Close() { return {Action::Kind::close}; }
+Action Reset() { return {Action::Kind::reset}; }
+
+std::string Head(const Reply& reply) {
+    std::string head =
+        "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";
+    for (const std::string& line : reply.headers) head += line + "\r\n";
+    if (reply.gzip) head += "Content-Encoding: gzip\r\n";
+    switch (reply.framing) {
+        case Reply::Framing::contentLength:
+            head += "Content-Length: " + std::to_string(Encoded(reply).size()) + "\r\n";
+            break;
+        case Reply::Framing::chunked:
+            head += "Transfer-Encoding: chunked\r\n";
+            break;
+        case Reply::Framing::untilClose:
+            head += "Connection: close\r\n";
+            break;
+    }
+    return head + "\r\n";
+}
+
+std::string FramedBody(const Reply& reply) {
+    std::string body = Encoded(reply);
+    if (reply.framing != Reply::Framing::chunked) return body;
+    std::string framed;
+    std::size_t step = reply.chunkBytes == 0 ? body.size() : reply.chunkBytes;
+    for (std::size_t at = 0; at < body.size(); at += step) {
+        std::string piece = body.substr(at, step);
+        framed += Hex(piece.size()) + "\r\n" + piece + "\r\n";
+    }
+    return framed + "0\r\n\r\n";
+}
+
+Answer Respond(const Reply& reply) {
+    Answer answer{Send(Head(reply) + FramedBody(reply))};
+    if (reply.framing == Reply::Framing::untilClose) answer.push_back(Close());
+    return answer;
+}
+
+std::string Gzip(const std::string& data) {
+    z_stream stream;
+    StartGzip(stream);
+    std::string output;
+    Deflate(stream, data, Z_FINISH, output);
+    deflateEnd(&stream);
+    return output;
+}
+
+GzipBomb MakeGzipBomb() {
+    // After a full flush the compressor starts afresh, so a MiB of zeros
+    // compresses to the same bytes every time after the first.
+    const std::string zeros(1 << 20, '\0');
+    z_stream stream;
+    StartGzip(stream);
+    GzipBomb bomb;
+    Deflate(stream, zeros, Z_FULL_FLUSH, bomb.start);
+    Deflate(stream, zeros, Z_FULL_FLUSH, bomb.segment);
+    deflateEnd(&stream);
+    return bomb;
+}
+
+Server::Server() {
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    wake_ = eventfd(0, EFD_CLOEXEC);
+    if (listener_ < 0 || wake_ < 0) throw std::runtime_error("socket");
+    port_ = BindLoopback(listener_);
+    if (listen(listener_, 16) != 0) throw std::runtime_error("listen");
+    acceptor_ = std::thread([this] { AcceptLoop(); });
+}
+
+Server::~Server() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        for (int connection : open_) shutdown(connection, SHUT_RDWR);
+    }
+    changed_.notify_all();
+    std::uint64_t one = 1;
+    if (write(wake_, &one, sizeof one) != sizeof one) std::abort();
+    acceptor_.join();
+    for (std::thread& server : servers_) server.join();
+    close(listener_);
+    close(wake_);
+}
+
+std::string Server::ProxyUrl() const { return LoopbackUrl(port_); }
+
+RefusingPort::RefusingPort() {
+    socket_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket_ < 0) throw std::runtime_error("socket");
+    port_ = BindLoopback(socket_);
+}
+
+RefusingPort::~RefusingPort() { close(socket_); }
+
+std::string RefusingPort::ProxyUrl() const { return LoopbackUrl(port_); }
+
+void Server::Script(Answer answer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    answers_.push_back(std::move(answer));
+}
+
+void Server::OpenGate(int gate) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        gates_.insert(gate);
+    }
+    changed_.notify_all();
+}
+
+std::vector<std::string> Server::Requests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+}
+
+int Server::Connections() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return connections_;
+}
+
+void Server::AcceptLoop() {
+    for (;;) {
+        pollfd fds[2] = {{listener_, POLLIN, 0}, {wake_, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
+        if (fds[1].revents != 0) return;
+        if ((fds[0].revents & POLLIN) == 0) continue;
+        int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) continue;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) {
+            close(connection);
+            return;
+        }
+        ++connections_;
+        open_.insert(connection);
+        servers_.emplace_back([this, connection] { Serve(connection); });
+    }
+}
+
+void Server::Serve(int connection) {
+    std::string head;
+    while (ReadHead(connection, head)) {
+        Answer answer;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            requests_.push_back(head);
+            if (nextAnswer_ == answers_.size()) break;
+            answer = answers_[nextAnswer_++];
+        }
+        for (const Action& action : answer)
+            if (!Play(connection, action)) return;
+    }
+    EndConnection(connection, false);
+}
+
+// Reads one request head, through its blank line; false when the client closed
+// first, the head grew too long or the server is stopping.
+bool Server::ReadHead(int connection, std::string& head) {
+    head.clear();
+    char byte;
+    while (head.size() < kLongestHead) {
+        // One byte at a time, so the next request's bytes stay in the socket.
+        ssize_t got = recv(connection, &byte, 1, 0);
+        if (got <= 0) return false;
+        head += byte;
+        if (head.size() >= 4 && head.compare(head.size() - 4, 4, "\r\n\r\n") == 0) return true;
+    }
+    return false;
+}
+
+bool Server::Play(int connection, const Action& action) {
+    switch (action.kind) {
+        case Action::Kind::send:
+            if (SendAll(connection, action.bytes)) return true;
+            break;
+        case Action::Kind::sendSlowly: {
+            bool sent = true;
+            for (char byte : action.bytes) {
+                sent = SendAll(connection, std::string(1, byte)) && Wait(action.milliseconds);
+                if (!sent) break;
+            }
+            if (sent) return true;
+            break;
+        }
+        case Action::Kind::sendForever:
+            while (SendAll(connection, action.bytes) && Wait(action.milliseconds)) {
+            }
+            break;
+        case Action::Kind::pause:
+            if (Wait(action.milliseconds)) return true;
+            break;
+        case Action::Kind::waitForGate: {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [&] { return stopping_ || gates_.count(action.gate) != 0; });
+            if (!stopping_) return true;
+            break;
+        }
+        case Action::Kind::silence:
+            AwaitClose(connection);
+            break;
+        case Action::Kind::close:
+            break;
+        case Action::Kind::reset:
+            EndConnection(connection, true);
+            return false;
+    }
+    EndConnection(connection, false);
+    return false;
+}
+
+bool Server::Wait(int milliseconds) {
+    if (milliseconds <= 0) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return !stopping_;
+    }
+    pollfd fd = {wake_, POLLIN, 0};
+    return poll(&fd, 1, milliseconds) == 0;
+}
+
+bool Server::SendAll(int connection, const std::string& bytes) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        ssize_t sent = send(connection, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent <= 0) return false;
+        at += static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+// Waits until the client closes (anything it sends is dropped) or the server stops.
+bool Server::AwaitClose(int connection) {
+    char scrap[4096];
+    for (;;) {
+        pollfd fds[2] = {{connection, POLLIN, 0}, {wake_, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0 && errno != EINTR) return false;
+        if (fds[1].revents != 0) return false;
+        if (fds[0].revents != 0 && recv(connection, scrap, sizeof scrap, 0) <= 0) return true;
+    }
+}
+
+void Server::EndConnection(int connection, bool reset) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (reset) {
+        linger abrupt = {1, 0};
+        setsockopt(connection, SOL_SOCKET, SO_LINGER, &abrupt, sizeof abrupt);
+    }
+    open_.erase(connection);
+    close(connection);
+}
+
+}  // namespace loopback

@@ -1,0 +1,134 @@
+// A scriptable HTTP server of the tests' own, on 127.0.0.1 at a port the system
+// picks. It records every request head (request line and headers) and answers
+// each request with the next scripted answer: a list of actions played on the
+// connection. The program reaches it as its proxy (http_proxy), so requests
+// arrive in absolute form ("GET http://host/path HTTP/1.1").
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace loopback {
+
+// One step of an answer.
+struct Action {
+    enum class Kind { send, sendSlowly, sendForever, pause, waitForGate, silence, close, reset };
+    Kind kind;
+    std::string bytes;
+    int milliseconds = 0;
+    int gate = 0;
+};
+
+Action Send(std::string bytes);
+// One byte, then a pause of msPerByte, and so on.
+Action SendSlowly(std::string bytes, int msPerByte);
+// bytes again and again (msBetween apart) until the client goes away.
+Action SendForever(std::string bytes, int msBetween = 0);
+Action Pause(int milliseconds);
+// Waits until the test opens the gate (Server::OpenGate).
+Action WaitForGate(int gate);
+// Sends nothing more; ends when the client closes.
+Action SilenceUntilClosed();
+Action Close();
+// Closes with SO_LINGER 0: the client sees a reset.
+Action Reset();
+
+// Played in order; when the last action leaves the connection open, the
+// connection waits for its next request.
+using Answer = std::vector<Action>;
+
+// A ready-made response.
+struct Reply {
+    enum class Framing { contentLength, chunked, untilClose };
+    int status = 200;
+    std::string body;
+    std::vector<std::string> headers;  // extra lines, without CRLF, e.g. "Location: /x"
+    Framing framing = Framing::contentLength;
+    std::size_t chunkBytes = 0;  // chunked: the size of each chunk, 0 for one chunk
+    bool gzip = false;           // body sent gzip-encoded
+};
+
+// The status line and headers, through the blank line.
+std::string Head(const Reply& reply);
+// The body as framed on the wire (encoded first when gzip).
+std::string FramedBody(const Reply& reply);
+// Head and framed body; an untilClose reply is followed by a close.
+Answer Respond(const Reply& reply);
+
+// data as one gzip member.
+std::string Gzip(const std::string& data);
+// A gzip body that inflates to zeros without end: start once, then segment for
+// ever; every segment inflates to another MiB.
+struct GzipBomb {
+    std::string start;
+    std::string segment;
+};
+GzipBomb MakeGzipBomb();
+
+// A port on 127.0.0.1 that refuses every connection: bound, never listening.
+class RefusingPort {
+public:
+    RefusingPort();
+    ~RefusingPort();
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    std::string ProxyUrl() const;
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+};
+
+class Server {
+public:
+    Server();   // listening when it returns
+    ~Server();  // ends every connection and its thread
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    int Port() const { return port_; }
+    // "http://127.0.0.1:PORT", for http_proxy.
+    std::string ProxyUrl() const;
+
+    // The answer to the next request that has none yet. A request that finds no
+    // answer left has its connection closed.
+    void Script(Answer answer);
+    void OpenGate(int gate);
+
+    // Every request head so far, in arrival order.
+    std::vector<std::string> Requests() const;
+    int Connections() const;
+
+private:
+    void AcceptLoop();
+    void Serve(int connection);
+    bool ReadHead(int connection, std::string& head);
+    bool Play(int connection, const Action& action);  // false: the connection ended
+    bool Wait(int milliseconds);                      // false: stopping
+    bool SendAll(int connection, const std::string& bytes);
+    bool AwaitClose(int connection);
+    void EndConnection(int connection, bool reset);
+
+    int listener_ = -1;
+    int wake_ = -1;  // eventfd, readable once the server stops
+    int port_ = 0;
+    std::thread acceptor_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stopping_ = false;
+    std::vector<Answer> answers_;
+    std::size_t nextAnswer_ = 0;
+    std::set<int> gates_;
+    std::vector<std::string> requests_;
+    std::set<int> open_;  // connections not yet closed
+    std::vector<std::thread> servers_;
+    int connections_ = 0;
+};
+
+}  // namespace loopback

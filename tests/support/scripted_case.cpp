@@ -1,0 +1,170 @@
+#include "tests/support/scripted_case.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "tools/sample_board/sample_board.h"
+
+namespace cases {
+
+namespace {
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+std::string ReadFile(const std::string& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+// The rows the list reader stores for a page: the first 20 rows, notices left out.
+std::vector<sample::ListRow> StoredRows(const std::string& board, int page) {
+    std::vector<sample::ListRow> stored;
+    sample::ListModel list = sample::ListOf(board, page);
+    for (std::size_t i = 0; i < list.rows.size() && i < 20; ++i)
+        if (!list.rows[i].notice) stored.push_back(list.rows[i]);
+    return stored;
+}
+
+// The value of one placeholder's words, or "?" with why set.
+std::string Value(const std::vector<std::string>& words, std::string& why) {
+    auto number = [](const std::string& word) { return std::stoi(word); };
+    try {
+        if (words.size() == 3 && words[0] == "title") return sample::ListOf(words[1], number(words[2])).title;
+        if (words.size() == 3 && words[0] == "post-text")
+            return sample::PostText(sample::PostOf(words[1], number(words[2])));
+        if ((words.size() == 5 && words[0] == "row") || (words.size() == 4 && words[0] == "number")) {
+            std::vector<sample::ListRow> rows = StoredRows(words[1], number(words[2]));
+            std::size_t index = static_cast<std::size_t>(number(words[3]));
+            if (index >= rows.size()) {
+                why = "the page has no stored row " + words[3];
+                return "?";
+            }
+            const sample::ListRow& row = rows[index];
+            if (words[0] == "number") return std::to_string(static_cast<unsigned>(row.number));
+            if (words[4] == "number") return std::to_string(row.number);
+            if (words[4] == "post") return std::to_string(row.postNumber);
+            if (words[4] == "title") return row.title;
+            if (words[4] == "author") return row.author;
+        }
+    } catch (const std::exception&) {
+    }
+    why = "unknown placeholder";
+    return "?";
+}
+
+}  // namespace
+
+std::string ExpandPlaceholders(const std::string& text) {
+    // Innermost first, so a placeholder may stand inside another.
+    std::string out = text;
+    for (;;) {
+        std::size_t close = out.find('}');
+        if (close == std::string::npos) return out;
+        std::size_t open = out.rfind('{', close);
+        if (open == std::string::npos) return out;
+        std::string why;
+        std::string value = Value(Words(out.substr(open + 1, close - open - 1)), why);
+        if (!why.empty()) value = "<placeholder " + out.substr(open + 1, close - open - 1) + ": " + why + ">";
+        out.replace(open, close - open + 1, value);
+    }
+}
+
+bool ReadCase(const std::string& file, const std::string& pagesDirectory, ScriptedCase& out, std::string& why) {
+    bool ok = false;
+    std::string text = ReadFile(file, ok);
+    if (!ok) {
+        why = "cannot read " + file;
+        return false;
+    }
+    std::istringstream in(text);
+    std::string section;
+    bool haveExit = false;
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        auto fail = [&](const std::string& message) {
+            why = file + ":" + std::to_string(number) + ": " + message;
+            return false;
+        };
+        if (line.empty() || line[0] == '#') continue;
+        bool indented = line[0] == ' ';
+        std::string content = line.substr(line.find_first_not_of(' '));
+        std::vector<std::string> words = Words(content);
+        if (words.empty()) continue;
+        if (!indented) {
+            section = words[0];
+            if (section == "exchange") {
+                words = Words(ExpandPlaceholders(content));
+                if (words.size() != 3) return fail("exchange AGENT PATH");
+                out.exchanges.push_back({words[1], words[2], ""});
+            } else if (section == "exit") {
+                if (words.size() != 2) return fail("exit STATUS");
+                out.exitStatus = std::stoi(words[1]);
+                haveExit = true;
+            } else if (section != "script" && section != "check") {
+                return fail("unknown section " + section);
+            }
+            continue;
+        }
+        if (section == "exchange") {
+            Exchange& exchange = out.exchanges.back();
+            std::string rest = ExpandPlaceholders(content.substr(words[0].size()));
+            std::vector<std::string> arguments = Words(rest);
+            if (words[0] == "list" && arguments.size() == 2) {
+                exchange.body = sample::ListPage(arguments[0], std::stoi(arguments[1]));
+            } else if (words[0] == "post" && arguments.size() == 2) {
+                exchange.body = sample::PostPage(arguments[0], std::stoi(arguments[1]));
+            } else if (words[0] == "page" && arguments.size() == 1) {
+                exchange.body = ReadFile(pagesDirectory + "/" + arguments[0], ok);
+                if (!ok) return fail("cannot read page " + arguments[0]);
+            } else {
+                return fail("list BOARD PAGE, post BOARD NUMBER or page FILE");
+            }
+        } else if (section == "script") {
+            out.script.push_back(ExpandPlaceholders(content));
+        } else if (section == "check") {
+            Check check{words[0], {}, number};
+            // Words up to the last argument, then the rest of the line as one text.
+            static const struct {
+                const char* what;
+                std::size_t words;  // before the text; the text counts as one more
+                bool text;
+            } kChecks[] = {{"screen", 0, true}, {"caption", 0, true},  {"text", 1, true},   {"items", 1, true},
+                           {"item", 2, true},   {"selection", 1, true}, {"focus", 0, true}, {"visible", 1, true},
+                           {"softkeys", 0, true}};
+            bool known = false;
+            for (const auto& form : kChecks) {
+                if (check.what != form.what) continue;
+                known = true;
+                if (words.size() < form.words + 1) return fail("too few arguments");
+                for (std::size_t k = 1; k <= form.words; ++k) check.arguments.push_back(words[k]);
+                std::size_t at = 0;
+                for (std::size_t k = 0; k <= form.words; ++k) {
+                    at = content.find(words[k], at) + words[k].size();
+                }
+                std::string rest = at < content.size() ? content.substr(at + 1) : "";
+                if (rest == "\"\"") rest.clear();
+                check.arguments.push_back(ExpandPlaceholders(rest));
+            }
+            if (!known) return fail("unknown check " + check.what);
+            out.checks.push_back(check);
+        } else {
+            return fail("an indented line outside a section");
+        }
+    }
+    if (!haveExit) {
+        why = file + ": no exit section";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace cases

@@ -1,0 +1,257 @@
+// The screens run in this process under a scripted front end whose clock stands
+// still, so no load ever fires: what is checked is the order of the nested modal
+// runs, the messages the subclassed controls hand on, and the board state.
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "board/board_state.h"
+#include "platform/user/resources.h"
+#include "platform/user/view.h"
+#include "tests/user/user_support.h"
+#include "ui/resources/resource.h"
+
+namespace {
+
+// A key handed on by a subclass procedure, and whether the screen it opens was still open then.
+struct HandedKey {
+    WPARAM key;
+    bool nestedScreenOpen;
+};
+
+std::vector<HandedKey> handed;
+WNDPROC handedTo = nullptr;
+HWND* nestedScreen = nullptr;
+
+// Stands between a subclass procedure and the control's own procedure.
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN) handed.push_back({wParam, IsWindow(*nestedScreen) != FALSE});
+    return CallWindowProcW(handedTo, window, message, wParam, lParam);
+}
+
+int TopTemplate() { return TopScreen() != nullptr ? ScreenTemplateNumber(TopScreen()) : 0; }
+
+void Command(HWND screen, int command, int notification = 0) {
+    SendMessageW(screen, WM_COMMAND, MAKEWPARAM(command, notification), 0);
+}
+
+// Puts rows into the list screen as a load would, with none highlighted.
+void FillList(int rows) {
+    HWND list = GetDlgItem(board.listWindow, IDC_LIST_ROWS);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < rows; ++i) {
+        board.rowNumbers[i] = 100 + i;
+        board.rowPostNumbers[i] = 500 + i;
+        std::strcpy(board.rowAuthors[i], "writer");
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"title"));
+    }
+    board.rowCount = rows;
+}
+
+class NestedScreensTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved_ = board;
+        handed.clear();
+    }
+    void TearDown() override { board = saved_; }
+
+    int RunProgram() { return WinMain(GetModuleHandleW(nullptr), nullptr, nullptr, 0); }
+
+    user_test::ScriptedFrontEnd front_;
+    BoardState saved_;
+};
+
+TEST_F(NestedScreensTest, EnterInTheBoardIdBoxOpensTheListOnceThenReachesTheBox) {
+    int topInside = 0, topAfter = 0;
+    std::size_t handedInside = 99;
+    front_.Run([] {
+        handedTo = board.startEditProc;
+        board.startEditProc = RecordingProc;
+        nestedScreen = &board.listWindow;
+        SetDlgItemTextW(board.startWindow, IDC_BOARD_ID, u"cats");
+        SetFocus(GetDlgItem(board.startWindow, IDC_BOARD_ID));
+    });
+    front_.Key(VK_RETURN);
+    front_.Run([&] {
+        topInside = TopTemplate();
+        handedInside = handed.size();
+        Command(board.listWindow, IDM_LEAVE);
+    });
+    front_.Run([&] {
+        topAfter = TopTemplate();
+        Command(board.startWindow, IDOK);
+    });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(topInside, IDD_LIST);
+    EXPECT_EQ(handedInside, 0u) << "the key waits while the list screen runs";
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].key, static_cast<WPARAM>(VK_RETURN));
+    EXPECT_FALSE(handed[0].nestedScreenOpen);
+    EXPECT_EQ(topAfter, IDD_START) << "one list screen, and nothing else opened";
+    EXPECT_STREQ(board.boardId, "cats");
+}
+
+TEST_F(NestedScreensTest, EnterInTheListBoxOpensThePostOnceThenReachesTheList) {
+    int topInside = 0, topAfter = 0;
+    std::size_t handedInside = 99;
+    front_.Run([] {
+        SetDlgItemTextW(board.startWindow, IDC_BOARD_ID, u"cats");
+        Command(board.startWindow, IDC_START_BUTTON);  // the list screen runs inside this step
+    });
+    front_.Run([] {
+        FillList(3);
+        HWND list = GetDlgItem(board.listWindow, IDC_LIST_ROWS);
+        SendMessageW(list, LB_SETCURSEL, 2, 0);
+        handedTo = board.listBoxProc;
+        board.listBoxProc = RecordingProc;
+        nestedScreen = &board.postWindow;
+        SetFocus(list);
+    });
+    front_.Key(VK_RETURN);
+    front_.Run([&] {
+        topInside = TopTemplate();
+        handedInside = handed.size();
+        Command(board.postWindow, IDM_LEAVE);
+    });
+    front_.Run([&] {
+        topAfter = TopTemplate();
+        Command(board.listWindow, IDM_LEAVE);
+    });
+    front_.Run([] { Command(board.startWindow, IDOK); });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(topInside, IDD_POST);
+    EXPECT_EQ(handedInside, 0u) << "the key waits while the post screen runs";
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].key, static_cast<WPARAM>(VK_RETURN));
+    EXPECT_FALSE(handed[0].nestedScreenOpen);
+    EXPECT_EQ(topAfter, IDD_LIST);
+    EXPECT_EQ(board.selectedRow, 2);
+}
+
+TEST_F(NestedScreensTest, DoubleTapOrEnterWithoutHighlightSetsNoRowAndOpensNothing) {
+    int selectedAfterTap = 0, topAfterTap = 0, selectedAfterEnter = 0, topAfterEnter = 0;
+    front_.Run([] { Command(board.startWindow, IDC_START_BUTTON); });
+    front_.Run([] {
+        FillList(4);
+        board.selectedRow = 3;
+        HWND list = GetDlgItem(board.listWindow, IDC_LIST_ROWS);
+        SendMessageW(board.listWindow, WM_COMMAND, MAKEWPARAM(IDC_LIST_ROWS, LBN_DBLCLK),
+                     reinterpret_cast<LPARAM>(list));
+    });
+    front_.Run([&] {
+        selectedAfterTap = board.selectedRow;
+        topAfterTap = TopTemplate();
+        board.selectedRow = 1;
+        SetFocus(GetDlgItem(board.listWindow, IDC_LIST_ROWS));
+    });
+    front_.Key(VK_RETURN);
+    front_.Run([&] {
+        selectedAfterEnter = board.selectedRow;
+        topAfterEnter = TopTemplate();
+        Command(board.listWindow, IDCANCEL);
+    });
+    front_.Run([] { Command(board.startWindow, IDCANCEL); });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(selectedAfterTap, -1);
+    EXPECT_EQ(topAfterTap, IDD_LIST);
+    EXPECT_EQ(selectedAfterEnter, -1);
+    EXPECT_EQ(topAfterEnter, IDD_LIST);
+}
+
+TEST_F(NestedScreensTest, HighlightShowsTheRowsNumberUnsignedAndItsAuthor) {
+    std::u16string number, author;
+    int selected = 0;
+    front_.Run([] { Command(board.startWindow, IDC_START_BUTTON); });
+    front_.Run([&] {
+        FillList(2);
+        board.rowNumbers[1] = -7;
+        std::strcpy(board.rowAuthors[1], "\xB0\xA1 kim");  // "가 kim"
+        HWND list = GetDlgItem(board.listWindow, IDC_LIST_ROWS);
+        SendMessageW(list, LB_SETCURSEL, 1, 0);
+        SendMessageW(board.listWindow, WM_COMMAND, MAKEWPARAM(IDC_LIST_ROWS, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list));
+        number = TextOfWindow(GetDlgItem(board.listWindow, IDC_ROW_NUMBER));
+        author = TextOfWindow(GetDlgItem(board.listWindow, IDC_ROW_AUTHOR));
+        selected = board.selectedRow;
+        Command(board.listWindow, IDM_LEAVE);
+        Command(board.startWindow, IDOK);
+    });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(number, u"4294967289");
+    EXPECT_EQ(author, u"가 kim");
+}
+
+TEST_F(NestedScreensTest, EveryScreenDestroysItsOwnSoftKeyBar) {
+    HWND startBar = nullptr, listBar = nullptr, postBar = nullptr;
+    bool listBarAfter = true, postBarAfter = true;
+    front_.Run([] { Command(board.startWindow, IDC_START_BUTTON); });
+    front_.Run([] {
+        FillList(1);
+        SendMessageW(GetDlgItem(board.listWindow, IDC_LIST_ROWS), LB_SETCURSEL, 0, 0);
+        Command(board.listWindow, IDC_LIST_ROWS, LBN_DBLCLK);
+    });
+    front_.Run([&] {
+        startBar = board.startMenuBar;
+        listBar = board.listMenuBar;
+        postBar = board.postMenuBar;
+        Command(board.postWindow, IDOK);
+    });
+    front_.Run([&] {
+        postBarAfter = IsWindow(postBar) != FALSE;
+        Command(board.listWindow, IDC_BACK_BUTTON);  // not a list screen command
+        Command(board.listWindow, IDCANCEL);
+    });
+    front_.Run([&] {
+        listBarAfter = IsWindow(listBar) != FALSE;
+        Command(board.startWindow, IDM_LEAVE, 3);
+    });
+    EXPECT_EQ(RunProgram(), 0);
+    ASSERT_NE(startBar, nullptr);
+    ASSERT_NE(listBar, nullptr);
+    ASSERT_NE(postBar, nullptr);
+    EXPECT_FALSE(postBarAfter);
+    EXPECT_FALSE(listBarAfter);
+    EXPECT_FALSE(IsWindow(startBar));
+}
+
+// The program's resources without their menus: the shell cannot make a soft-key bar.
+std::vector<ResourceEntry> WithoutMenus() {
+    std::vector<ResourceEntry> table;
+    for (const ResourceEntry* entry = programResources; entry->data != nullptr; ++entry)
+        if (entry->type != RT_MENU) table.push_back(*entry);
+    table.push_back(ResourceEntry{nullptr, nullptr, 0, nullptr, 0});
+    return table;
+}
+
+TEST_F(NestedScreensTest, WithoutSoftKeyBarsTheButtonsStillOpenAndClose) {
+    std::vector<ResourceEntry> table = WithoutMenus();
+    SetResourceTable(table.data());
+    HWND startBar = reinterpret_cast<HWND>(1), listBar = reinterpret_cast<HWND>(1);
+    int top = 0;
+    front_.Run([] {
+        SetDlgItemTextW(board.startWindow, IDC_BOARD_ID, u"dogs");
+        Command(board.startWindow, IDC_START_BUTTON);
+    });
+    front_.Run([&] {
+        startBar = board.startMenuBar;
+        listBar = board.listMenuBar;
+        top = TopTemplate();
+        Command(board.listWindow, IDOK);
+    });
+    front_.Run([] { Command(board.startWindow, IDOK); });
+    int status = RunProgram();
+    SetResourceTable(nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(startBar, nullptr);
+    EXPECT_EQ(listBar, nullptr);
+    EXPECT_EQ(top, IDD_LIST);
+    EXPECT_STREQ(board.boardId, "dogs");
+}
+
+}  // namespace

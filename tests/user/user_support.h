@@ -1,0 +1,296 @@
+// Helpers for the window system's tests: dialog and menu templates written in
+// their binary layouts, a resource table of a test's own, and a front end that
+// plays a list of input steps on a virtual clock.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/front/front.h"
+#include "platform/user/resources.h"
+#include "platform/user/system.h"
+
+namespace user_test {
+
+// A class, title or menu field: a number (0xFFFF then it), a text, or none.
+struct Field {
+    enum Form { None, Number, Text } form = None;
+    WORD number = 0;
+    std::u16string text;
+    static Field Of(WORD n) { return Field{Number, n, {}}; }
+    static Field Of(std::u16string t) { return Field{Text, 0, std::move(t)}; }
+};
+
+struct ItemSpec {
+    Field windowClass;
+    Field title;
+    int id = 0;
+    DWORD style = 0;
+    short x = 0, y = 0, cx = 0, cy = 0;
+    DWORD exStyle = 0;
+    std::vector<std::uint8_t> creationData;  // written after a size WORD that counts itself
+};
+
+struct DialogSpec {
+    DWORD style = WS_POPUP | WS_CAPTION;
+    DWORD exStyle = 0;
+    short x = 0, y = 0, cx = 120, cy = 190;
+    Field menu;
+    Field windowClass;
+    std::u16string title;
+    WORD pointSize = 0;  // with DS_SETFONT in style
+    std::u16string fontName;
+    std::vector<ItemSpec> items;
+};
+
+inline void PutWord(std::vector<std::uint8_t>& out, unsigned value) {
+    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+inline void PutDword(std::vector<std::uint8_t>& out, DWORD value) {
+    PutWord(out, value & 0xFFFF);
+    PutWord(out, value >> 16);
+}
+inline void PutText(std::vector<std::uint8_t>& out, const std::u16string& text) {
+    for (char16_t unit : text) PutWord(out, unit);
+    PutWord(out, 0);
+}
+inline void PutField(std::vector<std::uint8_t>& out, const Field& field) {
+    if (field.form == Field::None) {
+        PutWord(out, 0);
+    } else if (field.form == Field::Number) {
+        PutWord(out, 0xFFFF);
+        PutWord(out, field.number);
+    } else {
+        PutText(out, field.text);
+    }
+}
+
+// The DLGTEMPLATE layout: header, menu, class, title, font; items DWORD aligned.
+inline std::vector<std::uint8_t> DialogBytes(const DialogSpec& spec) {
+    std::vector<std::uint8_t> out;
+    PutDword(out, spec.style);
+    PutDword(out, spec.exStyle);
+    PutWord(out, static_cast<unsigned>(spec.items.size()));
+    for (short v : {spec.x, spec.y, spec.cx, spec.cy}) PutWord(out, static_cast<WORD>(v));
+    PutField(out, spec.menu);
+    PutField(out, spec.windowClass);
+    PutText(out, spec.title);
+    if ((spec.style & DS_SETFONT) != 0) {
+        PutWord(out, spec.pointSize);
+        PutText(out, spec.fontName);
+    }
+    for (const ItemSpec& item : spec.items) {
+        while (out.size() % 4 != 0) out.push_back(0xCD);  // padding the reader must skip
+        PutDword(out, item.style);
+        PutDword(out, item.exStyle);
+        for (short v : {item.x, item.y, item.cx, item.cy}) PutWord(out, static_cast<WORD>(v));
+        PutWord(out, static_cast<WORD>(item.id));
+        PutField(out, item.windowClass);
+        PutField(out, item.title);
+        if (item.creationData.empty()) {
+            PutWord(out, 0);
+        } else {
+            PutWord(out, static_cast<unsigned>(item.creationData.size() + 2));
+            out.insert(out.end(), item.creationData.begin(), item.creationData.end());
+            if (out.size() % 2 != 0) out.push_back(0);
+        }
+    }
+    return out;
+}
+
+constexpr WORD kButtonClass = 0x0080;
+constexpr WORD kEditClass = 0x0081;
+constexpr WORD kStaticClass = 0x0082;
+constexpr WORD kListBoxClass = 0x0083;
+
+inline ItemSpec Control(WORD classNumber, std::u16string title, int id, DWORD style, short x = 0,
+                        short y = 0, short cx = 40, short cy = 12) {
+    ItemSpec item;
+    item.windowClass = Field::Of(classNumber);
+    item.title = Field::Of(std::move(title));
+    item.id = id;
+    item.style = WS_CHILD | style;
+    item.x = x;
+    item.y = y;
+    item.cx = cx;
+    item.cy = cy;
+    return item;
+}
+
+// A menu item of a test menu: a popup has items of its own and no number.
+struct MenuSpec {
+    WORD flags = 0;
+    WORD id = 0;
+    std::u16string text;
+    std::vector<MenuSpec> items;
+};
+
+inline void PutMenuLevel(std::vector<std::uint8_t>& out, const std::vector<MenuSpec>& items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const MenuSpec& item = items[i];
+        WORD flags = item.flags;
+        if (!item.items.empty()) flags |= MF_POPUP;
+        if (i + 1 == items.size()) flags |= MF_END;
+        PutWord(out, flags);
+        if ((flags & MF_POPUP) == 0) PutWord(out, item.id);
+        PutText(out, item.text);
+        if ((flags & MF_POPUP) != 0) PutMenuLevel(out, item.items);
+    }
+}
+
+// MENUITEMTEMPLATEHEADER (version 0, offset bytes of padding after it), then the items.
+inline std::vector<std::uint8_t> MenuBytes(const std::vector<MenuSpec>& items, WORD offset = 0) {
+    std::vector<std::uint8_t> out;
+    PutWord(out, 0);
+    PutWord(out, offset);
+    for (WORD i = 0; i < offset; ++i) out.push_back(0xEE);
+    PutMenuLevel(out, items);
+    return out;
+}
+
+// A resource table of a test's own, in use while it lives.
+class TestResources {
+  public:
+    void Add(LPCWSTR type, int number, std::vector<std::uint8_t> bytes) {
+        data_.push_back(std::move(bytes));
+        numbers_.push_back({type, number});
+    }
+    void Install() {
+        table_.clear();
+        for (std::size_t i = 0; i < data_.size(); ++i)
+            table_.push_back(ResourceEntry{numbers_[i].first, MAKEINTRESOURCEW(numbers_[i].second), 0x0412,
+                                           data_[i].data(), static_cast<DWORD>(data_[i].size())});
+        table_.push_back(ResourceEntry{nullptr, nullptr, 0, nullptr, 0});
+        SetResourceTable(table_.data());
+    }
+    ~TestResources() { SetResourceTable(nullptr); }
+
+    // The loaded template of dialog number, as the program finds it.
+    LPCDLGTEMPLATEW Dialog(int number) const {
+        HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(number), RT_DIALOG);
+        return static_cast<LPCDLGTEMPLATEW>(LoadResource(nullptr, found));
+    }
+
+  private:
+    std::deque<std::vector<std::uint8_t>> data_;
+    std::vector<std::pair<LPCWSTR, int>> numbers_;
+    std::vector<ResourceEntry> table_;
+};
+
+// A front end that plays steps: input events, actions run by the message loop,
+// and waits, in which the virtual clock jumps to each timer deadline until none
+// is pending. After the last step, input has ended.
+class ScriptedFrontEnd {
+  public:
+    ScriptedFrontEnd() : table_{this, Now, NextInput, WindowChanged} { InstallFrontEnd(&table_); }
+    ~ScriptedFrontEnd() {
+        ResetWindowSystem();
+        InstallFrontEnd(nullptr);
+    }
+
+    void Key(UINT key, bool shift = false) {
+        InputEvent event;
+        event.kind = InputKind::Key;
+        event.key = key;
+        event.shift = shift;
+        Push(event);
+    }
+    void Type(const std::u16string& text) {
+        for (char16_t unit : text) {
+            InputEvent event;
+            event.kind = InputKind::Character;
+            event.character = unit;
+            Push(event);
+        }
+    }
+    void SoftKey(int index) {
+        InputEvent event;
+        event.kind = InputKind::SoftKey;
+        event.index = index;
+        Push(event);
+    }
+    void MenuItem(int index) {
+        InputEvent event;
+        event.kind = InputKind::MenuItem;
+        event.index = index;
+        Push(event);
+    }
+    void Tap(PointerAction action, int x, int y) {
+        InputEvent event;
+        event.kind = InputKind::Pointer;
+        event.pointer = action;
+        event.x = x;
+        event.y = y;
+        Push(event);
+    }
+    void Run(std::function<void()> action) {
+        Step step;
+        step.action = std::move(action);
+        step.event.kind = InputKind::Action;
+        steps_.push_back(std::move(step));
+    }
+    void Wait() {
+        Step step;
+        step.wait = true;
+        steps_.push_back(std::move(step));
+    }
+
+    std::uint64_t now = 0;
+    int inputRequests = 0;
+    std::vector<std::pair<HWND, WindowChange>> changes;
+
+  private:
+    struct Step {
+        bool wait = false;
+        InputEvent event;
+        std::function<void()> action;
+    };
+
+    void Push(const InputEvent& event) {
+        Step step;
+        step.event = event;
+        steps_.push_back(std::move(step));
+    }
+
+    static std::uint64_t Now(void* self) { return static_cast<ScriptedFrontEnd*>(self)->now; }
+    static void WindowChanged(void* self, HWND window, WindowChange change) {
+        static_cast<ScriptedFrontEnd*>(self)->changes.emplace_back(window, change);
+    }
+    static void RunStep(void* context) { static_cast<Step*>(context)->action(); }
+    static InputWait NextInput(void* self, std::uint64_t deadline, InputEvent* event) {
+        auto* front = static_cast<ScriptedFrontEnd*>(self);
+        ++front->inputRequests;
+        while (front->next_ < front->steps_.size()) {
+            Step& step = front->steps_[front->next_];
+            if (step.wait) {
+                if (deadline != kNoDeadline) {
+                    if (deadline > front->now) front->now = deadline;
+                    return InputWait::Deadline;
+                }
+                ++front->next_;
+                continue;
+            }
+            ++front->next_;
+            *event = step.event;
+            if (step.action) {
+                event->action = RunStep;
+                event->context = &step;
+            }
+            return InputWait::Event;
+        }
+        return InputWait::Ended;
+    }
+
+    FrontEnd table_;
+    std::deque<Step> steps_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace user_test

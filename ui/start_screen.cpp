@@ -1,0 +1,82 @@
+// The start screen: WM_INITDIALOG, its command table, WM_DESTROY; OpenBoard.
+#include "ui/start_screen.h"
+
+#include "board/board_state.h"
+#include "board/convert.h"
+#include "board/fetch.h"
+#include "ui/board_id.h"
+#include "ui/dialog_run.h"
+#include "ui/list_screen.h"
+#include "ui/resources/resource.h"
+#include "ui/soft_key_bar.h"
+
+namespace {
+
+enum {
+    kBoardIdReadCount = 100,  // units passed to GetDlgItemTextW: 99 characters and the terminator
+};
+
+// Records the screen, builds its soft-key bar and subclasses board ID box 1025.
+void InitStartScreen(HWND dialog) {
+    board.startWindow = dialog;
+    board.startMenuBar = CreateSoftKeyBar(dialog, IDM_START);
+    board.startEditProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        GetDlgItem(dialog, IDC_BOARD_ID), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StartEditSubclassProc)));
+}
+
+// The start screen's commands: the start button on BN_CLICKED only, the soft keys
+// and IDOK / IDCANCEL on any notification. Every other command is ignored.
+void StartScreenCommand(HWND dialog, int command, int notification) {
+    switch (command) {
+    case IDC_START_BUTTON:
+        if (notification == BN_CLICKED) OpenBoard(dialog);
+        break;
+    case IDM_OPEN_BOARD:
+        OpenBoard(dialog);
+        break;
+    case IDM_LEAVE:
+    case IDOK:
+    case IDCANCEL:
+        DestroyWindow(dialog);
+        break;
+    }
+}
+
+// Destroys the screen's own bar and ends the program's message loop with exit value 0.
+void CloseStartScreen() {
+    DestroySoftKeyBar(board.startMenuBar);
+    PostQuitMessage(0);
+}
+
+}  // namespace
+
+INT_PTR CALLBACK StartDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        InitStartScreen(dialog);
+        return FALSE;  // no initial focus from the dialog manager
+    case WM_COMMAND:
+        StartScreenCommand(dialog, LOWORD(wParam), HIWORD(wParam));
+        return FALSE;
+    case WM_DESTROY:
+        CloseStartScreen();
+        return FALSE;
+    }
+    return FALSE;
+}
+
+LRESULT CALLBACK StartEditSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN && wParam == VK_RETURN) OpenBoard(board.startWindow);
+    return CallWindowProcW(board.startEditProc, window, message, wParam, lParam);
+}
+
+void OpenBoard(HWND owner) {
+    WCHAR wide[kPageSize];
+    char narrow[kPageSize];
+    wide[0] = 0;
+    narrow[0] = 0;
+    GetDlgItemTextW(board.startWindow, IDC_BOARD_ID, wide, kBoardIdReadCount);
+    WideToAnsi(narrow, wide);
+    StoreBoardId(narrow);
+    RunDialog(IDD_LIST, owner, ListDialogProc);
+}

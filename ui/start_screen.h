@@ -1,0 +1,15 @@
+// The start screen (dialog 131): the board ID box and the way into a board.
+#pragma once
+
+#include <windows.h>
+
+// The start screen's dialog procedure. Returns FALSE for every message.
+INT_PTR CALLBACK StartDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Board ID box 1025's subclass procedure: Enter opens the board, and then every
+// message, that key included, goes on to the box's own procedure.
+LRESULT CALLBACK StartEditSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Reads box 1025 of the start screen (at most 99 characters) into boardId and
+// runs the list screen under owner until it closes.
+void OpenBoard(HWND owner);
