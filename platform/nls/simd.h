@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/sys/sys.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define PQV_NLS_SSE2 1
@@ -23,12 +25,10 @@
 namespace nls {
 namespace {
 
-// True when the CPU (and the system) can run the AVX2 loops.
+// True when the AVX2 loops are built and the CPU (and the system) can run them.
 inline bool HasAvx2() {
 #if defined(PQV_NLS_AVX2)
-    static const bool has =
-        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
-    return has;
+    return sys.cpuHasAvx2();
 #else
     return false;
 #endif
