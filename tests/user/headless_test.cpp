@@ -137,7 +137,7 @@ class HeadlessTest : public ::testing::Test {
   protected:
     void SetUp() override {
         entryResult = 0;
-        DialogSpec start;
+        DialogLayout start;
         start.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
         start.title = u"Start \"Q\"";
         start.pointSize = 10;
@@ -148,14 +148,14 @@ class HeadlessTest : public ::testing::Test {
         start.items.push_back(Control(kButtonClass, u"\uc885\ub8cc", IDOK, WS_VISIBLE | WS_TABSTOP));
         resources.Add(RT_DIALOG, 131, DialogBytes(start));
 
-        DialogSpec list;
+        DialogLayout list;
         list.title = u"List";
         list.items.push_back(Control(kListBoxClass, u"", 1007, WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY, 0, 11, 120, 124));
         list.items.push_back(Control(kStaticClass, u"", 1008, WS_VISIBLE | SS_RIGHT));
         list.items.push_back(Control(kButtonClass, u"hidden", 1020, WS_TABSTOP));
         resources.Add(RT_DIALOG, 101, DialogBytes(list));
 
-        DialogSpec post;
+        DialogLayout post;
         post.style = WS_POPUP;
         post.items.push_back(Control(kEditClass, u"", 1011, WS_VISIBLE | WS_TABSTOP | ES_MULTILINE, 0, 0, 96, 123));
         resources.Add(RT_DIALOG, 130, DialogBytes(post));
