@@ -55,8 +55,7 @@ std::string ReadOnce(const char* page) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // A fresh list screen for each input, destroyed after it, as a screen's would be.
-    HWND window = MakeListWindow();
+    static HWND window = MakeListWindow();
     board.listWindow = window;
     std::size_t length = fuzzpage::PageLength(data, size);
     std::string inBuffer, exact;
@@ -69,7 +68,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         exact = ReadOnce(page.text);
     }
     fuzzpage::Check(inBuffer == exact);
-    DestroyWindow(window);
-    board.listWindow = nullptr;
     return 0;
 }

@@ -31,6 +31,19 @@ CURLcode SetoptProgress(CURL* easy, CURLoption option, curl_xferinfo_callback ca
 // Nothing gives up on a transfer until a front end answers otherwise.
 bool NeverAbandon() { return false; }
 
+// AVX2, with the BMI and POPCNT that the loops also use; the answer of the
+// CPU's identification, which also tells whether the system saves the wide
+// registers.
+bool CpuHasAvx2() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool has =
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
+    return has;
+#else
+    return false;
+#endif
+}
+
 }  // namespace
 
 const SysCalls defaultSysCalls = {
@@ -57,6 +70,8 @@ const SysCalls defaultSysCalls = {
     curl_multi_poll,
     curl_multi_info_read,
     NeverAbandon,
+    // code page services
+    CpuHasAvx2,
 };
 
 SysCalls sys = defaultSysCalls;

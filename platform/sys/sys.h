@@ -43,6 +43,12 @@ struct SysCalls {
     // has given up on it (the terminal's interrupt key); the awaited read then fails.
     bool (*abandonTransfer)();
     // --- end HTTP layer
+
+    // --- code page services (platform/nls): whether the CPU (and the system) can
+    // run the AVX2 conversion loops, asked at each conversion; a test answers
+    // false to run the baseline loops.
+    bool (*cpuHasAvx2)();
+    // --- end code page services
 };
 
 extern SysCalls sys;

@@ -21,8 +21,10 @@ const WindowClass kClasses[] = {
 };
 
 // Every window alive, so a stale handle is recognised and not followed.
+// The stores below are never destroyed: windows still open when the process ends
+// stay reachable, and a handle stays readable during exit.
 std::unordered_set<HWND>& LiveWindows() {
-    static std::unordered_set<HWND> windows;
+    static auto& windows = *new std::unordered_set<HWND>();
     return windows;
 }
 
@@ -30,13 +32,13 @@ std::unordered_set<HWND>& LiveWindows() {
 // (emptied), so its handle is never handed out again and a stale handle kept by
 // the program is recognised as stale rather than taken for a newer window.
 std::vector<std::unique_ptr<HWND__>>& AllWindows() {
-    static std::vector<std::unique_ptr<HWND__>> windows;
+    static auto& windows = *new std::vector<std::unique_ptr<HWND__>>();
     return windows;
 }
 
 // The windows alive, in creation order.
 std::vector<HWND>& LiveOrder() {
-    static std::vector<HWND> windows;
+    static auto& windows = *new std::vector<HWND>();
     return windows;
 }
 
