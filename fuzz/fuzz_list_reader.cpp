@@ -55,7 +55,8 @@ std::string ReadOnce(const char* page) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static HWND window = MakeListWindow();
+    // A fresh list screen for each input, destroyed after it, as a screen's would be.
+    HWND window = MakeListWindow();
     board.listWindow = window;
     std::size_t length = fuzzpage::PageLength(data, size);
     std::string inBuffer, exact;
@@ -68,5 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         exact = ReadOnce(page.text);
     }
     fuzzpage::Check(inBuffer == exact);
+    DestroyWindow(window);
+    board.listWindow = nullptr;
     return 0;
 }

@@ -21,10 +21,8 @@ const WindowClass kClasses[] = {
 };
 
 // Every window alive, so a stale handle is recognised and not followed.
-// The stores below are never destroyed: windows still open when the process ends
-// stay reachable, and a handle stays readable during exit.
 std::unordered_set<HWND>& LiveWindows() {
-    static auto& windows = *new std::unordered_set<HWND>();
+    static std::unordered_set<HWND> windows;
     return windows;
 }
 
@@ -32,13 +30,13 @@ std::unordered_set<HWND>& LiveWindows() {
 // (emptied), so its handle is never handed out again and a stale handle kept by
 // the program is recognised as stale rather than taken for a newer window.
 std::vector<std::unique_ptr<HWND__>>& AllWindows() {
-    static auto& windows = *new std::vector<std::unique_ptr<HWND__>>();
+    static std::vector<std::unique_ptr<HWND__>> windows;
     return windows;
 }
 
 // The windows alive, in creation order.
 std::vector<HWND>& LiveOrder() {
-    static auto& windows = *new std::vector<HWND>();
+    static std::vector<HWND> windows;
     return windows;
 }
 
