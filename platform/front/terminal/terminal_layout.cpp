@@ -80,53 +80,83 @@ CellRect CellsOfRect(const ScreenLayout& layout, const WindowRect& units) {
 bool PlaceItems(ScreenLayout* layout, const std::vector<LayoutItem>& items) {
     layout->placements.clear();
     if (!layout->fits) return false;
-    // Text lines less than half a line apart are one line of the screen (a label
-    // and the box beside it): each takes the row of the topmost line of its group.
-    std::vector<long long> middles(items.size());
-    std::vector<std::size_t> byMiddle(items.size());
-    std::iota(byMiddle.begin(), byMiddle.end(), 0);
-    for (std::size_t i = 0; i < items.size(); ++i) middles[i] = TwiceLineMiddle(items[i]);
-    std::stable_sort(byMiddle.begin(), byMiddle.end(),
-                     [&](std::size_t a, std::size_t b) { return middles[a] < middles[b]; });
-    std::vector<long long> anchors(items.size());
-    long long anchor = 0;
-    for (std::size_t k = 0; k < byMiddle.size(); ++k) {
-        long long middle = middles[byMiddle[k]];
-        if (k == 0 || middle - anchor >= kDialogUnitsPerCellY) anchor = middle;  // half a line, twice
-        anchors[byMiddle[k]] = anchor;
-    }
     std::vector<Placement> placed(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
-        Placement& place = placed[i];
-        place.control = items[i].control;
-        place.units = items[i].units;
-        place.cells = CellsOfRect(*layout, items[i].units);
-        if (!items[i].manyRows) {
-            int row = RowOfMiddle(*layout, anchors[i]);
-            place.cells.row = std::clamp(row, place.cells.row, place.cells.row + place.cells.rows - 1);
-            place.cells.rows = 1;
-        }
+        placed[i].control = items[i].control;
+        placed[i].units = items[i].units;
+        placed[i].cells = CellsOfRect(*layout, items[i].units);
     }
-    // Top to bottom: each control moves below any earlier one it collides with.
-    std::vector<std::size_t> order(items.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return items[a].units.y != items[b].units.y ? items[a].units.y < items[b].units.y
-                                                    : items[a].units.x < items[b].units.x;
+    // Lines: a list box or multi-line edit is one; one-row texts less than half a
+    // line apart (a label and the box beside it) are one, on the row nearest the
+    // topmost text's middle, and move together.
+    std::vector<std::size_t> byMiddle;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!items[i].manyRows) byMiddle.push_back(i);
+    std::stable_sort(byMiddle.begin(), byMiddle.end(), [&](std::size_t a, std::size_t b) {
+        return TwiceLineMiddle(items[a]) < TwiceLineMiddle(items[b]);
     });
+    std::vector<std::vector<std::size_t>> lines;
+    long long anchor = 0;
+    for (std::size_t i : byMiddle) {
+        long long middle = TwiceLineMiddle(items[i]);
+        if (lines.empty() || middle - anchor >= kDialogUnitsPerCellY) {  // half a line, twice
+            anchor = middle;
+            lines.emplace_back();
+        }
+        lines.back().push_back(i);
+        placed[i].cells.row = RowOfMiddle(*layout, anchor);
+        placed[i].cells.rows = 1;
+    }
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].manyRows) lines.push_back({i});
+    std::stable_sort(lines.begin(), lines.end(), [&](const auto& a, const auto& b) {
+        return placed[a.front()].cells.row < placed[b.front()].cells.row;
+    });
+    auto top = [&](const std::vector<std::size_t>& line) { return placed[line.front()].cells.row; };
+    auto rowsOf = [&](const std::vector<std::size_t>& line) { return placed[line.front()].cells.rows; };
+    auto moveTo = [&](const std::vector<std::size_t>& line, int row) {
+        for (std::size_t i : line) placed[i].cells.row = row;
+    };
+    auto collide = [&](const std::vector<std::size_t>& a, const std::vector<std::size_t>& b) {
+        for (std::size_t i : a)
+            for (std::size_t j : b)
+                if (Collide(placed[i], placed[j])) return true;
+        return false;
+    };
     int areaEnd = layout->area.row + layout->area.rows;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        Placement& place = placed[order[k]];
+    bool over = false;
+    // Top to bottom: each line moves below any earlier one it collides with.
+    for (std::size_t k = 0; k < lines.size(); ++k) {
         for (bool moved = true; moved;) {
             moved = false;
             for (std::size_t j = 0; j < k; ++j) {
-                const Placement& earlier = placed[order[j]];
-                if (!Collide(place, earlier)) continue;
-                place.cells.row = earlier.cells.row + earlier.cells.rows;
+                if (!collide(lines[k], lines[j])) continue;
+                moveTo(lines[k], top(lines[j]) + rowsOf(lines[j]));
                 moved = true;
             }
         }
-        if (place.cells.row + place.cells.rows > areaEnd) {
+        over = over || top(lines[k]) + rowsOf(lines[k]) > areaEnd;
+    }
+    // Past the bottom: bottom to top, each line moves above any lower one it
+    // collides with (a list box or multi-line edit first gives up rows).
+    for (std::size_t k = lines.size(); over && k-- > 0;) {
+        const std::vector<std::size_t>& line = lines[k];
+        bool flexible = items[line.front()].manyRows;
+        CellRect& cells = placed[line.front()].cells;
+        if (cells.row + cells.rows > areaEnd) {
+            if (flexible) cells.rows = std::max(1, areaEnd - cells.row);
+            moveTo(line, std::min(cells.row, areaEnd - cells.rows));
+        }
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (std::size_t j = k + 1; j < lines.size(); ++j) {
+                if (!collide(line, lines[j])) continue;
+                if (flexible && cells.rows > 1 && top(lines[j]) > cells.row) cells.rows = top(lines[j]) - cells.row;
+                else moveTo(line, top(lines[j]) - cells.rows);
+                moved = true;
+            }
+        }
+        if (cells.row < layout->area.row) {
             layout->fits = false;
             return false;
         }

@@ -6,11 +6,13 @@
 //
 // A control's cells are its dialog-unit rect scaled and rounded. A list box or
 // a multi-line edit keeps all its rows; any other control is one row, the row
-// nearest the middle of its text's line. Where rounding would put one control's
-// row on another's (side by side in columns, apart in the template), the lower
-// one moves down to the next free row; a screen whose controls then run past
-// the bar does not fit, and a notice with the least size is shown instead. A
-// cell maps back to a point inside the control that the control maps onto it.
+// nearest the middle of its text's line (lines less than half a line apart
+// share a row). Where rounding would put one control's row on another's (side
+// by side in columns, apart in the template), the lower one moves down to the
+// next free row; when that runs past the bar, controls move up from the bottom
+// instead (a list box giving up rows first). A screen that still does not fit
+// shows a notice with its least size. A cell maps back to a point inside the
+// control that the control maps onto it.
 #pragma once
 
 #include <windows.h>
