@@ -48,16 +48,20 @@ void DrawAligned(int row, int column, int cells, const std::u16string& text, Ali
     DrawText(row, column + offset, cells - offset, text, 0, text.size(), look, drawing);
 }
 
+void FillDown(int row, int column, int count, unsigned look) {
+    for (int i = 0; i < count; ++i) Fill(row + i, column, 1, look);
+}
+
 // A scroll bar in one column: a thumb in reverse video where the shown part lies.
 void DrawScrollBar(int row, int column, int rows, std::size_t first, std::size_t shown, std::size_t total) {
-    Fill(row, column, rows, 0);
+    FillDown(row, column, rows, 0);
     if (total <= shown || rows < 1) return;
     int thumb = std::max(1, static_cast<int>(static_cast<long long>(rows) * static_cast<long long>(shown) /
                                              static_cast<long long>(total)));
     std::size_t last = total - shown;
     int at = static_cast<int>(static_cast<long long>(rows - thumb) * static_cast<long long>(std::min(first, last)) /
                               static_cast<long long>(last));
-    Fill(row + at, column, thumb, kReverse);
+    FillDown(row + at, column, thumb, kReverse);
 }
 
 void DrawStatic(HWND control, const CellRect& cells, int row, Drawing* drawing) {
