@@ -60,12 +60,12 @@ void BM_TypeAtTheEndOfThePost(benchmark::State& state) {
 BENCHMARK(BM_TypeAtTheEndOfThePost);
 
 void BM_HeadlessDump(benchmark::State& state) {
-    user_test::DialogSpec spec;
-    spec.items.push_back(user_test::Control(user_test::kListBoxClass, u"", 1007, WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY,
+    user_test::DialogLayout layout;
+    layout.items.push_back(user_test::Control(user_test::kListBoxClass, u"", 1007, WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY,
                                             0, 11, 120, 124));
     for (int id = 1008; id < 1020; ++id)
-        spec.items.push_back(user_test::Control(user_test::kStaticClass, u"\ubc88\ud638 12345", id, WS_VISIBLE));
-    std::vector<std::uint8_t> bytes = user_test::DialogBytes(spec);
+        layout.items.push_back(user_test::Control(user_test::kStaticClass, u"\ubc88\ud638 12345", id, WS_VISIBLE));
+    std::vector<std::uint8_t> bytes = user_test::DialogBytes(layout);
     static std::size_t length = 0;
     static benchmark::State* running = nullptr;
     running = &state;

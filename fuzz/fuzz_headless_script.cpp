@@ -62,14 +62,14 @@ int WINAPI Entry(HINSTANCE, HINSTANCE, LPWSTR, int) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static TestResources* resources = [] {
         auto* made = new TestResources();
-        DialogSpec spec;
-        spec.items.push_back(Control(kEditClass, u"", 1025, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 40, 12));
-        spec.items.push_back(Control(kListBoxClass, u"", 1007, WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY, 0, 12, 40, 24));
-        spec.items.push_back(Control(kEditClass, u"", 1011, WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN,
+        DialogLayout layout;
+        layout.items.push_back(Control(kEditClass, u"", 1025, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 40, 12));
+        layout.items.push_back(Control(kListBoxClass, u"", 1007, WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY, 0, 12, 40, 24));
+        layout.items.push_back(Control(kEditClass, u"", 1011, WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN,
                                      0, 40, 40, 24));
-        spec.items.push_back(Control(kButtonClass, u"go", 1022, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON));
-        spec.items.push_back(Control(kButtonClass, u"hidden", 1020, WS_TABSTOP));
-        made->Add(RT_DIALOG, 131, DialogBytes(spec));
+        layout.items.push_back(Control(kButtonClass, u"go", 1022, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON));
+        layout.items.push_back(Control(kButtonClass, u"hidden", 1020, WS_TABSTOP));
+        made->Add(RT_DIALOG, 131, DialogBytes(layout));
         made->Add(RT_MENU, 102, MenuBytes({{0, 0, u"Run", {{0, 32778, u"Refresh", {}}, {0, 32775, u"Leave", {}}}},
                                            {0, 1022, u"Go", {}}}));
         made->Install();

@@ -2,7 +2,8 @@
 // terminated within the buffer, no longer than the input text, and the buffer
 // after it keeps its bytes. The UTF-8 decoding (which works a block at a time)
 // agrees with a one-byte-at-a-time reading, and the result read back through the
-// code page 949 tables (narrow -> wide -> narrow) gives itself again.
+// code page 949 tables (narrow -> wide -> narrow) gives itself again. The
+// first byte's lowest bit chooses the baseline loops or the CPU's own.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "board/convert.h"
+#include "platform/sys/sys.h"
 #include "tests/support/reference_utf8.h"
 
 namespace {
@@ -20,9 +22,12 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
+bool NoAvx2() { return false; }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    sys.cpuHasAvx2 = size > 0 && (data[0] & 1) != 0 ? NoAvx2 : defaultSysCalls.cpuHasAvx2;
     static std::vector<char> page(kPageSize);
     static std::vector<char> before(kPageSize);
     const std::size_t copied = size < kPageSize - 1 ? size : kPageSize - 1;

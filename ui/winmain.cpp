@@ -1,4 +1,5 @@
-#include "ui/winmain.h"
+// The program's entry procedure.
+#include <windows.h>
 
 #include <aygshell.h>
 
@@ -7,6 +8,8 @@
 #include "ui/resources/resource.h"
 #include "ui/start_screen.h"
 
+// Keeps the instance, prepares the shell's extra controls and runs the start
+// screen until it closes. Only instance is used. Returns 0, the exit code.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     board.instance = instance;
     SHInitExtraControls();

@@ -1,6 +1,7 @@
 // The parts of the UTF-16 to code page 949 encoder that cp949_loop.inc builds
 // on: the exact one-character-at-a-time encoding, and the writers of a block of
-// ASCII and Hangul for the baseline and for AVX2. Internal linkage throughout,
+// ASCII and Hangul for the baseline and for AVX2 (Hangul here: the
+// syllables and the compatibility jamo, every one a pair in code page 949). Internal linkage throughout,
 // like simd.h.
 #pragma once
 
@@ -14,11 +15,11 @@
 namespace nls {
 namespace {
 
-constexpr std::size_t kCp949Block = 32;
-// A block writes at most 64 bytes, and its writer may store up to 8 bytes past
-// them; the loop leaves at least 16 units (16 bytes or more) after its last
-// block, whose text then covers those stores.
-constexpr std::size_t kCp949BlockRoom = 2 * kCp949Block + 16;
+constexpr std::size_t kCp949Block = 32;  // counted at a time
+// A block of n units writes at most 2n bytes, and its writer may store up to
+// 8 bytes past them; the loop leaves at least 16 units (16 bytes or more) after
+// its last block, whose text then covers those stores.
+constexpr std::size_t kCp949Slack = 16;
 constexpr std::size_t kCp949Lookahead = 16;
 
 // Encodes the units from read up to stop (or one past it, to finish a
@@ -66,6 +67,10 @@ bool EncodeCp949Slowly(const char16_t* source, std::size_t length, std::size_t s
 namespace baseline {
 
 struct Cp949Writer {
+    static constexpr std::size_t kBlock = kCp949Block;
+
+    static bool AsciiOrHangul(const char16_t* p, std::uint32_t& hangul) { return AsciiOrHangul32(p, hangul); }
+
     static unsigned char* Write(const char16_t* p, std::uint32_t hangul, unsigned char* out) {
         if (hangul == 0) {
             for (unsigned part = 0; part < kCp949Block; part += 8) NarrowAscii8(p + part, out + part);
@@ -106,18 +111,24 @@ inline constexpr SpreadShuffles kSpreadShuffles = MakeSpreadShuffles();
 
 namespace avx2 {
 
-// The AVX2 writer: the block's ASCII is narrowed sixteen units at a time and
-// spread through a shuffle so that each syllable leaves two places; then each
-// syllable's two bytes are looked up and stored in its places.
+// The AVX2 writer, 32 units a block: ASCII is narrowed and spread through a
+// shuffle so that each Hangul character leaves two places; then each one's two
+// bytes are looked up and stored in its places.
 struct Cp949Writer {
+    static constexpr std::size_t kBlock = 32;
+
+    PQV_NLS_TARGET_AVX2 static bool AsciiOrHangul(const char16_t* p, std::uint32_t& hangul) {
+        return AsciiOrHangul32(p, hangul);
+    }
+
     PQV_NLS_TARGET_AVX2 static unsigned char* Write(const char16_t* p, std::uint32_t hangul, unsigned char* out) {
         if (hangul == 0) {  // markup: runs of such blocks
             const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(Load32(p), Load32(p + 16)), 0xD8);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
-            return out + kCp949Block;
+            return out + kBlock;
         }
         unsigned char* const start = out;
-        for (unsigned half = 0; half < kCp949Block; half += 16) {
+        for (unsigned half = 0; half < kBlock; half += 16) {
             const __m256i v = Load32(p + half);
             const unsigned mask = (hangul >> half) & 0xFFFF;
             const unsigned low = mask & 0xFF;
@@ -132,10 +143,10 @@ struct Cp949Writer {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_extracti128_si256(spread, 1));
             out += 8 + __builtin_popcount(high);
         }
-        unsigned before = 0;  // syllables before this one, each one place more
+        unsigned before = 0;  // Hangul before this one, each one place more
         for (std::uint32_t bits = hangul; bits != 0; bits &= bits - 1) {
             const unsigned i = static_cast<unsigned>(__builtin_ctz(bits));
-            StoreTwoBytes(start + i + before, kCp949Hangul[p[i] - 0xAC00]);
+            StoreTwoBytes(start + i + before, kCp949Letters[Cp949LetterIndex(p[i])]);
             ++before;
         }
         return out;

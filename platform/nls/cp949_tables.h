@@ -28,12 +28,15 @@ extern const char16_t kCp949Pairs[kCp949Leads][kCp949Trails];
 extern const std::uint8_t kCp949EncodePageOf[256];
 extern const std::uint16_t kCp949EncodePages[][256];
 
-// The encoding of every Hangul syllable, U+AC00 + i at [i]: always a pair.
-inline constexpr int kCp949HangulCount = 0xD7A3 - 0xAC00 + 1;
-extern const std::uint16_t kCp949Hangul[kCp949HangulCount];
+// The encoding of every Hangul letter (compatibility jamo, U+3131..U+318E) and
+// then every syllable (U+AC00..U+D7A3), each a pair, at Cp949LetterIndex(c).
+inline constexpr unsigned kCp949JamoCount = 0x318E - 0x3131 + 1;
+inline constexpr unsigned kCp949LetterCount = kCp949JamoCount + (0xD7A3 - 0xAC00 + 1);
+extern const std::uint16_t kCp949Letters[kCp949LetterCount];
 
 namespace {
 inline std::uint16_t Cp949Encode(char16_t c) { return kCp949EncodePages[kCp949EncodePageOf[c >> 8]][c & 0xFF]; }
+inline unsigned Cp949LetterIndex(char16_t c) { return c >= 0xAC00 ? c - 0xAC00 + kCp949JamoCount : c - 0x3131u; }
 }  // namespace
 
 }  // namespace nls

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/sys/sys.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define PQV_NLS_SSE2 1
@@ -23,12 +25,10 @@
 namespace nls {
 namespace {
 
-// True when the CPU (and the system) can run the AVX2 loops.
+// True when the AVX2 loops are built and the CPU (and the system) can run them.
 inline bool HasAvx2() {
 #if defined(PQV_NLS_AVX2)
-    static const bool has =
-        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
-    return has;
+    return sys.cpuHasAvx2();
 #else
     return false;
 #endif
@@ -139,14 +139,16 @@ inline void WidenAscii16(const unsigned char* source, char16_t* destination) {
 using CountTotal = __m128i;
 inline CountTotal ZeroTotal() { return _mm_setzero_si128(); }
 
-// For 8 UTF-16 units: lanes of all ones where a unit is a Hangul syllable
-// (U+AC00..U+D7A3), and where it is that or below U+0080.
+// For 8 UTF-16 units: lanes of all ones where a unit is Hangul (a syllable,
+// U+AC00..U+D7A3, or a compatibility jamo, U+3131..U+318E), and where it is
+// that or below U+0080.
 inline void AsciiOrHangul8(__m128i v, __m128i& syllable, __m128i& either) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i beyondAscii = _mm_subs_epu16(v, _mm_set1_epi16(0x007F));
     const __m128i beyondHangul = _mm_subs_epu16(_mm_sub_epi16(v, _mm_set1_epi16(static_cast<short>(0xAC00))),
                                                  _mm_set1_epi16(0xD7A3 - 0xAC00));
-    syllable = _mm_cmpeq_epi16(beyondHangul, zero);
+    const __m128i beyondJamo = _mm_subs_epu16(_mm_sub_epi16(v, _mm_set1_epi16(0x3131)), _mm_set1_epi16(0x318E - 0x3131));
+    syllable = _mm_or_si128(_mm_cmpeq_epi16(beyondHangul, zero), _mm_cmpeq_epi16(beyondJamo, zero));
     either = _mm_or_si128(syllable, _mm_cmpeq_epi16(beyondAscii, zero));
 }
 
@@ -240,7 +242,7 @@ inline CountTotal ZeroTotal() { return {0}; }
 inline bool CountHangul32(const char16_t* p, CountTotal& total) {
     std::size_t syllables = 0;
     for (int i = 0; i < 32; ++i) {
-        const bool syllable = p[i] >= 0xAC00 && p[i] <= 0xD7A3;
+        const bool syllable = (p[i] >= 0xAC00 && p[i] <= 0xD7A3) || (p[i] >= 0x3131 && p[i] <= 0x318E);
         if (!syllable && p[i] >= 0x80) return false;
         syllables += syllable;
     }
@@ -254,7 +256,7 @@ inline bool AsciiOrHangul32(const char16_t* p, std::uint32_t& hangul) {
     hangul = 0;
     bool ok = true;
     for (int i = 0; i < 32; ++i) {
-        const bool syllable = p[i] >= 0xAC00 && p[i] <= 0xD7A3;
+        const bool syllable = (p[i] >= 0xAC00 && p[i] <= 0xD7A3) || (p[i] >= 0x3131 && p[i] <= 0x318E);
         if (syllable) hangul |= std::uint32_t{1} << i;
         ok = ok && (syllable || p[i] < 0x80);
     }

@@ -22,18 +22,18 @@ PQV_NLS_TARGET_AVX2 inline unsigned PopCount(std::uint64_t x) {
     return static_cast<unsigned>(__builtin_popcountll(x));
 }
 
-PQV_NLS_TARGET_AVX2 inline bool AllAscii64(const unsigned char* p) {
-    return _mm256_movemask_epi8(_mm256_or_si256(Load32(p), Load32(p + 32))) == 0;
-}
+// True when the 32 bytes at p are ASCII.
+PQV_NLS_TARGET_AVX2 inline bool AllAsciiBlock(const unsigned char* p) { return _mm256_movemask_epi8(Load32(p)) == 0; }
 
-PQV_NLS_TARGET_AVX2 inline void WidenAscii64(const unsigned char* source, char16_t* destination) {
-    for (int part = 0; part < 64; part += 16) {
+// Widens 32 ASCII bytes to 32 units.
+PQV_NLS_TARGET_AVX2 inline void WidenAsciiBlock(const unsigned char* source, char16_t* destination) {
+    for (int part = 0; part < 32; part += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + part));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + part), _mm256_cvtepu8_epi16(bytes));
     }
 }
 
-// As baseline::CheckUtf8Block: reads p[-2] to p[63].
+// As baseline::CheckUtf8Block, for 32 bytes: reads p[-2] to p[31].
 PQV_NLS_TARGET_AVX2 inline bool CheckUtf8Block(const unsigned char* p, std::uint64_t& continuation) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i belowC0 = _mm256_set1_epi8(-64);
@@ -46,8 +46,8 @@ PQV_NLS_TARGET_AVX2 inline bool CheckUtf8Block(const unsigned char* p, std::uint
     const __m256i xE0 = _mm256_set1_epi8(static_cast<char>(0xE0));
     const __m256i xED = _mm256_set1_epi8(static_cast<char>(0xED));
     __m256i ok = _mm256_set1_epi8(-1);
-    std::uint32_t masks[2];
-    for (int half = 0; half < 2; ++half) {
+    std::uint32_t masks[1];
+    for (int half = 0; half < 1; ++half) {
         const unsigned char* q = p + 32 * half;
         const __m256i cur = Load32(q);
         const __m256i prev1 = Load32(q - 1);
@@ -64,7 +64,7 @@ PQV_NLS_TARGET_AVX2 inline bool CheckUtf8Block(const unsigned char* p, std::uint
         ok = _mm256_andnot_si256(bad, ok);
         masks[half] = static_cast<std::uint32_t>(_mm256_movemask_epi8(isC));
     }
-    continuation = masks[0] | static_cast<std::uint64_t>(masks[1]) << 32;
+    continuation = masks[0];
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(ok)) == 0xFFFFFFFFu;
 }
 
@@ -74,7 +74,9 @@ PQV_NLS_TARGET_AVX2 inline void AsciiOrHangul16(__m256i v, __m256i& syllable, __
     const __m256i beyondAscii = _mm256_subs_epu16(v, _mm256_set1_epi16(0x007F));
     const __m256i beyondHangul = _mm256_subs_epu16(
         _mm256_sub_epi16(v, _mm256_set1_epi16(static_cast<short>(0xAC00))), _mm256_set1_epi16(0xD7A3 - 0xAC00));
-    syllable = _mm256_cmpeq_epi16(beyondHangul, zero);
+    const __m256i beyondJamo = _mm256_subs_epu16(_mm256_sub_epi16(v, _mm256_set1_epi16(0x3131)),
+                                                 _mm256_set1_epi16(0x318E - 0x3131));
+    syllable = _mm256_or_si256(_mm256_cmpeq_epi16(beyondHangul, zero), _mm256_cmpeq_epi16(beyondJamo, zero));
     either = _mm256_or_si256(syllable, _mm256_cmpeq_epi16(beyondAscii, zero));
 }
 

@@ -13,12 +13,11 @@ namespace nls {
 namespace {
 
 constexpr char32_t kUtf8Replacement = 0xFFFD;
-constexpr std::size_t kUtf8Block = 64;
 // A block's writer reads up to 2 bytes past it, and may store up to 8 units
 // past the text it writes; the loop leaves at least 32 bytes (8 units or more)
 // after its last block, whose text then covers those stores.
 constexpr std::size_t kUtf8Lookahead = 32;
-constexpr std::size_t kUtf8BlockRoom = kUtf8Block + 8;
+constexpr std::size_t kUtf8Slack = 8;
 
 // Reads one character, or one maximal ill-formed subpart as U+FFFD, from the
 // left (at least 1) bytes at s; returns the bytes it took.
@@ -94,6 +93,11 @@ bool DecodeUtf8Slowly(const unsigned char* s, std::size_t length, std::size_t st
 // three bytes) selecting its value by masking, with no branch on the kind.
 namespace baseline {
 
+constexpr std::size_t kUtf8Block = 64;
+constexpr std::size_t kUtf8BlockRoom = kUtf8Block + kUtf8Slack;
+inline bool AllAsciiBlock(const unsigned char* p) { return AllAscii64(p); }
+inline void WidenAsciiBlock(const unsigned char* p, char16_t* out) { WidenAscii64(p, out); }
+
 struct Utf8Writer {
     static char16_t* Write(const unsigned char* p, std::uint64_t starts, unsigned cut, char16_t* out) {
         std::uint64_t nonAscii;
@@ -152,6 +156,9 @@ inline constexpr CompactShuffles kCompactShuffles = MakeCompactShuffles();
 
 namespace avx2 {
 
+constexpr std::size_t kUtf8Block = 32;
+constexpr std::size_t kUtf8BlockRoom = kUtf8Block + kUtf8Slack;
+
 // The AVX2 writer: for 32 bytes at a time it works out, at every byte, the
 // unit that a character starting there would give (ASCII, two or three bytes,
 // chosen by masks), then keeps the units of the bytes that do start one, eight
@@ -173,7 +180,8 @@ struct Utf8Writer {
         const __m256i x3F = _mm256_set1_epi8(0x3F);
         const __m256i xE0 = _mm256_set1_epi8(static_cast<char>(0xE0));
         const __m256i minusOne = _mm256_set1_epi8(-1);
-        for (unsigned half = 0; half < 64; half += 32) {
+        {
+            const unsigned half = 0;
             const __m256i b0 = Load32(p + half);
             const __m256i b1 = Load32(p + half + 1);
             const __m256i b2 = Load32(p + half + 2);

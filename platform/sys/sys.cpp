@@ -43,6 +43,19 @@ const char* GetEnvironment(const char* name) { return std::getenv(name); }
 
 const char* LocaleCodeset() { return nl_langinfo(CODESET); }
 
+// AVX2, with the BMI and POPCNT that the loops also use; the answer of the
+// CPU's identification, which also tells whether the system saves the wide
+// registers.
+bool CpuHasAvx2() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool has =
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
+    return has;
+#else
+    return false;
+#endif
+}
+
 }  // namespace
 
 const SysCalls defaultSysCalls = {
@@ -69,6 +82,8 @@ const SysCalls defaultSysCalls = {
     curl_multi_poll,
     curl_multi_info_read,
     TerminalAbandonsTransfer,  // false but while the terminal's user interrupts a load
+    // code page services
+    CpuHasAvx2,
     // terminal front end
     CursesStart,
     CursesSetModes,

@@ -52,6 +52,12 @@ struct SysCalls {
     bool (*abandonTransfer)();
     // --- end HTTP layer
 
+    // --- code page services (platform/nls): whether the CPU (and the system) can
+    // run the AVX2 conversion loops, asked at each conversion; a test answers
+    // false to run the baseline loops.
+    bool (*cpuHasAvx2)();
+    // --- end code page services
+
     // --- terminal front end (platform/front/terminal): curses, through the small
     // procedures of curses_calls.h, and the terminal's descriptors, modes,
     // signals and locale. The C library's own signatures where it has them.

@@ -1,6 +1,7 @@
 // The conversions on long texts, where they work a block at a time: every
 // ill-formed case at every offset around the block edges, and random texts,
-// agree with a one-character-at-a-time reading.
+// agree with a one-character-at-a-time reading. Each test runs with the loops
+// the CPU gets (AVX2 where it has it) and again with the baseline loops.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include <windows.h>
 
+#include "platform/sys/sys.h"
 #include "tests/support/reference_utf8.h"
 
 namespace {
@@ -76,6 +78,16 @@ std::string Filler(std::size_t bytes, unsigned seed) {
     return text;
 }
 
+bool NoAvx2() { return false; }
+
+class LongText : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        if (std::string(GetParam()) == "BaselineLoops") sys.cpuHasAvx2 = NoAvx2;
+    }
+    void TearDown() override { sys = defaultSysCalls; }
+};
+
 const char* const kIllFormed[] = {
     "\x80", "\xBF\x80", "\xC0\xAF", "\xC1\xBF", "\xC2", ("\xC2" "A"), "\xDF", "\xE0\x80\x80", "\xE0\x9F\xBF", "\xE0\xA0",
     "\xE1", "\xE1\x80", "\xED\xA0\x80", "\xED\xBF\xBF", "\xED\x9F", "\xEF\xBF", "\xF0\x80\x80\x80",
@@ -83,7 +95,7 @@ const char* const kIllFormed[] = {
     "\xFF", "\xE1\xE1\x80\x80", "\xC2\xE1\x80", "\xEA\xB3\xB5\xB5",
 };
 
-TEST(LongText, EveryIllFormedCaseAtEveryOffsetAroundTheBlocks) {
+TEST_P(LongText, EveryIllFormedCaseAtEveryOffsetAroundTheBlocks) {
     for (const char* bad : kIllFormed) {
         for (std::size_t offset = 0; offset < 140; ++offset) {
             // Well-formed text up to the offset (a character cut there is dropped
@@ -99,7 +111,7 @@ TEST(LongText, EveryIllFormedCaseAtEveryOffsetAroundTheBlocks) {
     }
 }
 
-TEST(LongText, RandomTextsAgreeWithTheReference) {
+TEST_P(LongText, RandomTextsAgreeWithTheReference) {
     std::mt19937 random(20240601);
     const std::string alphabet[] = {"a", " ", "<", "\xEA\xB3\xB5", "\xED\x9E\xA3", "\xC3\xA9", "\xF0\x9F\x98\x80",
                                     "\x80", "\xE1", "\xED\xA0", "\xF4\x90", "\xC0", "\xFF", "\xE2\x96\xB7"};
@@ -121,7 +133,7 @@ TEST(LongText, RandomTextsAgreeWithTheReference) {
     }
 }
 
-TEST(LongText, WideToCodePage949AgreesCharacterByCharacter) {
+TEST_P(LongText, WideToCodePage949AgreesCharacterByCharacter) {
     std::mt19937 random(7);
     const char16_t pieces[] = {u'a', u' ', 0xACF5, 0xB620, 0xD7A3, 0xAC00, 0x3147, 0x00E9, 0x25B7,
                                0x4E00, 0xD83D, 0xDE00, 0x0E01, 0xFFFD};
@@ -137,12 +149,8 @@ TEST(LongText, WideToCodePage949AgreesCharacterByCharacter) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // The -1 length finds the terminator whatever the text's length and alignment.
-TEST(LongText, TerminatorFoundAtEveryLengthAndAlignment) {
+TEST_P(LongText, TerminatorFoundAtEveryLengthAndAlignment) {
     std::vector<WCHAR> buffer(3000 + 16, u'a');
     for (std::size_t offset = 0; offset < 16; ++offset) {
         for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 31u, 32u, 33u, 63u, 64u, 65u, 100u, 2047u, 2048u, 2049u, 2999u}) {
@@ -157,7 +165,7 @@ TEST(LongText, TerminatorFoundAtEveryLengthAndAlignment) {
 
 // With more room than it needs, a conversion leaves every byte or unit after
 // its result as it was, whatever the length of the text.
-TEST(LongText, NothingWrittenPastTheResult) {
+TEST_P(LongText, NothingWrittenPastTheResult) {
     std::mt19937 random(99);
     for (int round = 0; round < 400; ++round) {
         std::string utf8;
@@ -181,5 +189,45 @@ TEST(LongText, NothingWrittenPastTheResult) {
         }
     }
 }
+
+// Every BMP character in one long text, alone and between ASCII, encodes as
+// it does on its own: the block writers' own table of Hangul agrees.
+TEST_P(LongText, EveryCharacterInLongTexts) {
+    std::u16string alone;
+    std::u16string spaced;
+    for (std::uint32_t code = 1; code <= 0xFFFF; ++code) {
+        if (code >= 0xD800 && code <= 0xDFFF) continue;
+        alone += static_cast<char16_t>(code);
+        spaced += static_cast<char16_t>(code);
+        if (code % 3 == 0) spaced += u' ';
+    }
+    EXPECT_EQ(Encode(alone), EncodeOneByOne(alone));
+    EXPECT_EQ(Encode(spaced), EncodeOneByOne(spaced));
+}
+
+// Every code point to UTF-8 and back in one text, and its UTF-8 read as the
+// reference reads it.
+TEST_P(LongText, EveryCodePointThroughUtf8) {
+    std::u16string wide;
+    for (std::uint32_t code = 1; code <= 0x10FFFF; ++code) {
+        if (code >= 0xD800 && code <= 0xDFFF) continue;
+        if (code >= 0x10000) {
+            wide += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            wide += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            wide += static_cast<char16_t>(code);
+        }
+        if (code % 5 == 0) wide += u'a';
+    }
+    const int length = static_cast<int>(wide.size());
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(bytes), '\0');
+    ASSERT_EQ(WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), bytes, nullptr, nullptr), bytes);
+    EXPECT_TRUE(Decode(utf8) == wide);
+    EXPECT_TRUE(Reference(utf8) == wide);
+}
+
+INSTANTIATE_TEST_SUITE_P(Conversions, LongText, ::testing::Values("CpuLoops", "BaselineLoops"),
+                         [](const ::testing::TestParamInfo<const char*>& loops) { return std::string(loops.param); });
 
 }  // namespace

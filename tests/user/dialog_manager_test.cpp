@@ -20,24 +20,24 @@ INT_PTR initAnswer = FALSE;
 
 // The start screen's shape: a label, the box, a hidden and a disabled button, the
 // default button, an exit button and a list.
-DialogSpec ScreenSpec() {
-    DialogSpec spec;
-    spec.title = u"screen";
-    spec.items.push_back(Control(kStaticClass, u"label", -1, WS_VISIBLE | WS_GROUP));
-    spec.items.push_back(Control(kEditClass, u"", 1025, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 80, 12));
-    spec.items.push_back(Control(kButtonClass, u"hidden", 1020, WS_TABSTOP));
-    spec.items.push_back(Control(kButtonClass, u"disabled", 1030, WS_VISIBLE | WS_TABSTOP | WS_DISABLED));
-    spec.items.push_back(Control(kButtonClass, u"go", 1022, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON));
-    spec.items.push_back(Control(kButtonClass, u"exit", IDOK, WS_VISIBLE | WS_TABSTOP));
-    spec.items.push_back(Control(kListBoxClass, u"", 1007, WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY, 0, 20, 80, 40));
-    return spec;
+DialogLayout ScreenLayout() {
+    DialogLayout layout;
+    layout.title = u"screen";
+    layout.items.push_back(Control(kStaticClass, u"label", -1, WS_VISIBLE | WS_GROUP));
+    layout.items.push_back(Control(kEditClass, u"", 1025, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 80, 12));
+    layout.items.push_back(Control(kButtonClass, u"hidden", 1020, WS_TABSTOP));
+    layout.items.push_back(Control(kButtonClass, u"disabled", 1030, WS_VISIBLE | WS_TABSTOP | WS_DISABLED));
+    layout.items.push_back(Control(kButtonClass, u"go", 1022, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON));
+    layout.items.push_back(Control(kButtonClass, u"exit", IDOK, WS_VISIBLE | WS_TABSTOP));
+    layout.items.push_back(Control(kListBoxClass, u"", 1007, WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY, 0, 20, 80, 40));
+    return layout;
 }
 
-DialogSpec NestedSpec() {
-    DialogSpec spec;
-    spec.title = u"nested";
-    spec.items.push_back(Control(kEditClass, u"", 1011, WS_VISIBLE | WS_TABSTOP | ES_MULTILINE, 0, 0, 80, 80));
-    return spec;
+DialogLayout NestedLayout() {
+    DialogLayout layout;
+    layout.title = u"nested";
+    layout.items.push_back(Control(kEditClass, u"", 1011, WS_VISIBLE | WS_TABSTOP | ES_MULTILINE, 0, 0, 80, 80));
+    return layout;
 }
 
 INT_PTR CALLBACK ScreenProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
@@ -60,8 +60,8 @@ class DialogManagerTest : public ::testing::Test {
     void SetUp() override {
         events.clear();
         initAnswer = FALSE;
-        resources.Add(RT_DIALOG, 131, DialogBytes(ScreenSpec()));
-        resources.Add(RT_DIALOG, 130, DialogBytes(NestedSpec()));
+        resources.Add(RT_DIALOG, 131, DialogBytes(ScreenLayout()));
+        resources.Add(RT_DIALOG, 130, DialogBytes(NestedLayout()));
         resources.Install();
     }
 
@@ -103,9 +103,9 @@ class DialogFirstStopTest : public ::testing::TestWithParam<FirstStopCase> {};
 TEST_P(DialogFirstStopTest, SkipsWhatCannotTakeTheFocus) {
     ScriptedFrontEnd front;
     TestResources resources;
-    DialogSpec spec = ScreenSpec();
-    spec.items[1].style = WS_CHILD | GetParam().editStyle;
-    resources.Add(RT_DIALOG, 131, DialogBytes(spec));
+    DialogLayout layout = ScreenLayout();
+    layout.items[1].style = WS_CHILD | GetParam().editStyle;
+    resources.Add(RT_DIALOG, 131, DialogBytes(layout));
     resources.Install();
     initAnswer = TRUE;
     int focus = -99;

@@ -12,36 +12,36 @@ namespace {
 
 using namespace user_test;
 
-DialogSpec FullSpec() {
-    DialogSpec spec;
-    spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_CONTROL | DS_SETFONT;
-    spec.exStyle = WS_EX_DLGMODALFRAME;
-    spec.x = -3;
-    spec.y = 7;
-    spec.cx = 121;
-    spec.cy = 194;
-    spec.menu = Field::Of(u"MAINMENU");
-    spec.windowClass = Field::Of(WORD{0x1234});
-    spec.title = u"Pocket Quenvale";
-    spec.pointSize = 10;
-    spec.fontName = u"\uad74\ub9bc";  // 굴림
+DialogLayout FullLayout() {
+    DialogLayout layout;
+    layout.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_CONTROL | DS_SETFONT;
+    layout.exStyle = WS_EX_DLGMODALFRAME;
+    layout.x = -3;
+    layout.y = 7;
+    layout.cx = 121;
+    layout.cy = 194;
+    layout.menu = Field::Of(u"MAINMENU");
+    layout.windowClass = Field::Of(WORD{0x1234});
+    layout.title = u"Pocket Quenvale";
+    layout.pointSize = 10;
+    layout.fontName = u"\uad74\ub9bc";  // 굴림
     // An odd-length title makes the next item need padding to its DWORD boundary.
-    spec.items.push_back(Control(kStaticClass, u"abc", -1, WS_VISIBLE | WS_GROUP | SS_CENTER, 29, 10, 70, 11));
-    ItemSpec edit = Control(kEditClass, u"", 1025, WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 42, 41, 73, 12);
+    layout.items.push_back(Control(kStaticClass, u"abc", -1, WS_VISIBLE | WS_GROUP | SS_CENTER, 29, 10, 70, 11));
+    ItemLayout edit = Control(kEditClass, u"", 1025, WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 42, 41, 73, 12);
     edit.exStyle = WS_EX_STATICEDGE;
     edit.creationData = {1, 2, 3};
-    spec.items.push_back(edit);
-    ItemSpec named = Control(0, u"Quenvale~", 1022, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 9, 65, 73, 15);
+    layout.items.push_back(edit);
+    ItemLayout named = Control(0, u"Quenvale~", 1022, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 9, 65, 73, 15);
     named.windowClass = Field::Of(u"button");
-    spec.items.push_back(named);
-    ItemSpec icon = Control(kStaticClass, u"", 1030, WS_VISIBLE | SS_ICON, 1, 2, 3, 4);
+    layout.items.push_back(named);
+    ItemLayout icon = Control(kStaticClass, u"", 1030, WS_VISIBLE | SS_ICON, 1, 2, 3, 4);
     icon.title = Field::Of(WORD{101});
-    spec.items.push_back(icon);
-    return spec;
+    layout.items.push_back(icon);
+    return layout;
 }
 
 TEST(DialogTemplateTest, ReadsEveryFieldOfHeaderAndItems) {
-    std::vector<std::uint8_t> bytes = DialogBytes(FullSpec());
+    std::vector<std::uint8_t> bytes = DialogBytes(FullLayout());
     DialogDescription d;
     ASSERT_TRUE(ReadDialogTemplate(bytes.data(), bytes.size(), &d));
     EXPECT_EQ(d.style, DWORD(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_CONTROL | DS_SETFONT));
@@ -91,11 +91,11 @@ TEST(DialogTemplateTest, ReadsEveryFieldOfHeaderAndItems) {
 }
 
 TEST(DialogTemplateTest, WithoutSetFontThereIsNoFontField) {
-    DialogSpec spec;
-    spec.style = WS_POPUP;
-    spec.title = u"";
-    spec.items.push_back(Control(kButtonClass, u"OK", 1, WS_VISIBLE));
-    std::vector<std::uint8_t> bytes = DialogBytes(spec);
+    DialogLayout layout;
+    layout.style = WS_POPUP;
+    layout.title = u"";
+    layout.items.push_back(Control(kButtonClass, u"OK", 1, WS_VISIBLE));
+    std::vector<std::uint8_t> bytes = DialogBytes(layout);
     DialogDescription d;
     ASSERT_TRUE(ReadDialogTemplate(bytes.data(), bytes.size(), &d));
     EXPECT_EQ(d.pointSize, 0);
@@ -112,7 +112,7 @@ struct TruncationCase {
 class DialogTemplateTruncationTest : public ::testing::TestWithParam<TruncationCase> {};
 
 TEST_P(DialogTemplateTruncationTest, RejectsATemplateThatRunsPastItsSize) {
-    std::vector<std::uint8_t> bytes = DialogBytes(FullSpec());
+    std::vector<std::uint8_t> bytes = DialogBytes(FullLayout());
     ASSERT_GT(bytes.size(), GetParam().keep);
     DialogDescription d;
     EXPECT_FALSE(ReadDialogTemplate(bytes.data(), bytes.size() - GetParam().keep, &d));
@@ -136,7 +136,7 @@ TEST(DialogTemplateTest, RejectsTheExtendedLayoutAndAShortHeader) {
 TEST(DialogTemplateTest, BuildsTheDialogAndItsControlsInTemplateOrder) {
     ScriptedFrontEnd front;
     TestResources resources;
-    resources.Add(RT_DIALOG, 131, DialogBytes(FullSpec()));
+    resources.Add(RT_DIALOG, 131, DialogBytes(FullLayout()));
     resources.Install();
     static HWND seen;
     seen = nullptr;
@@ -172,7 +172,7 @@ TEST(DialogTemplateTest, BuildsTheDialogAndItsControlsInTemplateOrder) {
 
 TEST(DialogTemplateTest, ATemplateOutsideTheTableHasNoScreenNumber) {
     ScriptedFrontEnd front;
-    std::vector<std::uint8_t> bytes = DialogBytes(FullSpec());
+    std::vector<std::uint8_t> bytes = DialogBytes(FullLayout());
     HWND dialog = CreateDialogIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()), nullptr,
                                              nullptr, 0);
     ASSERT_NE(dialog, nullptr);

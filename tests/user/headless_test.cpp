@@ -137,7 +137,7 @@ class HeadlessTest : public ::testing::Test {
   protected:
     void SetUp() override {
         entryResult = 0;
-        DialogSpec start;
+        DialogLayout start;
         start.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
         start.title = u"Start \"Q\"";
         start.pointSize = 10;
@@ -148,14 +148,14 @@ class HeadlessTest : public ::testing::Test {
         start.items.push_back(Control(kButtonClass, u"\uc885\ub8cc", IDOK, WS_VISIBLE | WS_TABSTOP));
         resources.Add(RT_DIALOG, 131, DialogBytes(start));
 
-        DialogSpec list;
+        DialogLayout list;
         list.title = u"List";
         list.items.push_back(Control(kListBoxClass, u"", 1007, WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY, 0, 11, 120, 124));
         list.items.push_back(Control(kStaticClass, u"", 1008, WS_VISIBLE | SS_RIGHT));
         list.items.push_back(Control(kButtonClass, u"hidden", 1020, WS_TABSTOP));
         resources.Add(RT_DIALOG, 101, DialogBytes(list));
 
-        DialogSpec post;
+        DialogLayout post;
         post.style = WS_POPUP;
         post.items.push_back(Control(kEditClass, u"", 1011, WS_VISIBLE | WS_TABSTOP | ES_MULTILINE, 0, 0, 96, 123));
         resources.Add(RT_DIALOG, 130, DialogBytes(post));
@@ -308,7 +308,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLineCase{"CommandThreeNumbers", "command 1 2 3"},
                       BadLineCase{"SelectNoIndex", "select 1007"}, BadLineCase{"FocusWord", "focus box"},
                       BadLineCase{"TraceMaybe", "trace maybe"}, BadLineCase{"BadUtf8", "type \xC3\x28"},
-                      BadLineCase{"Surrogate", "set 1025 \xED\xA0\x80"}, BadLineCase{"DumpArgument", "dump all"}),
+                      BadLineCase{"Surrogate", "set 1025 \xED\xA0\x80"}, BadLineCase{"DumpArgument", "dump all"},
+                      BadLineCase{"JsonUnquoted", "setjson 1025 a"}, BadLineCase{"JsonNoText", "setjson 1025"},
+                      BadLineCase{"JsonTextAfterQuote", "setjson 1025 \"a\" b"},
+                      BadLineCase{"JsonUnknownEscape", "setjson 1025 \"\\x41\""},
+                      BadLineCase{"JsonShortUnicodeEscape", "setjson 1025 \"\\u41\""},
+                      BadLineCase{"JsonRawTab", "setjson 1025 \"a\tb\""},
+                      BadLineCase{"JsonBadUtf8", "setjson 1025 \"\xC3\x28\""}),
     CaseName());
 
 TEST_F(HeadlessTest, CommandsWithNothingToActOnAreNotedAndSkipped) {
@@ -347,6 +353,20 @@ TEST(HeadlessScriptTest, ReadsTextAfterOneSpaceAsIs) {
     EXPECT_EQ(command.number, 2);
     ASSERT_TRUE(ParseScriptLine("menu 3", &command, &reason));
     EXPECT_EQ(command.number, 2);
+}
+
+TEST(HeadlessScriptTest, SetJsonReadsEscapesIntoTheText) {
+    ScriptCommand command;
+    std::string reason;
+    ASSERT_TRUE(ParseScriptLine("setjson 1025 \"a\\r\\nb\\t\\\"\\\\\\/\\b\\f\"", &command, &reason)) << reason;
+    EXPECT_EQ(command.verb, ScriptVerb::Set);
+    EXPECT_EQ(command.id, 1025);
+    EXPECT_EQ(command.text, u"a\r\nb\t\"\\/\b\f");
+    ASSERT_TRUE(ParseScriptLine("setjson -1 \"\xEA\xB0\x80\\uAC00\\ud83d\\uDE00\\u0000\\ud800\"", &command, &reason))
+        << reason;
+    EXPECT_EQ(command.text, std::u16string(u"\uac00\uac00\U0001F600") + u'\0' + u'\xD800');
+    ASSERT_TRUE(ParseScriptLine("setjson 1025 \"\"", &command, &reason)) << reason;
+    EXPECT_EQ(command.text, u"");
 }
 
 TEST(HeadlessScriptTest, JsonEscapesQuotesBackslashesAndControlCharacters) {

@@ -15,19 +15,19 @@ using namespace user_test;
 std::vector<std::string> events;
 const DLGTEMPLATE* innerTemplate = nullptr;
 
-DialogSpec SimpleSpec(const char16_t* title) {
-    DialogSpec spec;
-    spec.title = title;
-    spec.items.push_back(Control(kEditClass, u"", 1025, WS_VISIBLE | WS_TABSTOP));
-    return spec;
+DialogLayout SimpleLayout(const char16_t* title) {
+    DialogLayout layout;
+    layout.title = title;
+    layout.items.push_back(Control(kEditClass, u"", 1025, WS_VISIBLE | WS_TABSTOP));
+    return layout;
 }
 
 class ModalRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
         events.clear();
-        resources.Add(RT_DIALOG, 131, DialogBytes(SimpleSpec(u"outer")));
-        resources.Add(RT_DIALOG, 101, DialogBytes(SimpleSpec(u"inner")));
+        resources.Add(RT_DIALOG, 131, DialogBytes(SimpleLayout(u"outer")));
+        resources.Add(RT_DIALOG, 101, DialogBytes(SimpleLayout(u"inner")));
         resources.Install();
         innerTemplate = resources.Dialog(101);
     }

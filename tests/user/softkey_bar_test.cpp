@@ -16,17 +16,17 @@ namespace {
 using namespace user_test;
 
 // The list screen's bar: a popup of three commands on the left, a command on the right.
-std::vector<MenuSpec> ListMenu() {
-    MenuSpec run{0, 0, u"\uc2e4\ud589", {{0, 32778, u"refresh", {}}, {0, 32777, u"first", {}}, {0, 32775, u"leave", {}}}};
-    MenuSpec next{0, 32785, u"\ub2e4\uc74c", {}};
+std::vector<MenuLayout> ListMenu() {
+    MenuLayout run{0, 0, u"\uc2e4\ud589", {{0, 32778, u"refresh", {}}, {0, 32777, u"first", {}}, {0, 32775, u"leave", {}}}};
+    MenuLayout next{0, 32785, u"\ub2e4\uc74c", {}};
     return {run, next};
 }
 
 TEST(MenuTemplateTest, ReadsPopupsWithoutNumbersAndEndsEachLevelAtMfEnd) {
-    std::vector<MenuSpec> spec = ListMenu();
-    spec[0].items.insert(spec[0].items.begin() + 1, MenuSpec{0, 0, u"", {}});  // a separator
-    spec[0].items.push_back(MenuSpec{0, 0, u"more", {{MF_GRAYED, 40000, u"deep", {}}}});
-    std::vector<std::uint8_t> bytes = MenuBytes(spec, 4);
+    std::vector<MenuLayout> layout = ListMenu();
+    layout[0].items.insert(layout[0].items.begin() + 1, MenuLayout{0, 0, u"", {}});  // a separator
+    layout[0].items.push_back(MenuLayout{0, 0, u"more", {{MF_GRAYED, 40000, u"deep", {}}}});
+    std::vector<std::uint8_t> bytes = MenuBytes(layout, 4);
     std::vector<MenuItemDescription> items;
     ASSERT_TRUE(ReadMenuTemplate(bytes.data(), bytes.size(), &items));
     ASSERT_EQ(items.size(), 2u);
@@ -72,10 +72,10 @@ class SoftKeyBarTest : public ::testing::Test {
   protected:
     void SetUp() override {
         commands.clear();
-        DialogSpec spec;
-        spec.title = u"list";
-        spec.items.push_back(Control(kListBoxClass, u"", 1007, WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY));
-        resources.Add(RT_DIALOG, 101, DialogBytes(spec));
+        DialogLayout layout;
+        layout.title = u"list";
+        layout.items.push_back(Control(kListBoxClass, u"", 1007, WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY));
+        resources.Add(RT_DIALOG, 101, DialogBytes(layout));
         resources.Add(RT_MENU, 102, MenuBytes(ListMenu()));
         resources.Install();
     }

@@ -33,9 +33,9 @@ class TimersTest : public ::testing::Test {
     void SetUp() override {
         fired.clear();
         timeSource = &front;
-        DialogSpec spec;
-        spec.title = u"timers";
-        resources.Add(RT_DIALOG, 101, DialogBytes(spec));
+        DialogLayout layout;
+        layout.title = u"timers";
+        resources.Add(RT_DIALOG, 101, DialogBytes(layout));
         resources.Install();
     }
     void Run() { DialogBoxIndirectParamW(nullptr, resources.Dialog(101), nullptr, TimerProc, 0); }

@@ -27,7 +27,7 @@ struct Field {
     static Field Of(std::u16string t) { return Field{Text, 0, std::move(t)}; }
 };
 
-struct ItemSpec {
+struct ItemLayout {
     Field windowClass;
     Field title;
     int id = 0;
@@ -37,7 +37,7 @@ struct ItemSpec {
     std::vector<std::uint8_t> creationData;  // written after a size WORD that counts itself
 };
 
-struct DialogSpec {
+struct DialogLayout {
     DWORD style = WS_POPUP | WS_CAPTION;
     DWORD exStyle = 0;
     short x = 0, y = 0, cx = 120, cy = 190;
@@ -46,7 +46,7 @@ struct DialogSpec {
     std::u16string title;
     WORD pointSize = 0;  // with DS_SETFONT in style
     std::u16string fontName;
-    std::vector<ItemSpec> items;
+    std::vector<ItemLayout> items;
 };
 
 inline void PutWord(std::vector<std::uint8_t>& out, unsigned value) {
@@ -73,20 +73,20 @@ inline void PutField(std::vector<std::uint8_t>& out, const Field& field) {
 }
 
 // The DLGTEMPLATE layout: header, menu, class, title, font; items DWORD aligned.
-inline std::vector<std::uint8_t> DialogBytes(const DialogSpec& spec) {
+inline std::vector<std::uint8_t> DialogBytes(const DialogLayout& layout) {
     std::vector<std::uint8_t> out;
-    PutDword(out, spec.style);
-    PutDword(out, spec.exStyle);
-    PutWord(out, static_cast<unsigned>(spec.items.size()));
-    for (short v : {spec.x, spec.y, spec.cx, spec.cy}) PutWord(out, static_cast<WORD>(v));
-    PutField(out, spec.menu);
-    PutField(out, spec.windowClass);
-    PutText(out, spec.title);
-    if ((spec.style & DS_SETFONT) != 0) {
-        PutWord(out, spec.pointSize);
-        PutText(out, spec.fontName);
+    PutDword(out, layout.style);
+    PutDword(out, layout.exStyle);
+    PutWord(out, static_cast<unsigned>(layout.items.size()));
+    for (short v : {layout.x, layout.y, layout.cx, layout.cy}) PutWord(out, static_cast<WORD>(v));
+    PutField(out, layout.menu);
+    PutField(out, layout.windowClass);
+    PutText(out, layout.title);
+    if ((layout.style & DS_SETFONT) != 0) {
+        PutWord(out, layout.pointSize);
+        PutText(out, layout.fontName);
     }
-    for (const ItemSpec& item : spec.items) {
+    for (const ItemLayout& item : layout.items) {
         while (out.size() % 4 != 0) out.push_back(0xCD);  // padding the reader must skip
         PutDword(out, item.style);
         PutDword(out, item.exStyle);
@@ -110,9 +110,9 @@ constexpr WORD kEditClass = 0x0081;
 constexpr WORD kStaticClass = 0x0082;
 constexpr WORD kListBoxClass = 0x0083;
 
-inline ItemSpec Control(WORD classNumber, std::u16string title, int id, DWORD style, short x = 0,
+inline ItemLayout Control(WORD classNumber, std::u16string title, int id, DWORD style, short x = 0,
                         short y = 0, short cx = 40, short cy = 12) {
-    ItemSpec item;
+    ItemLayout item;
     item.windowClass = Field::Of(classNumber);
     item.title = Field::Of(std::move(title));
     item.id = id;
@@ -125,16 +125,16 @@ inline ItemSpec Control(WORD classNumber, std::u16string title, int id, DWORD st
 }
 
 // A menu item of a test menu: a popup has items of its own and no number.
-struct MenuSpec {
+struct MenuLayout {
     WORD flags = 0;
     WORD id = 0;
     std::u16string text;
-    std::vector<MenuSpec> items;
+    std::vector<MenuLayout> items;
 };
 
-inline void PutMenuLevel(std::vector<std::uint8_t>& out, const std::vector<MenuSpec>& items) {
+inline void PutMenuLevel(std::vector<std::uint8_t>& out, const std::vector<MenuLayout>& items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const MenuSpec& item = items[i];
+        const MenuLayout& item = items[i];
         WORD flags = item.flags;
         if (!item.items.empty()) flags |= MF_POPUP;
         if (i + 1 == items.size()) flags |= MF_END;
@@ -146,7 +146,7 @@ inline void PutMenuLevel(std::vector<std::uint8_t>& out, const std::vector<MenuS
 }
 
 // MENUITEMTEMPLATEHEADER (version 0, offset bytes of padding after it), then the items.
-inline std::vector<std::uint8_t> MenuBytes(const std::vector<MenuSpec>& items, WORD offset = 0) {
+inline std::vector<std::uint8_t> MenuBytes(const std::vector<MenuLayout>& items, WORD offset = 0) {
     std::vector<std::uint8_t> out;
     PutWord(out, 0);
     PutWord(out, offset);

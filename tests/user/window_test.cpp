@@ -106,10 +106,10 @@ INT_PTR CALLBACK ClickProc(HWND, UINT message, WPARAM wParam, LPARAM) {
 TEST(WindowTest, ATapGoesToTheControlUnderItAndABreleasedTapClicksAButton) {
     ScriptedFrontEnd front;
     TestResources resources;
-    DialogSpec spec;
-    spec.items.push_back(Control(kButtonClass, u"a", 1015, WS_VISIBLE | WS_TABSTOP, 10, 10, 20, 10));
-    spec.items.push_back(Control(kButtonClass, u"b", 1016, WS_VISIBLE | WS_TABSTOP | WS_DISABLED, 40, 10, 20, 10));
-    resources.Add(RT_DIALOG, 101, DialogBytes(spec));
+    DialogLayout layout;
+    layout.items.push_back(Control(kButtonClass, u"a", 1015, WS_VISIBLE | WS_TABSTOP, 10, 10, 20, 10));
+    layout.items.push_back(Control(kButtonClass, u"b", 1016, WS_VISIBLE | WS_TABSTOP | WS_DISABLED, 40, 10, 20, 10));
+    resources.Add(RT_DIALOG, 101, DialogBytes(layout));
     resources.Install();
     clicks.clear();
     int focus = 0;

@@ -234,7 +234,7 @@ void HeadlessFrontEnd::WindowChanged(void* self, HWND window, WindowChange chang
     int id = 0;
     if (KindOfWindow(window) == ControlKind::Dialog) {
         dialog = window;
-    } else if (KindOfWindow(GetParent(window)) == ControlKind::Dialog) {
+    } else if (KindOfWindow(GetParent(window)) == ControlKind::Dialog && IsChild(GetParent(window), window)) {
         dialog = GetParent(window);
         id = GetDlgCtrlID(window);
     } else {

@@ -184,11 +184,13 @@ int main(int argc, char** argv) {
     }
     text += "};\n\n";
 
-    text += "const std::uint16_t kCp949Hangul[kCp949HangulCount] = {\n";
-    for (long code = 0xAC00; code <= 0xD7A3; ++code) {
-        if (encode[code] <= 0xFF) Fail("a Hangul syllable is not a two-byte character");
+    text += "const std::uint16_t kCp949Letters[kCp949LetterCount] = {\n";
+    int letter = 0;
+    for (long code = 0x3131; code <= 0xD7A3; ++code) {
+        if (code == 0x318F) code = 0xAC00;  // the compatibility jamo, then the syllables
+        if (encode[code] <= 0xFF) Fail("a Hangul letter or syllable is not a two-byte character");
         hex(encode[code]);
-        text += ((code - 0xAC00) % 16 == 15) ? "\n" : " ";
+        text += (letter++ % 16 == 15) ? "\n" : " ";
     }
     text += "\n};\n\n}  // namespace nls\n";
 
