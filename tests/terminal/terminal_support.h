@@ -45,26 +45,21 @@ struct Grid {
     unsigned LookAt(int row, int column) const { return looks[static_cast<std::size_t>(row * columns + column)]; }
     // A row as UTF-8, the right halves of wide characters left out.
     std::string Line(int row) const {
-        std::string out;
+        std::u16string units;
         for (int column = 0; column < columns; ++column) {
             char32_t c = At(row, column);
             if (c == 0) continue;
-            if (c < 0x80) {
-                out += static_cast<char>(c);
-            } else if (c < 0x800) {
-                out += static_cast<char>(0xC0 | (c >> 6));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            } else if (c < 0x10000) {
-                out += static_cast<char>(0xE0 | (c >> 12));
-                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (c & 0x3F));
+            if (c >= 0x10000) {
+                units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+                units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
             } else {
-                out += static_cast<char>(0xF0 | (c >> 18));
-                out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (c & 0x3F));
+                units += static_cast<char16_t>(c);
             }
         }
+        std::string out(units.size() * 3, '\0');
+        int length = WideCharToMultiByte(CP_UTF8, 0, units.data(), static_cast<int>(units.size()), out.data(),
+                                         static_cast<int>(out.size()), nullptr, nullptr);
+        out.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
         return out;
     }
     std::string Text() const {

@@ -233,22 +233,20 @@ void DrawNotice(const ScreenLayout& layout, int rows, int columns, Drawing* draw
         DrawAligned(top + i, 0, columns, lines[i], Align::Centre, kBold, drawing);
 }
 
+// A character as UTF-8, through the code page services.
 void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+    WCHAR units[2];
+    int count = 1;
+    if (c >= 0x10000) {
+        units[0] = static_cast<WCHAR>(0xD800 + ((c - 0x10000) >> 10));
+        units[1] = static_cast<WCHAR>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        count = 2;
     } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        units[0] = static_cast<WCHAR>(c);
     }
+    char bytes[8];
+    int length = WideCharToMultiByte(CP_UTF8, 0, units, count, bytes, static_cast<int>(sizeof bytes), nullptr, nullptr);
+    if (length > 0) out.append(bytes, static_cast<std::size_t>(length));
 }
 
 }  // namespace

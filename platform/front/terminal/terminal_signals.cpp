@@ -1,4 +1,7 @@
 // The terminal front end's signals: flags, the wake pipe and the crash restore.
+// The handlers call the kernel directly (write, tcsetattr, raise) rather than
+// through the sys table: only async-signal-safe calls may run there, and a
+// test's stand-in in the table need not be one.
 #include "platform/front/terminal/terminal_signals.h"
 
 #include <unistd.h>
