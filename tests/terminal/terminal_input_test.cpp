@@ -80,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"AltTwoIsTheRightSoftKey", Character(0x1B), Character('2'), false, {"F1"}},
         KeyCase{"OtherAltKeysAreDropped", Character(0x1B), Character('x'), false, {}},
         KeyCase{"ALoneEscapeCancels", Character(0x1B), kNothing, false, {"K27"}},
+        KeyCase{"TwoEscapesAtOnceAreTwo", Character(0x1B), Character(0x1B), false, {"K27", "K27"}},
+        KeyCase{"EscapeAndAKeyAtOnce", Character(0x1B), Key(TerminalKey::Down), false, {"K27", "K40"}},
         KeyCase{"TabMovesOn", Character(0x09), kNothing, false, {"K9"}},
         KeyCase{"ShiftTabMovesBack", Key(TerminalKey::BackTab), kNothing, false, {"S9"}},
         KeyCase{"EnterAsCarriageReturn", Character(0x0D), kNothing, false, {"K13"}},

@@ -91,12 +91,18 @@ void EventsOfInput(const CursesInput& input, const CursesInput& afterEscape, con
             OfKey(input.key, events);
             return;
         case CursesInput::Kind::Character:
-            if (IsEscape(input) && afterEscape.kind != CursesInput::Kind::Nothing) {
-                // Alt and a key: Alt+1 and Alt+2 are the soft keys; the rest is dropped.
-                if (afterEscape.kind == CursesInput::Kind::Character && afterEscape.character == '1')
-                    events->push_back(SoftKeyEvent(0));
-                else if (afterEscape.kind == CursesInput::Kind::Character && afterEscape.character == '2')
-                    events->push_back(SoftKeyEvent(1));
+            if (IsEscape(input) && afterEscape.kind == CursesInput::Kind::Character) {
+                // Alt and a character: Alt+1 and Alt+2 are the soft keys; two
+                // Escapes are two; the rest is dropped.
+                if (afterEscape.character == '1') events->push_back(SoftKeyEvent(0));
+                else if (afterEscape.character == '2') events->push_back(SoftKeyEvent(1));
+                else if (IsEscape(afterEscape)) events->insert(events->end(), 2, KeyEvent(VK_ESCAPE));
+                return;
+            }
+            if (IsEscape(input) && afterEscape.kind == CursesInput::Kind::Key) {
+                // Escape, then a key that came at once.
+                events->push_back(KeyEvent(VK_ESCAPE));
+                OfKey(afterEscape.key, events);
                 return;
             }
             OfCharacter(input.character, menu, events);

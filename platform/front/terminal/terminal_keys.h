@@ -22,7 +22,7 @@ struct MenuState {
 // The events one input makes (none for a mouse input or a resize, which the
 // front end handles itself). afterEscape is, for ESC, the input read at once
 // after it: Kind::Nothing for a lone Escape; with a character, ESC and it are
-// an Alt key.
+// an Alt key (Escape twice for ESC ESC); with a key, Escape and that key.
 void EventsOfInput(const CursesInput& input, const CursesInput& afterEscape, const MenuState& menu,
                    std::vector<InputEvent>* events);
 
