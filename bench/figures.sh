@@ -39,6 +39,9 @@ cmake --build "$build" --target pocket-quenvale-headless quenvale-sample-host qu
 headless=$build/pocket-quenvale-headless
 host=$build/quenvale-sample-host
 relay=$build/quenvale-byte-relay
+# A file written moments ago is dirty in the page cache, and its pages a process
+# maps count as its private dirty memory until they reach the disk.
+sync
 
 work=$(mktemp -d)
 pids=()
