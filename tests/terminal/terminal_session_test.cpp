@@ -38,10 +38,13 @@ std::string Literally(const std::string& text) {
 }
 
 // The environment the reader runs with: the board host reached through the
-// given proxy, a UTF-8 locale, ambiguous characters in one cell as tmux shows them.
-std::vector<std::string> ReaderEnvironment(const std::string& proxy) {
-    return {"http_proxy=" + proxy, "no_proxy=", "NO_PROXY=", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
-            "PQV_AMBIGUOUS_WIDTH=1"};
+// given proxy, a UTF-8 locale, and unless measured, ambiguous characters in one
+// cell as tmux shows them.
+std::vector<std::string> ReaderEnvironment(const std::string& proxy, bool measureWidth = false) {
+    std::vector<std::string> environment = {"http_proxy=" + proxy, "no_proxy=", "NO_PROXY=", "LANG=C.UTF-8",
+                                            "LC_ALL=C.UTF-8"};
+    environment.push_back(measureWidth ? "PQV_AMBIGUOUS_WIDTH=" : "PQV_AMBIGUOUS_WIDTH=1");
+    return environment;
 }
 
 class TerminalSessionTest : public ::testing::Test {
@@ -71,7 +74,8 @@ class TerminalSessionTest : public ::testing::Test {
 
 TEST_F(TerminalSessionTest, AWholeReadFromBoardIdToExit) {
     std::string proxy = StartHost();
-    TmuxSession session(80, 24, ReaderEnvironment(proxy), PQV_TERMINAL_PROGRAM);
+    // The width of "━" measured with tmux: its answer must not turn into typing.
+    TmuxSession session(80, 24, ReaderEnvironment(proxy, true), PQV_TERMINAL_PROGRAM);
     ASSERT_TRUE(session.Started());
     std::string pane;
     ASSERT_TRUE(session.WaitForText("\xea\xb2\x8c\xec\x8b\x9c\xed\x8c\x90 ID", &pane)) << pane;  // 게시판 ID
