@@ -55,6 +55,7 @@ constexpr long kMostGrowthKib = 4096;
 #endif
 // How much later than its response time-out a load may end (a busy machine, sanitizers).
 constexpr int kSlackMs = 2500;
+constexpr long kClockToleranceMs = 20;  // reading the start and end a little apart
 
 // What the sample board gives for the board the cases read.
 struct Good {
@@ -487,7 +488,8 @@ class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
         headless::Footprint after = session->Look();
 
         EXPECT_LE(elapsedMs, fault.timeouts.response + kSlackMs) << "the load outlasted its time-outs";
-        EXPECT_GE(elapsedMs, load.atLeastMs) << "the load ended before its time-out";
+        // The two processes' clocks are read at whole milliseconds, a few apart.
+        EXPECT_GE(elapsedMs, load.atLeastMs - kClockToleranceMs) << "the load ended before its time-out";
         ASSERT_GT(after.peakResident, 0);
         long growth = after.peakResident - before.resident;
         EXPECT_LE(growth, kMostGrowthKib) << "peak memory " << after.peakResident << " KiB, from " << before.resident;
