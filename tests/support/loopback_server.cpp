@@ -73,9 +73,9 @@ int BindLoopback(int socket) {
 
 std::string LoopbackUrl(int port) { return "http://127.0.0.1:" + std::to_string(port); }
 
-void StartGzip(z_stream& stream) {
+void StartGzip(z_stream& stream, int level) {
     stream = z_stream{};
-    if (deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, level, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("deflateInit2");
 }
 
@@ -94,14 +94,17 @@ Action SilenceUntilClosed() { return {Action::Kind::silence}; }
 Action Close() { return {Action::Kind::close}; }
 Action Reset() { return {Action::Kind::reset}; }
 
-std::string Head(const Reply& reply) {
+namespace {
+
+// The status line and headers for a body of encodedLength bytes as sent.
+std::string HeadFor(const Reply& reply, std::size_t encodedLength) {
     std::string head =
         "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";
     for (const std::string& line : reply.headers) head += line + "\r\n";
     if (reply.gzip) head += "Content-Encoding: gzip\r\n";
     switch (reply.framing) {
         case Reply::Framing::contentLength:
-            head += "Content-Length: " + std::to_string(Encoded(reply).size()) + "\r\n";
+            head += "Content-Length: " + std::to_string(encodedLength) + "\r\n";
             break;
         case Reply::Framing::chunked:
             head += "Transfer-Encoding: chunked\r\n";
@@ -113,8 +116,8 @@ std::string Head(const Reply& reply) {
     return head + "\r\n";
 }
 
-std::string FramedBody(const Reply& reply) {
-    std::string body = Encoded(reply);
+// The encoded body as framed on the wire.
+std::string Framed(const Reply& reply, std::string body) {
     if (reply.framing != Reply::Framing::chunked) return body;
     std::string framed;
     std::size_t step = reply.chunkBytes == 0 ? body.size() : reply.chunkBytes;
@@ -125,15 +128,28 @@ std::string FramedBody(const Reply& reply) {
     return framed + "0\r\n\r\n";
 }
 
+}  // namespace
+
+std::string Head(const Reply& reply) {
+    std::size_t length = reply.framing == Reply::Framing::contentLength ? Encoded(reply).size() : 0;
+    return HeadFor(reply, length);
+}
+
+std::string FramedBody(const Reply& reply) { return Framed(reply, Encoded(reply)); }
+
+// Encodes the body once: many cases build their answers when the tests are listed.
 Answer Respond(const Reply& reply) {
-    Answer answer{Send(Head(reply) + FramedBody(reply))};
+    std::string body = Encoded(reply);
+    std::string head = HeadFor(reply, body.size());
+    Answer answer{Send(head + Framed(reply, std::move(body)))};
     if (reply.framing == Reply::Framing::untilClose) answer.push_back(Close());
     return answer;
 }
 
 std::string Gzip(const std::string& data) {
     z_stream stream;
-    StartGzip(stream);
+    // The quickest level: most cases are built when the tests are listed, in every run.
+    StartGzip(stream, 1);
     std::string output;
     Deflate(stream, data, Z_FINISH, output);
     deflateEnd(&stream);
@@ -145,7 +161,7 @@ GzipBomb MakeGzipBomb() {
     // compresses to the same bytes every time after the first.
     const std::string zeros(1 << 20, '\0');
     z_stream stream;
-    StartGzip(stream);
+    StartGzip(stream, 9);
     GzipBomb bomb;
     Deflate(stream, zeros, Z_FULL_FLUSH, bomb.start);
     Deflate(stream, zeros, Z_FULL_FLUSH, bomb.segment);
