@@ -1,0 +1,12 @@
+// Enter for the subclassed board ID box and list box: the screens act on Enter in
+// the control itself, never as a click of a default button.
+#pragma once
+
+#include <windows.h>
+
+// code: a control's own answer to WM_GETDLGCODE; lParam: the message asked about
+// (a MSG, or null). Returns code with DLGC_WANTALLKEYS added when that message is
+// Enter going down, so a dialog manager that asks before taking Enter for the
+// default button hands the key to the control; any other key keeps code as it is
+// (Tab and Escape stay the dialog manager's).
+LRESULT WantEnterKey(LRESULT code, LPARAM lParam);
