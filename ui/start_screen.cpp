@@ -67,7 +67,10 @@ INT_PTR CALLBACK StartDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 }
 
 LRESULT CALLBACK StartEditSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_KEYDOWN && wParam == VK_RETURN) OpenBoard(board.startWindow);
+    if (message == WM_KEYDOWN && wParam == VK_RETURN) {
+        OpenBoard(board.startWindow);
+        if (!kBoardIdBoxTakesEnter) return 0;
+    }
     LRESULT result = CallWindowProcW(board.startEditProc, window, message, wParam, lParam);
     return message == WM_GETDLGCODE ? WantEnterKey(result, lParam) : result;
 }
