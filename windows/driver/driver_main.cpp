@@ -1,4 +1,4 @@
-// pqv-windows-driver PROGRAM EXPECTATIONS BOARD [--shots]: runs the program's main
+// pqv-windows-driver PROGRAM EXPECTATIONS BOARD [--shots] [--ansi-code-page=N]: runs the program's main
 // path on desktop Windows (under Wine in the tests) as a user would, from another
 // process: types BOARD on the start screen and presses Enter, checks the list
 // screen's rows, caption, page number and status line against EXPECTATIONS (from
@@ -7,9 +7,11 @@
 // next page, leaves the list and ends the program with "종료", which must exit 0.
 // Keys go in as posted WM_CHAR / WM_KEYDOWN, soft-key and button commands as
 // WM_COMMAND; texts are read back with WM_GETTEXT and LB_GETTEXT. Exit status 0
-// when every check held, 1 on the first that did not.
+// when every check held, 1 on the first that did not. --shots: the screenshot
+// handshake (report.h); --ansi-code-page=N: the system's ANSI code page must be N.
 #include <windows.h>
 
+#include <cwchar>
 #include <map>
 #include <string>
 
@@ -94,12 +96,20 @@ void ExpectListPage(HWND list, int pageNumber, const ExpectedPage& page) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 4) {
-        Say("usage: pqv-windows-driver PROGRAM EXPECTATIONS BOARD [--shots]");
+        Say("usage: pqv-windows-driver PROGRAM EXPECTATIONS BOARD [--shots] [--ansi-code-page=N]");
         return 2;
     }
     const std::wstring program = argv[1];
     const std::wstring board = argv[3];
-    if (argc > 4 && std::wstring(argv[4]) == L"--shots") AskForScreenshots();
+    for (int i = 4; i < argc; ++i) {
+        const std::wstring option = argv[i];
+        if (option == L"--shots") AskForScreenshots();
+        if (option.rfind(L"--ansi-code-page=", 0) == 0) {
+            const UINT wanted = static_cast<UINT>(std::wcstoul(option.c_str() + 17, nullptr, 10));
+            Expect(GetACP() == wanted, "the ANSI code page is " + std::to_string(wanted),
+                   "it is " + std::to_string(GetACP()));
+        }
+    }
     std::map<int, ExpectedPage> pages;
     if (!ReadExpectations(argv[2], pages) || pages[1].rows.empty() || pages[2].rows.empty())
         Fail("no expectations for pages 1 and 2 in " + Utf8(argv[2]));
