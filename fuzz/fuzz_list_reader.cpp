@@ -5,6 +5,7 @@
 // the rows it stores, the same for both placements.
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -55,7 +56,13 @@ std::string ReadOnce(const char* page) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static HWND window = MakeListWindow();
+    // One list screen for the whole run, destroyed at exit before the window
+    // system's own stores go, as a program closes its screens.
+    static HWND window = [] {
+        HWND made = MakeListWindow();
+        std::atexit([] { DestroyWindow(window); });
+        return made;
+    }();
     board.listWindow = window;
     std::size_t length = fuzzpage::PageLength(data, size);
     std::string inBuffer, exact;

@@ -1,7 +1,14 @@
 #include "platform/sys/sys.h"
 
+#include <fcntl.h>
+#include <langinfo.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
+
+#include "platform/front/terminal/terminal_signals.h"
 
 namespace {
 
@@ -28,8 +35,13 @@ CURLcode SetoptProgress(CURL* easy, CURLoption option, curl_xferinfo_callback ca
     return curl_easy_setopt(easy, option, callback);
 }
 
-// Nothing gives up on a transfer until a front end answers otherwise.
-bool NeverAbandon() { return false; }
+int WindowSize(int descriptor, struct winsize* size) { return ioctl(descriptor, TIOCGWINSZ, size); }
+
+int NonBlockingPipe(int descriptors[2]) { return pipe2(descriptors, O_NONBLOCK | O_CLOEXEC); }
+
+const char* GetEnvironment(const char* name) { return std::getenv(name); }
+
+const char* LocaleCodeset() { return nl_langinfo(CODESET); }
 
 // AVX2, with the BMI and POPCNT that the loops also use; the answer of the
 // CPU's identification, which also tells whether the system saves the wide
@@ -69,9 +81,36 @@ const SysCalls defaultSysCalls = {
     curl_multi_perform,
     curl_multi_poll,
     curl_multi_info_read,
-    NeverAbandon,
+    TerminalAbandonsTransfer,  // false but while the terminal's user interrupts a load
     // code page services
     CpuHasAvx2,
+    // terminal front end
+    CursesStart,
+    CursesSetModes,
+    CursesKeepProgramModes,
+    CursesEnd,
+    CursesSize,
+    CursesResize,
+    CursesStartColours,
+    CursesErase,
+    CursesPutCell,
+    CursesPlaceCursor,
+    CursesShow,
+    CursesRead,
+    CursesRestoreBytes,
+    ::poll,
+    ::read,
+    ::write,
+    ::isatty,
+    ::tcgetattr,
+    ::tcsetattr,
+    WindowSize,
+    ::sigaction,
+    NonBlockingPipe,
+    ::wcwidth,
+    GetEnvironment,
+    std::setlocale,
+    LocaleCodeset,
 };
 
 SysCalls sys = defaultSysCalls;

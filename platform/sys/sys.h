@@ -7,6 +7,14 @@
 #include <cstdint>
 
 #include <curl/curl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+
+#include <cwchar>
+
+#include "platform/front/terminal/curses_calls.h"
 
 struct SysCalls {
     // Memory for the layer's own temporaries (the BSTR allocator).
@@ -49,6 +57,37 @@ struct SysCalls {
     // false to run the baseline loops.
     bool (*cpuHasAvx2)();
     // --- end code page services
+
+    // --- terminal front end (platform/front/terminal): curses, through the small
+    // procedures of curses_calls.h, and the terminal's descriptors, modes,
+    // signals and locale. The C library's own signatures where it has them.
+    bool (*cursesStart)();
+    void (*cursesSetModes)(int escapeDelayMs);
+    void (*cursesKeepProgramModes)();
+    void (*cursesEnd)();
+    void (*cursesSize)(int* rows, int* columns);
+    void (*cursesResize)(int rows, int columns);
+    bool (*cursesStartColours)();
+    void (*cursesErase)();
+    void (*cursesPutCell)(int row, int column, const wchar_t* characters, unsigned look);
+    void (*cursesPlaceCursor)(int row, int column, bool visible);
+    void (*cursesShow)(bool everything);
+    void (*cursesRead)(CursesInput* input);
+    int (*cursesRestoreBytes)(char* out, int size);
+    int (*poll)(struct pollfd* descriptors, nfds_t count, int timeoutMs);
+    ssize_t (*read)(int descriptor, void* buffer, std::size_t bytes);
+    ssize_t (*write)(int descriptor, const void* buffer, std::size_t bytes);
+    int (*isatty)(int descriptor);
+    int (*tcgetattr)(int descriptor, struct termios* modes);
+    int (*tcsetattr)(int descriptor, int when, const struct termios* modes);
+    int (*windowSize)(int descriptor, struct winsize* size);  // ioctl TIOCGWINSZ
+    int (*sigaction)(int signal, const struct sigaction* action, struct sigaction* previous);
+    int (*pipe)(int descriptors[2]);  // both ends non-blocking and close-on-exec
+    int (*wcwidth)(wchar_t character);
+    const char* (*getenv)(const char* name);
+    char* (*setlocale)(int category, const char* locale);
+    const char* (*localeCodeset)();  // nl_langinfo(CODESET)
+    // --- end terminal front end
 };
 
 extern SysCalls sys;

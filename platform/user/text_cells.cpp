@@ -1,6 +1,12 @@
 // How many character cells a character takes on a grid display: two for the wide
-// scripts (Hangul, CJK, full-width forms), none for combining marks, one else.
-// East Asian "ambiguous" characters (box drawing, ▷) take one, as in UTF-8 terminals.
+// scripts (Hangul, CJK, full-width forms, most pictographs), none for combining
+// marks and format characters, one else. East Asian "ambiguous" characters (box
+// drawing, "▷", circled numbers, Greek and Cyrillic letters) take one cell, as in
+// most UTF-8 terminals, or two when a front end has measured that its terminal
+// shows them so (SetAmbiguousCells). Control characters take one cell: a drawer
+// shows each as a visible stand-in of that width.
+#include <atomic>
+
 #include "platform/user/view.h"
 
 namespace {
@@ -9,29 +15,39 @@ struct Range {
     char32_t first, last;
 };
 
-const Range kWide[] = {
-    {0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF},
-    {0xA000, 0xA4CF}, {0xA960, 0xA97F}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F},
-    {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F}, {0x20000, 0x3FFFD},
-};
+#include "platform/user/text_cell_ranges.inc"
 
-const Range kZero[] = {
-    {0x0300, 0x036F}, {0x1160, 0x11FF}, {0x200B, 0x200F}, {0xFE00, 0xFE0F},
-};
-
-bool InRanges(char32_t c, const Range* ranges, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        if (c >= ranges[i].first && c <= ranges[i].last) return true;
+template <std::size_t N>
+bool InRanges(char32_t c, const Range (&ranges)[N]) {
+    if (c < ranges[0].first || c > ranges[N - 1].last) return false;
+    std::size_t low = 0, high = N;
+    while (low < high) {
+        std::size_t middle = (low + high) / 2;
+        if (c > ranges[middle].last) low = middle + 1;
+        else if (c < ranges[middle].first) high = middle;
+        else return true;
+    }
     return false;
 }
 
+// Set once at start by the front end, read by every count.
+std::atomic<int> ambiguousCells{1};
+
 }  // namespace
 
+void SetAmbiguousCells(int cells) { ambiguousCells.store(cells == 2 ? 2 : 1, std::memory_order_relaxed); }
+
+int AmbiguousCells() { return ambiguousCells.load(std::memory_order_relaxed); }
+
+bool IsAmbiguousWidth(char32_t character) { return character >= 0xA1 && InRanges(character, kAmbiguous); }
+
 int CharacterCells(char32_t character) {
-    if (character < 0x0300) return 1;
+    if (character < 0xA1) return 1;
     if (character >= 0xAC00 && character <= 0xD7A3) return 2;  // Hangul syllables, the common case
-    if (InRanges(character, kZero, sizeof kZero / sizeof kZero[0])) return 0;
-    if (InRanges(character, kWide, sizeof kWide / sizeof kWide[0])) return 2;
+    if (character < 0x0300) return IsAmbiguousWidth(character) ? AmbiguousCells() : 1;
+    if (InRanges(character, kWide)) return 2;
+    if (InRanges(character, kZero)) return 0;
+    if (AmbiguousCells() == 2 && InRanges(character, kAmbiguous)) return 2;
     return 1;
 }
 

@@ -21,10 +21,8 @@ const WindowClass kClasses[] = {
 };
 
 // Every window alive, so a stale handle is recognised and not followed.
-// The stores below are never destroyed: windows still open when the process ends
-// stay reachable, and a handle stays readable during exit.
 std::unordered_set<HWND>& LiveWindows() {
-    static auto& windows = *new std::unordered_set<HWND>();
+    static std::unordered_set<HWND> windows;
     return windows;
 }
 
@@ -32,13 +30,13 @@ std::unordered_set<HWND>& LiveWindows() {
 // (emptied), so its handle is never handed out again and a stale handle kept by
 // the program is recognised as stale rather than taken for a newer window.
 std::vector<std::unique_ptr<HWND__>>& AllWindows() {
-    static auto& windows = *new std::vector<std::unique_ptr<HWND__>>();
+    static std::vector<std::unique_ptr<HWND__>> windows;
     return windows;
 }
 
 // The windows alive, in creation order.
 std::vector<HWND>& LiveOrder() {
-    static auto& windows = *new std::vector<HWND>();
+    static std::vector<HWND> windows;
     return windows;
 }
 
@@ -293,11 +291,37 @@ void NotifyParent(HWND control, WORD code) {
 }
 
 int WidthInCells(HWND window) {
-    return IsWindow(window) ? std::max(1, window->width / kUnitsPerCellX) : 1;
+    if (!IsWindow(window)) return 1;
+    if (window->shownColumns > 0) return window->shownColumns;
+    return std::max(1, window->width / kUnitsPerCellX);
 }
 
 int HeightInCells(HWND window) {
-    return IsWindow(window) ? std::max(1, window->height / kUnitsPerCellY) : 1;
+    if (!IsWindow(window)) return 1;
+    if (window->shownRows > 0) return window->shownRows;
+    return std::max(1, window->height / kUnitsPerCellY);
+}
+
+int ColumnAtPoint(HWND window, int x) {
+    if (!IsWindow(window) || x < 0) return x < 0 ? -1 : 0;
+    if (window->shownColumns <= 0 || window->width <= 0) return x / kUnitsPerCellX;
+    return static_cast<int>(static_cast<long long>(x) * window->shownColumns / window->width);
+}
+
+int RowAtPoint(HWND window, int y) {
+    if (!IsWindow(window) || y < 0) return y < 0 ? -1 : 0;
+    if (window->shownRows <= 0 || window->height <= 0) return y / kUnitsPerCellY;
+    return static_cast<int>(static_cast<long long>(y) * window->shownRows / window->height);
+}
+
+void SetShownCells(HWND window, int columns, int rows) {
+    if (!IsWindow(window)) return;
+    columns = std::max(0, columns);
+    rows = std::max(0, rows);
+    if (window->shownColumns == columns && window->shownRows == rows) return;
+    window->shownColumns = columns;
+    window->shownRows = rows;
+    SendMessageW(window, WM_SIZE, 0, MAKELPARAM(WidthInCells(window), HeightInCells(window)));
 }
 
 void DestroyAllWindows() {

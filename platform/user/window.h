@@ -29,6 +29,7 @@ struct HWND__ {
     DWORD style = 0;
     DWORD exStyle = 0;
     int x = 0, y = 0, width = 0, height = 0;  // dialog units for dialogs and their controls
+    int shownColumns = 0, shownRows = 0;      // cells a front end shows it in; 0: from the rect
     WNDPROC procedure = nullptr;
     const WindowClass* windowClass = nullptr;  // null for a class the layer does not know
     std::vector<HWND> children;  // in creation order, which is template order
@@ -70,6 +71,12 @@ HWND TopLevelOf(HWND window);
 constexpr int kUnitsPerCellX = kDialogUnitsPerCellX;
 constexpr int kUnitsPerCellY = kDialogUnitsPerCellY;
 
-// Whole cells across and down a window, at least one each.
+// Whole cells across and down a window, at least one each: the cells a front
+// end shows it in (SetShownCells), or else its rect on the grid.
 int WidthInCells(HWND window);
 int HeightInCells(HWND window);
+
+// The cell of a window under a point (dialog units from its corner): on the
+// grid, or in proportion to the cells it is shown in.
+int ColumnAtPoint(HWND window, int x);
+int RowAtPoint(HWND window, int y);

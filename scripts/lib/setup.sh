@@ -4,7 +4,7 @@
 pqv_packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libcurl4-openssl-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libcpp-httplib-dev pkgconf libncurses-dev tmux
+  libcpp-httplib-dev pkgconf libncurses-dev tmux valgrind
 )
 
 # The Windows step only (scripts/test-windows): the mingw-w64 cross toolchain and

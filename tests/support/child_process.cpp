@@ -8,11 +8,22 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 extern char** environ;
 
-namespace {
+std::vector<std::string> ChildCommand(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<std::string> command;
+    const char* stack = std::getenv("PQV_CHILD_STACK_KIB");
+    if (stack != nullptr && *stack != 0) {
+        // "$0" is the program and "$@" its arguments: nothing is quoted by hand.
+        command = {"/bin/sh", "-c", "ulimit -s " + std::to_string(std::stoul(stack)) + " && exec \"$0\" \"$@\""};
+    }
+    command.push_back(program);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+}
 
 std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes) {
     std::vector<std::string> result;
@@ -26,8 +37,6 @@ std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& chan
     return result;
 }
 
-}  // namespace
-
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
                      const std::vector<std::string>& environment, const std::string& input, int timeoutMs) {
     ChildResult result;
@@ -39,8 +48,7 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    std::vector<std::string> argumentTexts{program};
-    argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> argumentTexts = ChildCommand(program, arguments);
     std::vector<char*> argv;
     for (std::string& text : argumentTexts) argv.push_back(text.data());
     argv.push_back(nullptr);
@@ -49,7 +57,7 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     for (std::string& text : environmentTexts) envp.push_back(text.data());
     envp.push_back(nullptr);
     pid_t child = 0;
-    int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    int spawned = posix_spawn(&child, argumentTexts[0].c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);

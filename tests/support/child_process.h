@@ -13,7 +13,16 @@ struct ChildResult {
     std::string errors;     // its standard error
 };
 
-// Runs program with arguments and the environment of this process changed by
+// The program line that starts program with arguments: as it stands, or, when
+// this process's environment sets PQV_CHILD_STACK_KIB=N, through
+// sh -c 'ulimit -s N && exec ...', so the program runs with a stack of N KiB at most.
+std::vector<std::string> ChildCommand(const std::string& program, const std::vector<std::string>& arguments);
+
+// The environment of this process changed by changes ("NAME=value" sets,
+// "NAME" alone removes).
+std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes);
+
+// Runs program with arguments (through ChildCommand) and the environment of this process changed by
 // environment ("NAME=value" sets, "NAME" alone removes); input goes to its
 // standard input, which is then closed. The child is killed after timeoutMs.
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,

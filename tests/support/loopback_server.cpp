@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -155,10 +156,47 @@ GzipBomb MakeGzipBomb() {
 Server::Server() {
     listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     wake_ = eventfd(0, EFD_CLOEXEC);
-    if (listener_ < 0 || wake_ < 0) throw std::runtime_error("socket");
+    stopAccepting_ = eventfd(0, EFD_CLOEXEC);
+    if (listener_ < 0 || wake_ < 0 || stopAccepting_ < 0) throw std::runtime_error("socket");
+    // So that Refuse and Listen can bind the same port again.
+    int on = 1;
+    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     port_ = BindLoopback(listener_);
+    StartAccepting();
+}
+
+void Server::StartAccepting() {
     if (listen(listener_, 16) != 0) throw std::runtime_error("listen");
     acceptor_ = std::thread([this] { AcceptLoop(); });
+}
+
+void Server::StopAccepting() {
+    std::uint64_t one = 1;
+    if (write(stopAccepting_, &one, sizeof one) != sizeof one) std::abort();
+    acceptor_.join();
+    std::uint64_t count = 0;
+    if (read(stopAccepting_, &count, sizeof count) != sizeof count) std::abort();
+}
+
+void Server::Refuse() {
+    if (!acceptor_.joinable()) return;
+    StopAccepting();
+    // A bound socket that does not listen refuses every connection to its port.
+    close(listener_);
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener_ < 0) throw std::runtime_error("socket");
+    int on = 1;
+    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port_));
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        throw std::runtime_error("bind again");
+}
+
+void Server::Listen() {
+    if (!acceptor_.joinable()) StartAccepting();
 }
 
 Server::~Server() {
@@ -170,10 +208,11 @@ Server::~Server() {
     changed_.notify_all();
     std::uint64_t one = 1;
     if (write(wake_, &one, sizeof one) != sizeof one) std::abort();
-    acceptor_.join();
+    if (acceptor_.joinable()) acceptor_.join();
     for (std::thread& server : servers_) server.join();
     close(listener_);
     close(wake_);
+    close(stopAccepting_);
 }
 
 std::string Server::ProxyUrl() const { return LoopbackUrl(port_); }
@@ -213,9 +252,9 @@ int Server::Connections() const {
 
 void Server::AcceptLoop() {
     for (;;) {
-        pollfd fds[2] = {{listener_, POLLIN, 0}, {wake_, POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
-        if (fds[1].revents != 0) return;
+        pollfd fds[3] = {{listener_, POLLIN, 0}, {wake_, POLLIN, 0}, {stopAccepting_, POLLIN, 0}};
+        if (poll(fds, 3, -1) < 0 && errno != EINTR) return;
+        if (fds[1].revents != 0 || fds[2].revents != 0) return;
         if ((fds[0].revents & POLLIN) == 0) continue;
         int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0) continue;

@@ -100,6 +100,12 @@ public:
     void Script(Answer answer);
     void OpenGate(int gate);
 
+    // Stops listening: until Listen, connections to the port are refused (the
+    // port stays this server's). Connections already made go on.
+    void Refuse();
+    // Listens again after Refuse.
+    void Listen();
+
     // Every request head so far, in arrival order.
     std::vector<std::string> Requests() const;
     int Connections() const;
@@ -114,8 +120,12 @@ private:
     bool AwaitClose(int connection);
     void EndConnection(int connection, bool reset);
 
+    void StartAccepting();
+    void StopAccepting();
+
     int listener_ = -1;
-    int wake_ = -1;  // eventfd, readable once the server stops
+    int wake_ = -1;         // eventfd, readable once the server stops
+    int stopAccepting_ = -1;  // eventfd, readable while Refuse ends the accept loop
     int port_ = 0;
     std::thread acceptor_;
 

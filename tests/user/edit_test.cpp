@@ -222,4 +222,29 @@ TEST_F(EditTest, ATapPutsTheCaretUnderIt) {
     EXPECT_EQ(GetFocus(), edit);
 }
 
+TEST_F(EditTest, ShownInOtherCellsItWrapsAgainAndMapsTapsOntoThem) {
+    HWND edit = Make(ES_MULTILINE | WS_VSCROLL, 10, 3);  // 40 by 28 units: 9 cells a line, 3 rows
+    SetWindowTextW(edit, u"\uac00\ub098\ub2e4\ub77c\ub9c8\ubc14 abc");  // 가나다라마바: twelve cells
+    EXPECT_EQ(View(edit).lines.size(), 2u);
+    Key(edit, VK_END);
+    Key(edit, VK_DOWN);
+    SetShownCells(edit, 21, 6);  // 20 cells a line: all on one
+    EditView view = View(edit);
+    EXPECT_EQ(view.columns, 20);
+    EXPECT_EQ(view.rows, 6);
+    ASSERT_EQ(view.lines.size(), 1u);
+    EXPECT_EQ(view.caretColumn, 16);
+    SetShownCells(edit, 6, 6);  // 5 cells a line: two syllables, never one split
+    view = View(edit);
+    ASSERT_EQ(view.lines.size(), 4u);
+    EXPECT_EQ(view.lines[0].length, 2u);
+    EXPECT_EQ(view.lines[3].start, 7u);  // the blank hangs at the end of "마바"
+    // 40 units across six cells: unit 20 is cell 3, the second half of 나.
+    SendMessageW(edit, WM_LBUTTONDOWN, 1, MAKELPARAM(20, 0));
+    EXPECT_EQ(View(edit).caret, 1u);
+    // 28 units down six rows: unit 15 is row 3, "abc".
+    SendMessageW(edit, WM_LBUTTONDOWN, 1, MAKELPARAM(7, 15));  // unit 7 is cell 1
+    EXPECT_EQ(View(edit).caret, 8u);
+}
+
 }  // namespace

@@ -308,7 +308,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLineCase{"CommandThreeNumbers", "command 1 2 3"},
                       BadLineCase{"SelectNoIndex", "select 1007"}, BadLineCase{"FocusWord", "focus box"},
                       BadLineCase{"TraceMaybe", "trace maybe"}, BadLineCase{"BadUtf8", "type \xC3\x28"},
-                      BadLineCase{"Surrogate", "set 1025 \xED\xA0\x80"}, BadLineCase{"DumpArgument", "dump all"}),
+                      BadLineCase{"Surrogate", "set 1025 \xED\xA0\x80"}, BadLineCase{"DumpArgument", "dump all"},
+                      BadLineCase{"JsonUnquoted", "setjson 1025 a"}, BadLineCase{"JsonNoText", "setjson 1025"},
+                      BadLineCase{"JsonTextAfterQuote", "setjson 1025 \"a\" b"},
+                      BadLineCase{"JsonUnknownEscape", "setjson 1025 \"\\x41\""},
+                      BadLineCase{"JsonShortUnicodeEscape", "setjson 1025 \"\\u41\""},
+                      BadLineCase{"JsonRawTab", "setjson 1025 \"a\tb\""},
+                      BadLineCase{"JsonBadUtf8", "setjson 1025 \"\xC3\x28\""}),
     CaseName());
 
 TEST_F(HeadlessTest, CommandsWithNothingToActOnAreNotedAndSkipped) {
@@ -347,6 +353,20 @@ TEST(HeadlessScriptTest, ReadsTextAfterOneSpaceAsIs) {
     EXPECT_EQ(command.number, 2);
     ASSERT_TRUE(ParseScriptLine("menu 3", &command, &reason));
     EXPECT_EQ(command.number, 2);
+}
+
+TEST(HeadlessScriptTest, SetJsonReadsEscapesIntoTheText) {
+    ScriptCommand command;
+    std::string reason;
+    ASSERT_TRUE(ParseScriptLine("setjson 1025 \"a\\r\\nb\\t\\\"\\\\\\/\\b\\f\"", &command, &reason)) << reason;
+    EXPECT_EQ(command.verb, ScriptVerb::Set);
+    EXPECT_EQ(command.id, 1025);
+    EXPECT_EQ(command.text, u"a\r\nb\t\"\\/\b\f");
+    ASSERT_TRUE(ParseScriptLine("setjson -1 \"\xEA\xB0\x80\\uAC00\\ud83d\\uDE00\\u0000\\ud800\"", &command, &reason))
+        << reason;
+    EXPECT_EQ(command.text, std::u16string(u"\uac00\uac00\U0001F600") + u'\0' + u'\xD800');
+    ASSERT_TRUE(ParseScriptLine("setjson 1025 \"\"", &command, &reason)) << reason;
+    EXPECT_EQ(command.text, u"");
 }
 
 TEST(HeadlessScriptTest, JsonEscapesQuotesBackslashesAndControlCharacters) {

@@ -163,3 +163,34 @@ TEST_F(ListBoxTest, SortedWhenAskedToBe) {
 }
 
 }  // namespace
+
+namespace {
+
+// A front end that shows the list in more rows than its rect holds on the grid.
+TEST_F(ListBoxTest, ShownInMoreRowsItPagesByThemAndMapsTapsOntoThem) {
+    Fill(30);
+    SendMessageW(list, LB_SETCURSEL, 20, 0);
+    SetShownCells(list, 60, 10);  // 40 units high, shown in ten rows
+    ListBoxView view;
+    ASSERT_TRUE(ViewListBox(list, &view));
+    EXPECT_EQ(view.rows, 10);
+    EXPECT_EQ(view.columns, 59);
+    EXPECT_LE(view.topIndex, 20);
+    EXPECT_GT(view.topIndex + view.rows, 20);  // the highlight stays in view
+    SendMessageW(list, WM_KEYDOWN, VK_HOME, 0);
+    SendMessageW(list, WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(Selection(), 9);  // a page is the rows shown, less one
+    SendMessageW(list, WM_KEYDOWN, VK_HOME, 0);
+    SendMessageW(list, WM_LBUTTONDOWN, 1, MAKELPARAM(4, 28));  // 28 of 40 units: row 7
+    EXPECT_EQ(Selection(), 7);
+    SendMessageW(list, WM_LBUTTONDOWN, 1, MAKELPARAM(4, 39));  // the last unit: row 9
+    EXPECT_EQ(Selection(), 9);
+    // Fewer rows again: the highlight is kept in view.
+    SendMessageW(list, WM_KEYDOWN, VK_END, 0);
+    SetShownCells(list, 0, 0);
+    ASSERT_TRUE(ViewListBox(list, &view));
+    EXPECT_EQ(view.rows, 5);
+    EXPECT_EQ(view.topIndex, 25);
+}
+
+}  // namespace

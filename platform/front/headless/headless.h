@@ -16,6 +16,8 @@
 //                         rows when none is highlighted)
 //   focus ID              SetFocus on control ID of the top screen
 //   set ID TEXT           SetWindowTextW on control ID of the top screen
+//   setjson ID "TEXT"     the same with TEXT a JSON string literal, for texts that
+//                         hold line breaks or other control characters ("a\r\nb")
 //   trace on|off          print {"event":"text",...} for each change of a text
 //   dump                  print the top screen as one JSON line
 // Blank lines and lines starting with '#' are skipped. A command with nothing to

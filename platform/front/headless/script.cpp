@@ -173,7 +173,68 @@ bool ParseScriptLine(std::string_view line, ScriptCommand* command, std::string*
         command->verb = ScriptVerb::Set;
         return true;
     }
+    if (verb == "setjson") {
+        std::string_view text;
+        std::string_view id = Word(rest, &text);
+        if (!Number(id, kIdRange[0], kIdRange[1], &command->id) || text.data() == nullptr)
+            return Fail(reason, "setjson: expected ID \"TEXT\"");
+        if (!JsonStringToUtf16(text, &command->text))
+            return Fail(reason, "setjson: the text is not one JSON string literal");
+        command->verb = ScriptVerb::Set;
+        return true;
+    }
     return Fail(reason, "unknown command '" + std::string(verb) + "'");
+}
+
+bool JsonStringToUtf16(std::string_view text, std::u16string* out) {
+    out->clear();
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"') return false;
+    std::string_view inside = text.substr(1, text.size() - 2);
+    std::string plain;  // UTF-8 not yet converted
+    auto flush = [&]() {
+        std::u16string units;
+        if (!Utf8ToUtf16(plain, &units)) return false;
+        *out += units;
+        plain.clear();
+        return true;
+    };
+    for (std::size_t at = 0; at < inside.size(); ++at) {
+        unsigned char c = static_cast<unsigned char>(inside[at]);
+        if (c < 0x20 || c == '"') return false;
+        if (c != '\\') {
+            plain += static_cast<char>(c);
+            continue;
+        }
+        if (!flush() || ++at == inside.size()) return false;
+        char16_t unit = 0;
+        switch (inside[at]) {
+            case '"': unit = u'"'; break;
+            case '\\': unit = u'\\'; break;
+            case '/': unit = u'/'; break;
+            case 'b': unit = 0x08; break;
+            case 'f': unit = 0x0C; break;
+            case 'n': unit = 0x0A; break;
+            case 'r': unit = 0x0D; break;
+            case 't': unit = 0x09; break;
+            case 'u': {
+                if (inside.size() - at - 1 < 4) return false;
+                for (int i = 0; i < 4; ++i) {
+                    char h = inside[++at];
+                    int digit = h >= '0' && h <= '9'   ? h - '0'
+                                : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                                : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                                       : -1;
+                    if (digit < 0) return false;
+                    unit = static_cast<char16_t>(unit * 16 + digit);
+                }
+                break;
+            }
+            default:
+                return false;
+        }
+        *out += unit;
+    }
+    return flush();
 }
 
 bool Utf8ToUtf16(std::string_view text, std::u16string* out) {

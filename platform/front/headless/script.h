@@ -17,7 +17,7 @@ enum class ScriptVerb {
     Select,       // select ID INDEX
     DoubleClick,  // dblclick ID
     Focus,        // focus ID
-    Set,          // set ID TEXT
+    Set,          // set ID TEXT, or setjson ID "TEXT" (TEXT with JSON escapes)
     Trace,        // trace on|off
     Dump,         // dump
 };
@@ -35,6 +35,12 @@ struct ScriptCommand {
 // Reads one line (without its line feed; a CR before it is dropped). Returns false
 // with the reason when the line is not a command.
 bool ParseScriptLine(std::string_view line, ScriptCommand* command, std::string* reason);
+
+// A JSON string literal (quotes included, the whole of text) as UTF-16: the
+// escapes \" \\ \/ \b \f \n \r \t and \uXXXX (any code unit, surrogates
+// unpaired too), other characters as UTF-8 at U+0020 and above. False for
+// anything else.
+bool JsonStringToUtf16(std::string_view text, std::u16string* out);
 
 // UTF-8 to UTF-16; false for ill-formed UTF-8.
 bool Utf8ToUtf16(std::string_view text, std::u16string* out);

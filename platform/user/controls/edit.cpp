@@ -3,7 +3,8 @@
 // or after it; Left, Right, Home and End move it. A single-line edit scrolls
 // sideways to keep the caret shown (without ES_AUTOHSCROLL it takes no more
 // than it shows). A multi-line edit wraps its text at its width in cells and
-// scrolls up and down with the caret (Up, Down, PageUp, PageDown); with
+// scrolls up and down with the caret (Up, Down, PageUp, PageDown), and wraps
+// again when it is shown in other cells (WM_SIZE); with
 // ES_WANTRETURN, Enter puts in CR LF. ES_READONLY refuses every change by the
 // user but still moves the caret. Text set by WM_SETTEXT puts the caret and the
 // scroll back at the start. User changes tell the parent EN_CHANGE.
@@ -244,11 +245,11 @@ void KeyDown(HWND window, EditState& state, UINT key) {
 std::size_t PositionAt(HWND window, EditState& state, LPARAM at) {
     int x = std::max(0, static_cast<int>(static_cast<short>(LOWORD(at))));
     int y = std::max(0, static_cast<int>(static_cast<short>(HIWORD(at))));
-    int column = x / kUnitsPerCellX;
+    int column = ColumnAtPoint(window, x);
     const std::u16string& text = window->text;
     if (IsMultiLine(window)) {
         if (state.lines.empty()) return 0;
-        std::size_t line = std::min(state.scroll + static_cast<std::size_t>(y / kUnitsPerCellY),
+        std::size_t line = std::min(state.scroll + static_cast<std::size_t>(RowAtPoint(window, y)),
                                     state.lines.size() - 1);
         return PositionAtColumn(text, state.lines[line].start, state.lines[line].length, column);
     }
@@ -319,6 +320,14 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         }
         case WM_GETDLGCODE:
             return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        case WM_SIZE: {
+            // Shown in other cells: wrapped again, the caret kept in view.
+            EditState& state = StateOf(window);
+            Relayout(window, state);
+            ShowCaret(window, state);
+            Changed(window);
+            return 0;
+        }
         case WM_CHAR:
             TypeCharacter(window, StateOf(window), static_cast<WCHAR>(wParam));
             return 0;

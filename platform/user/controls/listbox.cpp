@@ -1,7 +1,8 @@
 // The list box: entries kept in the order they were added (LBS_SORT keeps them in
 // code unit order), one highlighted or none, and the entry shown in the first row.
 // Up, Down, PageUp, PageDown, Home and End move the highlight; a tap highlights
-// the entry under it; a double tap sends LBN_DBLCLK. With LBS_NOTIFY every
+// the entry under it; a double tap sends LBN_DBLCLK. Shown in other rows
+// (WM_SIZE), it keeps the highlight in view. With LBS_NOTIFY every
 // highlight made by the user is told to the parent as LBN_SELCHANGE.
 #include <algorithm>
 #include <string>
@@ -81,10 +82,8 @@ void MoveHighlight(HWND window, UINT key) {
 
 // The entry under a point in the list box, or -1 past the entries or the rows shown.
 int EntryAt(HWND window, LPARAM at) {
-    int y = static_cast<short>(HIWORD(at));
-    if (y < 0) return -1;
-    int row = y / kUnitsPerCellY;
-    if (row >= Rows(window)) return -1;
+    int row = RowAtPoint(window, static_cast<short>(HIWORD(at)));
+    if (row < 0 || row >= Rows(window)) return -1;
     ListBoxState& state = StateOf(window);
     int index = state.topIndex + row;
     return index < Count(state) ? index : -1;
@@ -200,6 +199,14 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_KEYDOWN:
             MoveHighlight(window, static_cast<UINT>(wParam));
             return 0;
+        case WM_SIZE: {
+            // Shown in more or fewer rows: the highlight stays in view.
+            ListBoxState& state = StateOf(window);
+            SetTopIndex(window, state, state.topIndex);
+            ShowEntry(window, state, state.selection);
+            Changed(window);
+            return 0;
+        }
         case WM_LBUTTONDOWN: {
             SetFocus(window);
             UserSelect(window, EntryAt(window, lParam), true);

@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# The program's figures as a whole process, beside tools that fetch the same page:
+#   time    the headless program opening a board, showing the list and quitting,
+#           beside curl | iconv and w3m -dump of the same page (hyperfine, medians);
+#   memory  private memory (Private_Dirty) after showing a list and a post, beside
+#           w3m holding the same two pages;
+#   wire    bytes received for a list load from a host that gzips its pages;
+#   fuzz    executions and findings of every libFuzzer target (scripts/fuzz).
+# Everything talks to a sample host on 127.0.0.1 only. Not a test: nothing fails
+# on a figure; the goals are printed beside them.
+# Usage: bench/figures.sh [--runs N] [--fuzz-seconds N] [--build DIR] [--no-fuzz]
+set -euo pipefail
+export LC_ALL=C
+cd "$(dirname "$0")/.."
+runs=200
+fuzz_seconds=120
+build=build
+fuzz=yes
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --runs) runs=$2; shift 2 ;;
+    --fuzz-seconds) fuzz_seconds=$2; shift 2 ;;
+    --build) build=$2; shift 2 ;;
+    --no-fuzz) fuzz=no; shift ;;
+    *) echo "usage: bench/figures.sh [--runs N] [--fuzz-seconds N] [--build DIR] [--no-fuzz]" >&2; exit 2 ;;
+  esac
+done
+
+source scripts/lib/setup.sh
+pqv_install_packages
+# What only the figures need.
+pqv_packages=(hyperfine w3m time)
+pqv_install_packages
+
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ >/dev/null
+fi
+cmake --build "$build" --target pocket-quenvale-headless quenvale-sample-host quenvale-byte-relay >/dev/null
+headless=$build/pocket-quenvale-headless
+host=$build/quenvale-sample-host
+relay=$build/quenvale-byte-relay
+# A file written moments ago is dirty in the page cache, and its pages a process
+# maps count as its private dirty memory until they reach the disk.
+sync
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  tmux -L pqv-figures kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Starts a sample host with the given options; sets port to where it listens and
+# out to the file of its output ($out.log: its log).
+start_host() {
+  out=$work/host.$RANDOM
+  "$host" --listen 127.0.0.1:0 "$@" >"$out" 2>"$out.log" &
+  pids+=($!)
+  for _ in $(seq 1 100); do
+    port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out")
+    [ -n "$port" ] && return 0
+    sleep 0.05
+  done
+  echo "the sample host did not start" >&2
+  exit 1
+}
+
+start_host --log
+plain=$port
+plain_log=$out.log
+start_host --gzip
+gzip_port=$port
+
+board=cats
+list_url="http://board.quenvale.example/list.php?page=1&id=$board"
+export no_proxy= NO_PROXY=
+export http_proxy=http://127.0.0.1:$plain
+
+# The figure of a KiB field of /proc/PID/FILE.
+kib() { awk -v key="$3:" '$1 == key { print $2 }' "/proc/$1/$2"; }
+
+echo "== time: open a board, show the list, quit ($runs runs each, medians)"
+printf 'set 1025 %s\ncommand 1022\nwait\ndump\ncommand 2\ncommand 2\n' "$board" >"$work/list.script"
+hyperfine --warmup 10 --runs "$runs" --export-json "$work/time.json" \
+  -n headless "$headless <$work/list.script >/dev/null" \
+  -n curl+iconv "curl -s '$list_url' | iconv -f UTF-8 -t CP949 >/dev/null" \
+  -n w3m "w3m -dump '$list_url' >/dev/null" >"$work/hyperfine.txt"
+medians=($(grep -o '"median": *[0-9.e-]*' "$work/time.json" | grep -o '[0-9.e-]*$'))
+awk -v h="${medians[0]}" -v c="${medians[1]}" -v w="${medians[2]}" 'BEGIN {
+  printf "headless %.2f ms, curl | iconv %.2f ms, w3m -dump %.2f ms\n", h * 1000, c * 1000, w * 1000
+  printf "headless / (curl | iconv) = %.2f (goal <= 1.0), headless / w3m = %.2f (goal <= 0.6)\n", h / c, h / w
+}'
+grep -E 'User:' "$work/hyperfine.txt" | sed 's/^ */  cpu: /'
+
+echo "== memory: Private_Dirty after a list and a post"
+mkfifo "$work/in"
+"$headless" <"$work/in" >"$work/out" 2>/dev/null &
+headless_pid=$!
+pids+=($headless_pid)
+exec 3>"$work/in"
+dumps() { grep -c '^{"screen":' "$work/out" || true; }
+await_dumps() {
+  for _ in $(seq 1 200); do
+    [ "$(dumps)" -ge "$1" ] && return 0
+    sleep 0.05
+  done
+  echo "the headless program did not answer" >&2
+  exit 1
+}
+printf 'set 1025 %s\ncommand 1022\nwait\ndump\nselect 1007 0\ndblclick 1007\nwait\ndump\n' "$board" >&3
+await_dumps 2
+ours=$(kib "$headless_pid" smaps_rollup Private_Dirty)
+ours_rss=$(kib "$headless_pid" status VmHWM)
+ours_stack=$(kib "$headless_pid" status VmStk)
+# The post the headless program opened, for w3m to open too, and a piece of its
+# body's first line, which the list page does not hold.
+post_url=$(grep -o "GET http://[^ ]*&no=[0-9]*" "$plain_log" | tail -1 | cut -d' ' -f2)
+post_piece=$(grep '^{"screen":130' "$work/out" | tail -1 | sed 's/\xe2\x94\x81\\u000d\\u000a/\n/' | sed -n 2p |
+  sed 's/\\u000d.*//' | cut -c1-18)
+printf 'command 32775\ncommand 2\ncommand 2\n' >&3
+exec 3>&-
+wait "$headless_pid" || true
+
+# w3m holding both pages, in a terminal of its own; measured once it shows the post.
+tmux -L pqv-figures -u new-session -d -x 100 -y 40 "exec env LC_ALL=C.UTF-8 http_proxy=$http_proxy w3m '$list_url'"
+w3m_pid=$(tmux -L pqv-figures list-panes -F '#{pane_pid}')
+shown() {
+  for _ in $(seq 1 200); do
+    tmux -L pqv-figures capture-pane -p | grep -qF "$1" && return 0
+    sleep 0.05
+  done
+  echo "w3m did not show: $1" >&2
+  exit 1
+}
+shown "Quenvale"
+tmux -L pqv-figures send-keys U C-u "$post_url" Enter
+shown "$post_piece"
+theirs=$(kib "$w3m_pid" smaps_rollup Private_Dirty)
+theirs_rss=$(kib "$w3m_pid" status VmHWM)
+tmux -L pqv-figures kill-server
+awk -v o="$ours" -v t="$theirs" -v orss="$ours_rss" -v trss="$theirs_rss" -v s="$ours_stack" 'BEGIN {
+  printf "headless %d KiB private dirty (peak resident %d KiB, stack %d KiB); w3m %d KiB (peak resident %d KiB)\n", o, orss, s, t, trss
+  printf "headless = %.2f MiB (goal <= 2), headless / w3m = %.2f (goal <= 0.5)\n", o / 1024, o / t
+}'
+for tool in "w3m -dump" "curl -s"; do
+  /usr/bin/time -f "%M" -o "$work/rss" $tool "$post_url" >/dev/null
+  echo "  $tool of the post: peak resident $(cat "$work/rss") KiB"
+done
+
+echo "== wire: a list load from a host that gzips"
+# The program reaches the host through a relay that counts the bytes each way.
+"$relay" --to "$gzip_port" >"$work/relay.out" &
+pids+=($!)
+for _ in $(seq 1 100); do
+  relay_port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/relay.out")
+  [ -n "$relay_port" ] && break
+  sleep 0.05
+done
+http_proxy=http://127.0.0.1:$relay_port "$headless" <"$work/list.script" >/dev/null
+for _ in $(seq 1 100); do grep -q '^connection 1:' "$work/relay.out" && break; sleep 0.05; done
+down=$(sed -n 's/^connection 1: [0-9]* bytes up, \([0-9]*\) bytes down$/\1/p' "$work/relay.out")
+up=$(sed -n 's/^connection 1: \([0-9]*\) bytes up.*/\1/p' "$work/relay.out")
+page=$(curl -s "$list_url" | wc -c)
+awk -v d="$down" -v u="$up" -v p="$page" 'BEGIN {
+  printf "received %d bytes (sent %d) for a page of %d bytes: %.1f%% (goal <= 30%%)\n", d, u, p, 100 * d / p
+}'
+curl -s --compressed -o /dev/null -w '  curl --compressed, same host: %{size_header} bytes of head, %{size_download} of body\n' \
+  -x "http://127.0.0.1:$gzip_port" "$list_url"
+
+if [ "$fuzz" = yes ]; then
+  echo "== fuzz: every target for $fuzz_seconds s"
+  if [ ! -f build-fuzz/build.ninja ]; then
+    cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON >/dev/null
+  fi
+  scripts/fuzz --seconds "$fuzz_seconds" --build build-fuzz
+fi

@@ -1,0 +1,106 @@
+// How many cells the terminal gives an East Asian ambiguous character.
+#include "platform/front/terminal/ambiguous_width.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/sys/sys.h"
+
+namespace {
+
+void WriteAll(const char* bytes) {
+    std::size_t length = std::strlen(bytes);
+    while (length > 0) {
+        ssize_t written = sys.write(STDOUT_FILENO, bytes, length);
+        if (written <= 0) return;
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+// Reads until a report ends ('R') or the wait is over; the reported column or -1.
+int AwaitReport() {
+    char reply[64];
+    int length = 0;
+    std::uint64_t until = sys.nowMilliseconds() + kCursorReportWaitMs;
+    while (length < static_cast<int>(sizeof reply)) {
+        std::uint64_t now = sys.nowMilliseconds();
+        if (now >= until) break;
+        struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+        if (sys.poll(&input, 1, static_cast<int>(until - now)) <= 0) continue;
+        ssize_t got = sys.read(STDIN_FILENO, reply + length, 1);
+        if (got <= 0) break;
+        length += 1;
+        if (reply[length - 1] == 'R') return ReportedColumn(reply, length);
+    }
+    return -1;
+}
+
+// The cells the character (UTF-8) takes: the column after it less one.
+int MeasureOne(const char* character) {
+    WriteAll("\r");
+    WriteAll(character);
+    WriteAll("\x1b[6n");
+    int column = AwaitReport();
+    WriteAll("\r\x1b[K");
+    return column < 0 ? -1 : column - 1;
+}
+
+}  // namespace
+
+int ReportedColumn(const char* bytes, int length) {
+    // Back from the final 'R' over the column's digits, then ';', the row's
+    // digits and "ESC [".
+    if (length < 6 || bytes[length - 1] != 'R') return -1;
+    int at = length - 2;
+    int column = 0, scale = 1, digits = 0;
+    while (at >= 0 && bytes[at] >= '0' && bytes[at] <= '9' && digits < 5) {
+        column += (bytes[at] - '0') * scale;
+        scale *= 10;
+        ++digits;
+        --at;
+    }
+    if (digits == 0 || at < 0 || bytes[at] != ';') return -1;
+    --at;
+    int rowDigits = 0;
+    while (at >= 0 && bytes[at] >= '0' && bytes[at] <= '9' && rowDigits < 5) {
+        ++rowDigits;
+        --at;
+    }
+    if (rowDigits == 0 || at < 1 || bytes[at] != '[' || bytes[at - 1] != '\x1b') return -1;
+    return column;
+}
+
+int AmbiguousWidthOfTerminal(const char** how) {
+    const char* setting = sys.getenv("PQV_AMBIGUOUS_WIDTH");
+    if (setting != nullptr && (std::strcmp(setting, "1") == 0 || std::strcmp(setting, "2") == 0)) {
+        *how = "PQV_AMBIGUOUS_WIDTH";
+        return setting[0] - '0';
+    }
+    if (!sys.isatty(STDIN_FILENO) || !sys.isatty(STDOUT_FILENO)) {
+        *how = "not a terminal";
+        return 1;
+    }
+    struct termios before;
+    if (sys.tcgetattr(STDIN_FILENO, &before) != 0) {
+        *how = "not a terminal";
+        return 1;
+    }
+    struct termios quiet = before;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    quiet.c_cc[VMIN] = 0;
+    quiet.c_cc[VTIME] = 0;
+    sys.tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    int line = MeasureOne("\xe2\x94\x81");      // ━ U+2501
+    int triangle = line < 0 ? -1 : MeasureOne("\xe2\x96\xb7");  // ▷ U+25B7
+    sys.tcsetattr(STDIN_FILENO, TCSANOW, &before);
+    if (line < 0 || triangle < 0) {
+        *how = "no answer";
+        return 1;
+    }
+    *how = "measured";
+    // The wider of the two: a character counted wider than the terminal shows it
+    // leaves a blank cell; one counted narrower would push the line past its edge.
+    return line >= 2 || triangle >= 2 ? 2 : 1;
+}

@@ -1,0 +1,58 @@
+// The terminal program's command line.
+#include "platform/front/terminal/command_line.h"
+
+#include <cstring>
+
+#ifndef PQV_VERSION
+#define PQV_VERSION "0.1.0"
+#endif
+
+std::string HelpText() {
+    return "Usage: pocket-quenvale [--help | --version]\n"
+           "\n"
+           "A reader for the Quenvale board site, in this terminal: type a board ID, browse\n"
+           "list pages 1 to 10, and open a post as plain text.\n"
+           "\n"
+           "Keys:\n"
+           "  F1, F3 or Alt+1     left soft key (shown left on the bottom line)\n"
+           "  F2, F4 or Alt+2     right soft key (shown right on the bottom line)\n"
+           "  1 to 9, Up, Down, Enter, Escape\n"
+           "                      choose in an open soft-key menu\n"
+           "  Tab, Shift+Tab      next, previous control\n"
+           "  Up, Down, Page Up, Page Down, Home, End\n"
+           "                      move in the list or the post text\n"
+           "  Enter               open the board or the highlighted post\n"
+           "  Escape              leave the screen\n"
+           "  Ctrl+C              give up a page that is loading; otherwise quit\n"
+           "  mouse               tap to focus, press or highlight; double tap opens a post;\n"
+           "                      the wheel scrolls the list or the post\n"
+           "\n"
+           "Environment:\n"
+           "  http_proxy, no_proxy    how the board host is reached\n"
+           "  NO_COLOR                no colours: reverse video and bold only\n"
+           "  PQV_AMBIGUOUS_WIDTH     1 or 2: cells the terminal gives characters such as\n"
+           "                          \xe2\x94\x81 and \xe2\x96\xb7 (measured at start otherwise)\n"
+           "\n"
+           "Needs a UTF-8 locale (C.UTF-8 is used when the one set is not UTF-8).\n";
+}
+
+CommandLineAnswer AnswerCommandLine(int argc, const char* const* argv) {
+    CommandLineAnswer answer;
+    if (argc <= 1) {
+        answer.run = true;
+        return answer;
+    }
+    const char* first = argv[1];
+    if (argc == 2 && (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0)) {
+        answer.output = HelpText();
+        return answer;
+    }
+    if (argc == 2 && (std::strcmp(first, "--version") == 0 || std::strcmp(first, "-V") == 0)) {
+        answer.output = "pocket-quenvale " PQV_VERSION "\n";
+        return answer;
+    }
+    answer.status = 2;
+    answer.errors = std::string("pocket-quenvale: unexpected argument '") + first +
+                    "'\nUsage: pocket-quenvale [--help | --version]\n";
+    return answer;
+}

@@ -1,0 +1,18 @@
+// The terminal program's command line: it takes no arguments but --help and
+// --version, which answer on standard output as terminal programs do.
+#pragma once
+
+#include <string>
+
+struct CommandLineAnswer {
+    bool run = false;     // true: start the reader
+    int status = 0;       // otherwise: the exit status
+    std::string output;   // for standard output
+    std::string errors;   // for standard error
+};
+
+// What the arguments (argv[1] on) ask for.
+CommandLineAnswer AnswerCommandLine(int argc, const char* const* argv);
+
+// The text of --help.
+std::string HelpText();

@@ -1,0 +1,188 @@
+// The curses calls of the terminal front end, over ncursesw: the only file that
+// includes <curses.h>.
+#define NCURSES_WIDECHAR 1
+#include "platform/front/terminal/curses_calls.h"
+
+#include <curses.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+SCREEN* openScreen = nullptr;
+
+attr_t AttributesOf(unsigned look) {
+    attr_t attributes = A_NORMAL;
+    if ((look & cell_look::kBold) != 0) attributes |= A_BOLD;
+    if ((look & cell_look::kReverse) != 0) attributes |= A_REVERSE;
+    if ((look & cell_look::kUnderline) != 0) attributes |= A_UNDERLINE;
+    if ((look & cell_look::kDim) != 0) attributes |= A_DIM;
+    return attributes;
+}
+
+TerminalKey KeyOf(wint_t code) {
+    switch (code) {
+        case KEY_UP: return TerminalKey::Up;
+        case KEY_DOWN: return TerminalKey::Down;
+        case KEY_LEFT: return TerminalKey::Left;
+        case KEY_RIGHT: return TerminalKey::Right;
+        case KEY_PPAGE: return TerminalKey::PageUp;
+        case KEY_NPAGE: return TerminalKey::PageDown;
+        case KEY_HOME:
+        case KEY_FIND:
+        case KEY_A1: return TerminalKey::Home;
+        case KEY_END:
+        case KEY_SELECT:
+        case KEY_C1: return TerminalKey::End;
+        case KEY_ENTER: return TerminalKey::Enter;
+        case KEY_BACKSPACE: return TerminalKey::Backspace;
+        case KEY_DC: return TerminalKey::Delete;
+        case KEY_BTAB: return TerminalKey::BackTab;
+        default: break;
+    }
+    if (code >= static_cast<wint_t>(KEY_F(1)) && code <= static_cast<wint_t>(KEY_F(12)))
+        return static_cast<TerminalKey>(static_cast<unsigned>(TerminalKey::Function1) +
+                                        static_cast<unsigned>(code - KEY_F(1)));
+    return TerminalKey::None;
+}
+
+void ReadMouse(CursesInput* input) {
+    MEVENT event;
+    if (getmouse(&event) != OK) {
+        input->kind = CursesInput::Kind::Other;
+        return;
+    }
+    input->kind = CursesInput::Kind::Mouse;
+    input->row = event.y;
+    input->column = event.x;
+    mmask_t state = event.bstate;
+    if ((state & (BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)) != 0)
+        input->buttons |= mouse_buttons::kPress;
+    if ((state & (BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)) != 0)
+        input->buttons |= mouse_buttons::kRelease;
+    if ((state & BUTTON4_PRESSED) != 0) input->buttons |= mouse_buttons::kWheelUp;
+#ifdef BUTTON5_PRESSED
+    if ((state & BUTTON5_PRESSED) != 0) input->buttons |= mouse_buttons::kWheelDown;
+#endif
+}
+
+// Appends a terminfo string, when the terminal has it.
+int Append(char* out, int size, int used, const char* capability) {
+    const char* text = tigetstr(capability);
+    if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return used;
+    int length = static_cast<int>(std::strlen(text));
+    if (used + length > size) return used;
+    std::memcpy(out + used, text, static_cast<std::size_t>(length));
+    return used + length;
+}
+
+}  // namespace
+
+bool CursesStart() {
+    openScreen = newterm(nullptr, stdout, stdin);
+    if (openScreen == nullptr) return false;
+    set_term(openScreen);
+    return true;
+}
+
+void CursesSetModes(int escapeDelayMs) {
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    set_escdelay(escapeDelayMs);
+    // Presses and releases as they come: the front end tells clicks from double
+    // clicks itself, so nothing waits for a click to be resolved.
+    mouseinterval(0);
+    mmask_t wanted = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED;
+#ifdef BUTTON5_PRESSED
+    wanted |= BUTTON5_PRESSED;
+#endif
+    mousemask(wanted, nullptr);
+    curs_set(0);
+}
+
+void CursesKeepProgramModes() { def_prog_mode(); }
+
+void CursesEnd() {
+    if (openScreen == nullptr || isendwin()) return;
+    mousemask(0, nullptr);
+    curs_set(1);
+    endwin();
+}
+
+void CursesSize(int* rows, int* columns) {
+    int y = 0, x = 0;
+    getmaxyx(stdscr, y, x);
+    *rows = y;
+    *columns = x;
+}
+
+void CursesResize(int rows, int columns) { resizeterm(rows, columns); }
+
+bool CursesStartColours() {
+    if (!has_colors()) return false;
+    start_color();
+    use_default_colors();
+    init_pair(static_cast<short>(ColourPair::Bar), COLOR_WHITE, COLOR_BLUE);
+    init_pair(static_cast<short>(ColourPair::Highlight), COLOR_BLACK, COLOR_CYAN);
+    init_pair(static_cast<short>(ColourPair::Menu), COLOR_BLACK, COLOR_WHITE);
+    return true;
+}
+
+void CursesErase() { werase(stdscr); }
+
+void CursesPutCell(int row, int column, const wchar_t* characters, unsigned look) {
+    cchar_t cell;
+    short pair = static_cast<short>((look & cell_look::kPairMask) >> cell_look::kPairShift);
+    if (setcchar(&cell, characters, AttributesOf(look), pair, nullptr) != OK) return;
+    mvwadd_wch(stdscr, row, column, &cell);
+}
+
+void CursesPlaceCursor(int row, int column, bool visible) {
+    wmove(stdscr, row, column);
+    curs_set(visible ? 1 : 0);
+}
+
+void CursesShow(bool everything) {
+    if (everything) clearok(curscr, TRUE);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void CursesRead(CursesInput* input) {
+    *input = CursesInput{};
+    wint_t code = 0;
+    int result = wget_wch(stdscr, &code);
+    if (result == ERR) return;
+    if (result == KEY_CODE_YES) {
+        if (code == KEY_MOUSE) {
+            ReadMouse(input);
+            return;
+        }
+        if (code == KEY_RESIZE) {
+            input->kind = CursesInput::Kind::Resize;
+            return;
+        }
+        input->key = KeyOf(code);
+        input->kind = input->key == TerminalKey::None ? CursesInput::Kind::Other : CursesInput::Kind::Key;
+        return;
+    }
+    input->kind = CursesInput::Kind::Character;
+    input->character = static_cast<std::uint32_t>(code);
+}
+
+int CursesRestoreBytes(char* out, int size) {
+    if (openScreen == nullptr) return 0;
+    int used = 0;
+    used = Append(out, size, used, "sgr0");
+    used = Append(out, size, used, "cnorm");
+    used = Append(out, size, used, "rmkx");
+    used = Append(out, size, used, "rmcup");
+    return used;
+}

@@ -1,0 +1,392 @@
+// The terminal front end.
+#include "platform/front/terminal/terminal.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/front/front.h"
+#include "platform/front/terminal/ambiguous_width.h"
+#include "platform/front/terminal/terminal_draw.h"
+#include "platform/front/terminal/terminal_keys.h"
+#include "platform/front/terminal/terminal_layout.h"
+#include "platform/front/terminal/terminal_signals.h"
+#include "platform/sys/sys.h"
+#include "platform/user/system.h"
+#include "platform/user/view.h"
+
+namespace {
+
+// How long Escape waits for the rest of a key's sequence.
+constexpr int kEscapeDelayMs = 25;
+// Two presses on one cell within this time are a double tap.
+constexpr std::uint64_t kDoubleTapMs = 400;
+// Rows one notch of the wheel scrolls.
+constexpr int kWheelRows = 3;
+
+class TerminalFrontEnd {
+  public:
+    TerminalFrontEnd() : table_{this, Now, NextInput, WindowChanged} {}
+
+    bool Start(std::string* error);
+    void Stop();
+    const FrontEnd& Table() const { return table_; }
+
+  private:
+    static std::uint64_t Now(void*) { return sys.nowMilliseconds(); }
+    static InputWait NextInput(void* self, std::uint64_t deadline, InputEvent* event) {
+        return static_cast<TerminalFrontEnd*>(self)->Next(deadline, event);
+    }
+    static void WindowChanged(void* self, HWND window, WindowChange change) {
+        static_cast<TerminalFrontEnd*>(self)->Changed(window, change);
+    }
+    static void TransferWait();
+    static void ScrollStep(void* self);
+
+    InputWait Next(std::uint64_t deadline, InputEvent* event);
+    void Changed(HWND window, WindowChange change);
+    void Redraw();
+    void FollowResize();
+    void FollowSize();
+    void LayOut(HWND dialog);
+    bool ReadOneInput();
+    void OnMouse(const CursesInput& input);
+    void Push(const InputEvent& event) { events_.push_back(event); }
+
+    FrontEnd table_;
+    int rows_ = 24, columns_ = 80;
+    Looks looks_;
+    bool started_ = false;
+    bool dirty_ = true;
+    bool repaintAll_ = true;
+    bool drawing_ = false;
+    bool inputGone_ = false;
+    struct termios shellModes_ {};
+    std::deque<InputEvent> events_;
+    struct Scroll {
+        HWND control;
+        int rows;
+    };
+    std::deque<Scroll> scrolls_;
+    struct Press {
+        bool held = false;
+        HWND control = nullptr;
+        int x = 0, y = 0;           // dialog units, where the press was delivered
+        int row = -1, column = -1;  // its cell
+        std::uint64_t at = 0;       // when; 0 after a double tap
+    } press_;
+};
+
+TerminalFrontEnd* running = nullptr;
+
+bool IsDialog(HWND window) { return KindOfWindow(window) == ControlKind::Dialog; }
+
+MenuState OpenMenu() {
+    MenuState menu;
+    SoftKeyBarView bar;
+    if (ViewSoftKeyBar(SoftKeyBarOf(TopScreen()), &bar) && bar.openKey >= 0) {
+        menu.open = true;
+        menu.items = static_cast<int>(bar.menu.size());
+    }
+    return menu;
+}
+
+bool Choosable(const SoftMenuItemView& item) { return item.enabled && !item.separator && !item.popup; }
+
+bool StartTerminal(struct termios* shellModes, std::string* error) {
+    if (!sys.isatty(STDIN_FILENO) || !sys.isatty(STDOUT_FILENO)) {
+        *error = "standard input and output must be a terminal";
+        return false;
+    }
+    if (sys.tcgetattr(STDIN_FILENO, shellModes) != 0) {
+        *error = "cannot read the terminal's modes";
+        return false;
+    }
+    if (!sys.cursesStart()) {
+        const char* type = sys.getenv("TERM");
+        *error = std::string("cannot use the terminal (TERM=") + (type != nullptr ? type : "") + ")";
+        return false;
+    }
+    sys.cursesSetModes(kEscapeDelayMs);
+    // Ctrl+C stays a signal (cbreak keeps ISIG); NOFLSH keeps the keys typed
+    // before it waiting in the input queue.
+    struct termios modes;
+    if (sys.tcgetattr(STDIN_FILENO, &modes) == 0) {
+        modes.c_lflag |= NOFLSH;
+        sys.tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    }
+    sys.cursesKeepProgramModes();
+    return true;
+}
+
+}  // namespace
+
+bool TerminalFrontEnd::Start(std::string* error) {
+    const char* how = "";
+    SetAmbiguousCells(AmbiguousWidthOfTerminal(&how));
+    if (!InstallTerminalSignals()) {
+        *error = "cannot make the signal pipe";
+        return false;
+    }
+    if (!StartTerminal(&shellModes_, error)) {
+        RemoveTerminalSignals();
+        return false;
+    }
+    started_ = true;
+    const char* noColour = sys.getenv("NO_COLOR");
+    looks_.colour = (noColour == nullptr || noColour[0] == 0) && sys.cursesStartColours();
+    char restore[200];
+    int length = sys.cursesRestoreBytes(restore, static_cast<int>(sizeof restore) - 24);
+    const char mouseOff[] = "\x1b[?1000l\x1b[?1006l";
+    std::memcpy(restore + length, mouseOff, sizeof mouseOff - 1);
+    length += static_cast<int>(sizeof mouseOff - 1);
+    SetCrashRestore(restore, length, &shellModes_);
+    sys.cursesSize(&rows_, &columns_);
+    running = this;
+    SetTransferWaitHook(TransferWait);
+    return true;
+}
+
+void TerminalFrontEnd::Stop() {
+    SetTransferWaitHook(nullptr);
+    running = nullptr;
+    if (started_) sys.cursesEnd();
+    started_ = false;
+    RemoveTerminalSignals();
+}
+
+void TerminalFrontEnd::TransferWait() {
+    // A load holds the loop: the layout follows a resize meanwhile.
+    if (running != nullptr && TakeResize()) {
+        running->FollowResize();
+        running->Redraw();
+    }
+}
+
+InputWait TerminalFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
+    NoteInputWait();
+    for (;;) {
+        if (QuitSignal() != 0 || inputGone_) return InputWait::Ended;
+        if (!events_.empty()) {
+            *event = events_.front();
+            events_.pop_front();
+            return InputWait::Event;
+        }
+        if (TakeResize()) FollowResize();
+        if (dirty_) Redraw();
+        if (ReadOneInput()) continue;
+        std::uint64_t now = sys.nowMilliseconds();
+        if (deadline != kNoDeadline && now >= deadline) return InputWait::Deadline;
+        int timeout = -1;
+        if (deadline != kNoDeadline) timeout = static_cast<int>(std::min<std::uint64_t>(deadline - now, INT_MAX));
+        struct pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
+        int ready = sys.poll(waits, 2, timeout);
+        DrainSignalWake();
+        if (ready > 0 && (waits[0].revents & POLLIN) == 0 && (waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+            inputGone_ = true;
+    }
+}
+
+bool TerminalFrontEnd::ReadOneInput() {
+    CursesInput input;
+    sys.cursesRead(&input);
+    switch (input.kind) {
+        case CursesInput::Kind::Nothing:
+            return false;
+        case CursesInput::Kind::Resize:
+            // Curses' own word that the size changed (it queues one after each
+            // resize it is told of): take its size, without telling it again.
+            FollowSize();
+            return true;
+        case CursesInput::Kind::Mouse:
+            OnMouse(input);
+            return true;
+        case CursesInput::Kind::Other:
+            return true;
+        default:
+            break;
+    }
+    CursesInput after;
+    if (IsEscape(input)) sys.cursesRead(&after);
+    std::vector<InputEvent> events;
+    EventsOfInput(input, after, OpenMenu(), &events);
+    for (const InputEvent& one : events) Push(one);
+    return true;
+}
+
+void TerminalFrontEnd::OnMouse(const CursesInput& input) {
+    HWND top = TopScreen();
+    if (top == nullptr) return;
+    ScreenLayout layout = LayOutDialog(top, rows_, columns_);
+    if (!layout.fits) return;
+    SoftKeyBarView bar;
+    bool hasBar = ViewSoftKeyBar(SoftKeyBarOf(top), &bar);
+    InputEvent event;
+    if ((input.buttons & mouse_buttons::kPress) != 0) {
+        if (hasBar && bar.openKey >= 0) {
+            CellRect panel = MenuPanel(layout, columns_, bar);
+            int item = input.row - panel.row;
+            if (panel.Contains(input.column, input.row) && item < static_cast<int>(bar.menu.size())) {
+                if (Choosable(bar.menu[static_cast<std::size_t>(item)])) {
+                    event.kind = InputKind::MenuItem;
+                    event.index = item;
+                    Push(event);
+                }
+                return;
+            }
+            if (input.row != layout.barRow) {
+                event.kind = InputKind::Pointer;  // anywhere else: the menu closes
+                event.pointer = PointerAction::Down;
+                Push(event);
+                return;
+            }
+        }
+        if (input.row == layout.barRow) {
+            if (!hasBar) return;
+            event.kind = InputKind::SoftKey;
+            event.index = input.column < columns_ / 2 ? 0 : 1;
+            Push(event);
+            return;
+        }
+        HWND control = ControlAtCell(layout, input.column, input.row);
+        const Placement* place = PlacementOf(layout, control);
+        if (place == nullptr) return;
+        CellRect cells = place->cells;
+        WindowRect units = place->units;
+        int x = 0, y = 0;
+        PointOfCell(units, cells, input.column, input.row, &x, &y);
+        std::uint64_t now = sys.nowMilliseconds();
+        bool again = press_.at != 0 && press_.control == control && press_.row == input.row &&
+                     press_.column == input.column && now - press_.at <= kDoubleTapMs;
+        event.kind = InputKind::Pointer;
+        event.pointer = again ? PointerAction::DoubleClick : PointerAction::Down;
+        event.x = x;
+        event.y = y;
+        Push(event);
+        press_ = Press{true, control, x, y, input.row, input.column, again ? 0 : now};
+    }
+    if ((input.buttons & mouse_buttons::kRelease) != 0 && press_.held) {
+        press_.held = false;
+        if (IsWindow(press_.control)) {
+            event = InputEvent{};
+            event.kind = InputKind::Pointer;
+            event.pointer = PointerAction::Up;
+            event.x = press_.x;
+            event.y = press_.y;
+            Push(event);
+        }
+    }
+    int notches = ((input.buttons & mouse_buttons::kWheelDown) != 0 ? 1 : 0) -
+                  ((input.buttons & mouse_buttons::kWheelUp) != 0 ? 1 : 0);
+    if (notches != 0) {
+        HWND control = ControlAtCell(layout, input.column, input.row);
+        ControlKind kind = KindOfWindow(control);
+        bool scrolls = kind == ControlKind::ListBox ||
+                       (kind == ControlKind::Edit && (StyleOfWindow(control) & ES_MULTILINE) != 0);
+        if (!scrolls) return;
+        scrolls_.push_back(Scroll{control, notches * kWheelRows});
+        event = InputEvent{};
+        event.kind = InputKind::Action;
+        event.action = ScrollStep;
+        event.context = this;
+        Push(event);
+    }
+}
+
+void TerminalFrontEnd::ScrollStep(void* self) {
+    auto* front = static_cast<TerminalFrontEnd*>(self);
+    if (front->scrolls_.empty()) return;
+    Scroll scroll = front->scrolls_.front();
+    front->scrolls_.pop_front();
+    if (!IsWindow(scroll.control)) return;
+    if (KindOfWindow(scroll.control) == ControlKind::ListBox) {
+        int count = static_cast<int>(SendMessageW(scroll.control, LB_GETCOUNT, 0, 0));
+        int top = static_cast<int>(SendMessageW(scroll.control, LB_GETTOPINDEX, 0, 0)) + scroll.rows;
+        if (count <= 0) return;
+        top = std::max(0, std::min(top, count - 1));
+        SendMessageW(scroll.control, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+    } else {
+        SendMessageW(scroll.control, EM_LINESCROLL, 0, scroll.rows);
+    }
+}
+
+void TerminalFrontEnd::LayOut(HWND dialog) {
+    if (IsDialog(dialog)) ApplyLayout(dialog, LayOutDialog(dialog, rows_, columns_));
+}
+
+void TerminalFrontEnd::Changed(HWND window, WindowChange change) {
+    dirty_ = true;
+    switch (change) {
+        case WindowChange::Created:
+        case WindowChange::Shown:
+            if (IsDialog(GetParent(window))) LayOut(GetParent(window));
+            break;
+        case WindowChange::Text: {
+            // Shown at once: a load holds the loop while its progress texts change.
+            HWND top = TopScreen();
+            if (top != nullptr && (window == top || GetParent(window) == top)) Redraw();
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TerminalFrontEnd::FollowResize() {
+    struct winsize size;
+    if (sys.windowSize(STDOUT_FILENO, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        sys.cursesResize(size.ws_row, size.ws_col);
+    FollowSize();
+}
+
+void TerminalFrontEnd::FollowSize() {
+    int rows = 0, columns = 0;
+    sys.cursesSize(&rows, &columns);
+    if (rows == rows_ && columns == columns_) return;
+    rows_ = rows;
+    columns_ = columns;
+    for (HWND screen : Screens()) LayOut(screen);
+    dirty_ = true;
+    repaintAll_ = true;
+}
+
+void TerminalFrontEnd::Redraw() {
+    if (drawing_ || !started_) return;
+    drawing_ = true;
+    HWND top = TopScreen();
+    ScreenLayout layout = top != nullptr ? LayOutDialog(top, rows_, columns_) : LayOutScreen(rows_, columns_, false, 1, 1);
+    Drawing drawing;
+    DrawTerminal(top, layout, rows_, columns_, looks_, &drawing);
+    if (drawing.cursorShown) sys.cursesPlaceCursor(drawing.cursorRow, drawing.cursorColumn, true);
+    else sys.cursesPlaceCursor(rows_ - 1, 0, false);
+    sys.cursesShow(repaintAll_);
+    repaintAll_ = false;
+    if (!drawing.overlays.empty()) {
+        std::string bytes = OverlayBytes(drawing.overlays);
+        sys.write(STDOUT_FILENO, bytes.data(), bytes.size());
+    }
+    dirty_ = false;
+    drawing_ = false;
+}
+
+int RunTerminalProgram(TerminalProgramEntry entry) {
+    TerminalFrontEnd front;
+    std::string error;
+    if (!front.Start(&error)) {
+        std::fprintf(stderr, "pocket-quenvale: %s\n", error.c_str());
+        return 1;
+    }
+    InstallFrontEnd(&front.Table());
+    static WCHAR commandLine[1] = {0};
+    int result = entry(ProgramInstance(), nullptr, commandLine, SW_SHOW);
+    int quit = QuitSignal();
+    InstallFrontEnd(nullptr);
+    front.Stop();
+    ResetWindowSystem();
+    return quit != 0 ? 128 + quit : result;
+}

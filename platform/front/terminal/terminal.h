@@ -1,0 +1,20 @@
+// The terminal front end, over ncursesw: the program's screens in this terminal,
+// laid out to fill it (terminal_layout.h), drawn from platform/user/view.h
+// (terminal_draw.h), with the keys of terminal_keys.h and the mouse. Its clock
+// is the real one. It draws when the loop waits for input and, for a text,
+// at once (a load blocks the loop while its progress marks change). Ctrl+C
+// during a load gives up the load's transfer; at any other time it ends the
+// program, as SIGTERM and SIGHUP do; the terminal is restored on every way out
+// (terminal_signals.h).
+#pragma once
+
+#include <windows.h>
+
+// The entry the runtime calls: WinMain's shape.
+typedef int (*TerminalProgramEntry)(HINSTANCE, HINSTANCE, LPWSTR, int);
+
+// Runs entry in this terminal and returns the process's exit status: entry's
+// result, 128 + the signal's number when a signal ended the program (130 for
+// Ctrl+C outside a load), 1 when there is no terminal to run in (said on
+// standard error).
+int RunTerminalProgram(TerminalProgramEntry entry);

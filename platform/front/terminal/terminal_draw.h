@@ -1,0 +1,59 @@
+// Draws the top screen into curses' picture, from what platform/user/view.h
+// shows: the caption line, the controls in their cells, the soft-key bar with
+// its keys, an open soft-key menu over the bar, the caret; or a short notice
+// when the terminal is too small. Every text goes through one procedure that
+// counts cells by the cell table, stops before a character that would not fit
+// whole, and sends each character in its drawn form (stand_in.h).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/front/terminal/terminal_layout.h"
+
+// An ambiguous character the terminal shows in two cells: curses has blanks
+// there, and the character is written over them once curses has drawn.
+struct Overlay {
+    int row = 0, column = 0;
+    char32_t character = 0;
+    unsigned look = 0;
+};
+
+struct Drawing {
+    std::vector<Overlay> overlays;
+    bool cursorShown = false;
+    int cursorRow = 0, cursorColumn = 0;
+};
+
+// How things look: with colours, or in reverse video and bold alone.
+struct Looks {
+    bool colour = false;
+    unsigned Bar() const;        // caption line and soft-key bar
+    unsigned Highlight() const;  // the highlighted entry, focused control
+    unsigned Menu() const;       // an open soft-key menu
+};
+
+// The soft keys' second bindings, as the bar shows them.
+constexpr const char16_t* kLeftKeyName = u"F1";
+constexpr const char16_t* kRightKeyName = u"F2";
+
+// Draws the whole terminal: dialog (the top screen, or null) laid out by layout
+// on rows by columns cells.
+void DrawTerminal(HWND dialog, const ScreenLayout& layout, int rows, int columns, const Looks& looks,
+                  Drawing* drawing);
+
+// Draws text at row, column in at most cells cells; returns the cells used.
+// Line breaks are drawn as stand-ins like every control character.
+int DrawText(int row, int column, int cells, const std::u16string& text, std::size_t start,
+             std::size_t length, unsigned look, Drawing* drawing);
+
+// The soft-key menu's panel for a bar whose menu is open, over the bar above
+// the key: where it is drawn and where a tap chooses an item.
+// Item i is on the panel's row i.
+CellRect MenuPanel(const ScreenLayout& layout, int columns, const SoftKeyBarView& bar);
+
+// The bytes that write the overlays: each saves the cursor, moves, sets the
+// look, writes the character and restores the cursor and the look.
+std::string OverlayBytes(const std::vector<Overlay>& overlays);

@@ -1,0 +1,30 @@
+// The terminal's keys as the window system's input events.
+//   F1, F3, Alt+1       left soft key       F2, F4, Alt+2     right soft key
+//   Tab, Shift+Tab      next, previous control
+//   arrows, Page Up/Down, Home, End, Enter, Escape (IDCANCEL), Backspace, Delete
+//   1 to 9              with a soft-key menu open: that item
+// Typed characters go to the focused control, one UTF-16 unit an event (a
+// character beyond the BMP as its surrogate pair); other control characters
+// and Alt with anything but 1 or 2 are dropped.
+#pragma once
+
+#include <vector>
+
+#include "platform/front/front.h"
+#include "platform/front/terminal/curses_calls.h"
+
+// The open soft-key menu, if any.
+struct MenuState {
+    bool open = false;
+    int items = 0;
+};
+
+// The events one input makes (none for a mouse input or a resize, which the
+// front end handles itself). afterEscape is, for ESC, the input read at once
+// after it: Kind::Nothing for a lone Escape; with a character, ESC and it are
+// an Alt key (Escape twice for ESC ESC); with a key, Escape and that key.
+void EventsOfInput(const CursesInput& input, const CursesInput& afterEscape, const MenuState& menu,
+                   std::vector<InputEvent>* events);
+
+// Whether input is the ESC character that may start an Alt key.
+bool IsEscape(const CursesInput& input);

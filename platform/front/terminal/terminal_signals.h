@@ -1,0 +1,44 @@
+// The terminal front end's signals. Handlers only set flags and wake the input
+// wait through a pipe; the loop acts on the flags. Ctrl+C while a load waits for
+// its transfer gives up that transfer (the HTTP layer asks TerminalAbandonsTransfer
+// at least every 100 ms while it waits); Ctrl+C at any other time, SIGTERM,
+// SIGHUP and SIGQUIT ask the program to end, with the terminal restored. A crash
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) restores the terminal from the
+// handler itself, with async-signal-safe calls only, and then takes its course.
+#pragma once
+
+#include <termios.h>
+
+// Installs the handlers (before curses starts, so that curses keeps its own off
+// these signals) and makes the wake pipe. False when the pipe cannot be made.
+bool InstallTerminalSignals();
+
+// Puts back the handlers found at installation and closes the pipe.
+void RemoveTerminalSignals();
+
+// Readable when a handler has run since the last DrainSignalWake.
+int SignalWakeDescriptor();
+void DrainSignalWake();
+
+// The signal that asks the program to end (SIGINT outside a load, SIGTERM,
+// SIGHUP, SIGQUIT), or 0.
+int QuitSignal();
+
+// Whether the terminal's size changed since the last call.
+bool TakeResize();
+
+// Called by the input wait: no load runs now. An interrupt that a load did not
+// take is dropped.
+void NoteInputWait();
+
+// sys.abandonTransfer: true once after Ctrl+C during a load, and while the
+// program is asked to end; runs the transfer-wait hook first.
+bool TerminalAbandonsTransfer();
+
+// A step the front end runs each time a transfer wait asks (for instance to
+// follow a resize while a load blocks the loop); null for none.
+void SetTransferWaitHook(void (*hook)());
+
+// What a crash handler writes to restore the terminal: bytes for standard
+// output and the modes standard input had before curses started.
+void SetCrashRestore(const char* bytes, int length, const struct termios* modes);

@@ -1,0 +1,606 @@
+// The whole program against a misbehaving board host: the headless program runs
+// as a child process, reaching a loopback server of the test's own as its proxy,
+// and every case makes one fault of the network or of the page happen, once on a
+// list load and once on a post load (each a refresh of a good page). For each
+// load it checks what the screen shows afterwards, that the load ended within
+// the HTTP layer's time-outs (shortened through PQV_TEST_TIMEOUTS_MS), that the
+// program's peak memory grew by no more than a few MiB, that the next load of a
+// good page works again, and the exact request heads the server received.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/case_name.h"
+#include "tests/support/child_process.h"
+#include "tests/support/headless_screen.h"
+#include "tests/support/headless_session.h"
+#include "tests/support/loopback_server.h"
+#include "tools/sample_board/sample_board.h"
+
+namespace {
+
+using loopback::Answer;
+using loopback::Reply;
+
+constexpr char kHost[] = PQV_TEST_BOARD_HOST;
+constexpr char kBoard[] = "cats";
+// "갤러리를 읽어들이지 못했습니다" (could not read the board), as the list shows it.
+constexpr char kFailureMessage[] =
+    "\xEA\xB0\xA4\xEB\x9F\xAC\xEB\xA6\xAC\xEB\xA5\xBC \xEC\x9D\xBD\xEC\x96\xB4\xEB\x93\xA4\xEC\x9D\xB4"
+    "\xEC\xA7\x80 \xEB\xAA\xBB\xED\x96\x88\xEC\x8A\xB5\xEB\x8B\x88\xEB\x8B\xA4";
+// "완료" (done), the status line after every list load.
+constexpr char kDone[] = "\xEC\x99\x84\xEB\xA3\x8C";
+// "다운로드 중 ▷" (downloading, one mark): the progress text after the first read.
+constexpr char kFirstMark[] = "\xEB\x8B\xA4\xEC\x9A\xB4\xEB\xA1\x9C\xEB\x93\x9C \xEC\xA4\x91 \xE2\x96\xB7";
+
+// Peak memory may grow by this much during one faulty load (the page buffers are
+// on the stack, which a good load has already grown; curl's own buffers are small,
+// the most being the inflated form of one receive of a gzip body, about 1 MiB).
+// AddressSanitizer pads every block and keeps freed ones for a while.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kMostGrowthKib = 12288;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long kMostGrowthKib = 12288;
+#else
+constexpr long kMostGrowthKib = 4096;
+#endif
+#else
+constexpr long kMostGrowthKib = 4096;
+#endif
+// How much later than its response time-out a load may end (a busy machine, sanitizers).
+constexpr int kSlackMs = 2500;
+constexpr long kClockToleranceMs = 20;  // reading the start and end a little apart
+
+// What the sample board gives for the board the cases read.
+struct Good {
+    std::string listPage;
+    std::string title;
+    std::vector<std::string> items;  // the titles the list shows
+    int postNumber = 0;              // the first row's post
+    std::string postPage;
+    std::string postText;            // what the post screen shows for it
+};
+
+const Good& GoodPages() {
+    static const Good good = [] {
+        Good g;
+        g.listPage = sample::ListPage(kBoard, 1);
+        sample::ListModel list = sample::ListOf(kBoard, 1);
+        g.title = list.title;
+        for (std::size_t i = 0; i < list.rows.size() && i < 20; ++i) {
+            if (list.rows[i].notice) continue;
+            if (g.items.empty()) g.postNumber = list.rows[i].postNumber;
+            g.items.push_back(list.rows[i].title);
+        }
+        g.postPage = sample::PostPage(kBoard, g.postNumber);
+        g.postText = sample::PostText(sample::PostOf(kBoard, g.postNumber));
+        return g;
+    }();
+    return good;
+}
+
+enum class Kind { list, post };
+
+// The gate a load's answer waits at: one of its own, since an open gate stays open.
+int GateOf(Kind kind) { return kind == Kind::list ? 1 : 2; }
+
+// What the list shows after a load.
+enum class Rows {
+    none,    // no entries
+    prefix,  // the good page's first entries, at least one, not all
+    all,     // the good page's entries
+};
+
+// One faulty load: what the server does, and what the screen then shows.
+struct Load {
+    std::vector<Answer> answers;       // for the requests the load makes, in order
+    bool refused = false;              // connections are refused meanwhile
+    bool gated = false;                // GateOf(kind) opens once the progress shows its first mark
+    std::vector<std::string> targets;  // absolute URLs requested after the page's own; none at all when refused
+    int atLeastMs = 0;                 // the load cannot end before this (a time-out ends it)
+    // The list: 1028 shows title (the caption too), or the failure message when
+    // failure (the caption keeps the title before); the entries as rows says.
+    bool failure = false;
+    std::string title;
+    Rows rows = Rows::none;
+    // The post: 1011 shows text, or, when textPrefix, a proper non-empty prefix of it.
+    std::string text;
+    bool textPrefix = false;
+};
+
+struct Timeouts {
+    int connect = 1000;
+    int silence = 600;
+    int response = 2500;
+};
+
+struct FaultCase {
+    const char* name;
+    Load (*make)(Kind kind, const Good& good);
+    Timeouts timeouts;
+    std::vector<std::string> enterBoard;  // script lines that put the board ID in box 1025
+    std::string boardInPath;               // the board ID as the request target holds it
+};
+void PrintTo(const FaultCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+const std::string& Page(Kind kind, const Good& good) { return kind == Kind::list ? good.listPage : good.postPage; }
+
+std::string PageHead(int status, std::size_t length) {
+    Reply reply;
+    reply.status = status;
+    reply.body = std::string(length, ' ');
+    reply.headers = {"Content-Type: text/html; charset=utf-8"};
+    return loopback::Head(reply);
+}
+
+Answer Serve(int status, const std::string& body) {
+    Reply reply;
+    reply.status = status;
+    reply.body = body;
+    reply.headers = {"Content-Type: text/html; charset=utf-8"};
+    return loopback::Respond(reply);
+}
+
+// The good page, as the loads around the faulty one get it.
+Answer GoodAnswer(Kind kind, const Good& good) { return Serve(200, Page(kind, good)); }
+
+// A load that ends with the page read whole.
+Load ReadsWhole(const Good& good) {
+    Load load;
+    load.title = good.title;
+    load.rows = Rows::all;
+    load.text = good.postText;
+    return load;
+}
+
+// A load that gets nothing usable: the failure message, an empty post text.
+Load GetsNothing() {
+    Load load;
+    load.failure = true;
+    return load;
+}
+
+// Markup that matches no marker, to pad bodies with.
+std::string Filler(std::size_t bytes) {
+    static const std::string piece = "<p>more of the same</p>\n";
+    std::string filler;
+    while (filler.size() < bytes) filler += piece;
+    filler.resize(bytes);
+    return filler;
+}
+
+// text with the first "from" replaced by "to".
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    std::size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// The post's separator line: a blank, CR LF, 14 "━", CR LF.
+std::string Separator() {
+    std::string line = " \r\n";
+    for (int i = 0; i < 14; ++i) line += "\xE2\x94\x81";
+    return line + "\r\n";
+}
+
+// Bytes that are not UTF-8: a byte never used, an overlong '<', a surrogate, a
+// code point above U+10FFFF, a stray continuation byte and a sequence cut short.
+constexpr char kIllFormed[] = "\xFF|\xC0\xBC|\xED\xA0\x80|\xF4\x90\x80\x80|\x80|\xE2\x82|";
+// What they become on the screen: each maximal ill-formed part one U+FFFD, which
+// code page 949 lacks, so one '?'; the overlong '<' is no '<'.
+constexpr char kIllFormedShown[] = "?|??|???|????|?|?|";
+
+const std::vector<FaultCase>& Cases() {
+    static const std::vector<FaultCase> cases = {
+        {"ConnectionRefused",
+         [](Kind, const Good&) {
+             Load load = GetsNothing();
+             load.refused = true;
+             return load;
+         }},
+        {"ResetBeforeTheHeaders",
+         [](Kind, const Good&) {
+             Load load = GetsNothing();
+             load.answers = {{loopback::Reset()}};
+             return load;
+         }},
+        {"ResetMidBody",
+         [](Kind kind, const Good& good) {
+             const std::string& page = Page(kind, good);
+             Load load;
+             load.answers = {{loopback::Send(PageHead(200, page.size()) + page.substr(0, page.size() / 2)),
+                              loopback::WaitForGate(GateOf(kind)), loopback::Reset()}};
+             load.gated = true;
+             load.title = good.title;
+             load.rows = Rows::prefix;
+             load.text = good.postText;
+             load.textPrefix = true;
+             return load;
+         }},
+        {"HeadersThenSilence",
+         [](Kind kind, const Good& good) {
+             Load load = GetsNothing();
+             load.answers = {{loopback::Send(PageHead(200, Page(kind, good).size())), loopback::SilenceUntilClosed()}};
+             load.atLeastMs = Timeouts{}.silence;
+             return load;
+         }},
+        {"ShortBodyTrickledAByteEvery100ms",
+         [](Kind kind, const Good&) {
+             // A title and nothing else; a post of an author and nothing else.
+             std::string body = kind == Kind::list ? "<title>slow</title>"
+                                                   // "닉네임" (nickname) and the author cell
+                                                   : "\xEB\x8B\x89\xEB\x84\xA4\xEC\x9E\x84 nameSearch>slow</td>";
+             Load load;
+             load.answers = {{loopback::Send(PageHead(200, body.size())), loopback::SendSlowly(body, 100)}};
+             load.atLeastMs = static_cast<int>(body.size() - 1) * 100;
+             load.title = "slow";
+             // "이름 : " (name) the author " \r\n"; the title's marker is missing.
+             load.text = "\xEC\x9D\xB4\xEB\xA6\x84 : slow \r\n";
+             return load;
+         },
+         Timeouts{1000, 600, 6000}},
+        {"EndlessBodyFast",
+         [](Kind kind, const Good& good) {
+             Load load = ReadsWhole(good);
+             Reply head;
+             head.framing = Reply::Framing::untilClose;
+             load.answers = {{loopback::Send(loopback::Head(head) + Page(kind, good)),
+                              loopback::SendForever(Filler(4096))}};
+             return load;
+         }},
+        {"EndlessBodyTrickled",
+         [](Kind kind, const Good& good) {
+             Load load = ReadsWhole(good);
+             Reply head;
+             head.framing = Reply::Framing::untilClose;
+             load.answers = {{loopback::Send(loopback::Head(head) + Page(kind, good)),
+                              loopback::SendForever(" ", 100)}};
+             load.atLeastMs = Timeouts{}.response;
+             return load;
+         }},
+        {"TenMegabyteBody",
+         [](Kind kind, const Good& good) {
+             Load load = ReadsWhole(good);
+             const std::string& page = Page(kind, good);
+             load.answers = {Serve(200, page + Filler((10u << 20) - page.size()))};
+             return load;
+         }},
+        {"GzipBomb",
+         [](Kind, const Good&) {
+             // A few KB that inflate to zeros without end: NULs, which the page keeps none of.
+             Load load = GetsNothing();
+             loopback::GzipBomb bomb = loopback::MakeGzipBomb();
+             Reply head;
+             head.gzip = true;
+             head.framing = Reply::Framing::untilClose;
+             load.answers = {{loopback::Send(loopback::Head(head) + bomb.start), loopback::SendForever(bomb.segment)}};
+             return load;
+         }},
+        {"IllFormedUtf8",
+         [](Kind kind, const Good& good) {
+             Load load = ReadsWhole(good);
+             if (kind == Kind::list) {
+                 load.answers = {Serve(200, Replaced(good.listPage, "<title>" + good.title + "</title>",
+                                                     "<title>" + good.title + kIllFormed + "</title>"))};
+                 load.title = good.title + kIllFormedShown;
+             } else {
+                 // At the start of the body, after its first tag.
+                 const std::string marker = "span style=line-height:160";
+                 std::string page = good.postPage;
+                 std::size_t at = page.find('>', page.find(marker));
+                 page.insert(at + 1, kIllFormed);
+                 load.answers = {Serve(200, page)};
+                 load.text = Replaced(good.postText, Separator(), Separator() + kIllFormedShown);
+             }
+             return load;
+         }},
+        {"NulBytes",
+         [](Kind kind, const Good& good) {
+             // The bytes behind a NUL are dropped up to the end of their read; the
+             // next read's are kept. The first part is one read: with its head it is
+             // well under the 1 KiB the layer takes from the socket at a time, and
+             // the second part is sent only once the progress shows that read's mark.
+             Load load = ReadsWhole(good);
+             std::string first, second;
+             if (kind == Kind::list) {
+                 std::size_t title = good.listPage.find("<title>") + 7;
+                 first = good.listPage.substr(0, title) + "before" + std::string(1, '\0') + "dropped";
+                 second = good.listPage.substr(good.listPage.find("</title>"));
+                 load.title = "before";
+             } else {
+                 std::size_t half = 400;
+                 first = good.postPage.substr(0, half) + std::string(1, '\0') + "dropped<";
+                 second = good.postPage.substr(half);
+             }
+             load.answers = {{loopback::Send(PageHead(200, first.size() + second.size()) + first),
+                              loopback::WaitForGate(GateOf(kind)), loopback::Send(second)}};
+             load.gated = true;
+             return load;
+         }},
+        {"Status404WithAPage",
+         [](Kind kind, const Good& good) {
+             // The status is not looked at: the body is the page.
+             Load load = ReadsWhole(good);
+             load.answers = {Serve(404, Page(kind, good))};
+             return load;
+         }},
+        {"Status500WithAnErrorPage",
+         [](Kind, const Good&) {
+             Load load = GetsNothing();
+             load.answers = {Serve(500, sample::ErrorPage())};
+             return load;
+         }},
+        {"RedirectLoop",
+         [](Kind kind, const Good& good) {
+             // Ten redirects are followed; the eleventh answer ends the load as failed.
+             Load load = GetsNothing();
+             std::string self = kind == Kind::list ? "/list.php?page=1&id=cats"
+                                                   : "/list.php?id=cats&no=" + std::to_string(good.postNumber);
+             Reply redirect;
+             redirect.status = 302;
+             redirect.headers = {"Location: " + self};
+             for (int i = 0; i < 11; ++i) load.answers.push_back(loopback::Respond(redirect));
+             for (int i = 0; i < 10; ++i) load.targets.push_back(std::string("http://") + kHost + self);
+             return load;
+         }},
+        {"RedirectToAnotherHost",
+         [](Kind kind, const Good& good) {
+             // Followed, through the same proxy, with the same agent.
+             Load load = ReadsWhole(good);
+             std::string elsewhere = "http://elsewhere.example/moved.php";
+             Reply redirect;
+             redirect.status = 302;
+             redirect.headers = {"Location: " + elsewhere};
+             load.answers = {loopback::Respond(redirect), GoodAnswer(kind, good)};
+             load.targets = {elsewhere};
+             return load;
+         }},
+        {"HeaderLineOfOneMegabyte",
+         [](Kind kind, const Good& good) {
+             // More than any header line the layer takes: the load fails.
+             Load load = GetsNothing();
+             const std::string& page = Page(kind, good);
+             std::string head = PageHead(200, page.size());
+             head.insert(head.find("\r\n") + 2, "X-Filler: " + std::string(1u << 20, 'a') + "\r\n");
+             load.answers = {{loopback::Send(head + page)}};
+             return load;
+         }},
+        {"BoardIdTypedWithReservedBytes",
+         [](Kind kind, const Good& good) {
+             Load load = ReadsWhole(good);
+             load.answers = {GoodAnswer(kind, good)};
+             return load;
+         },
+         Timeouts{}, {"focus 1025", "type a&b#c%d?e/f g"}, "a%26b%23c%25d%3Fe%2Ff%20g"},
+        {"BoardIdWithALineBreak",
+         [](Kind kind, const Good& good) {
+             Load load = ReadsWhole(good);
+             load.answers = {GoodAnswer(kind, good)};
+             return load;
+         },
+         Timeouts{}, {"setjson 1025 \"x&y#z%\\r\\n?/ w\""}, "x%26y%23z%25%0D%0A%3F%2F%20w"},
+    };
+    return cases;
+}
+
+// The request head the program sends for url with agent, as curl writes it
+// through a proxy: the target in absolute form, the host, the agent, and the
+// two headers that ask every cache for a fresh copy.
+std::string RequestHead(const std::string& url, const std::string& agent) {
+    std::size_t hostStart = url.find("//") + 2;
+    std::string host = url.substr(hostStart, url.find('/', hostStart) - hostStart);
+    return "GET " + url + " HTTP/1.1\r\n" + "Host: " + host + "\r\nUser-Agent: " + agent +
+           "\r\nAccept: */*\r\nAccept-Encoding: gzip\r\nProxy-Connection: Keep-Alive\r\n"
+           "Cache-Control: no-cache\r\nPragma: no-cache\r\n\r\n";
+}
+
+class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
+  protected:
+    void SetUp() override {
+        const FaultCase& fault = GetParam();
+        if (fault.enterBoard.empty()) {
+            enterBoard = {std::string("set 1025 ") + kBoard};
+            boardInPath = kBoard;
+        } else {
+            enterBoard = fault.enterBoard;
+            boardInPath = fault.boardInPath;
+        }
+        const Timeouts& t = fault.timeouts;
+        session = std::make_unique<headless::Session>(
+            PQV_HEADLESS, std::vector<std::string>{"http_proxy=" + server.ProxyUrl(), "no_proxy", "NO_PROXY",
+                                                   "PQV_TEST_TIMEOUTS_MS=" + std::to_string(t.connect) + "," +
+                                                       std::to_string(t.silence) + "," + std::to_string(t.response)});
+    }
+
+    std::string ListUrl() const { return std::string("http://") + kHost + "/list.php?page=1&id=" + boardInPath; }
+    std::string PostUrl() const {
+        return std::string("http://") + kHost + "/list.php?id=" + boardInPath +
+               "&no=" + std::to_string(GoodPages().postNumber);
+    }
+
+    // Sends lines and returns the dump that follows, within timeoutMs.
+    headless::Screen Run(const std::vector<std::string>& lines, int timeoutMs) {
+        headless::Screen screen;
+        std::string why;
+        EXPECT_TRUE(session->Send(lines));
+        EXPECT_TRUE(session->AwaitDump(screen, timeoutMs, why)) << why;
+        return screen;
+    }
+
+    void ExpectGoodList(const headless::Screen& screen) {
+        const Good& good = GoodPages();
+        EXPECT_EQ(screen.TopDialog(), 101);
+        EXPECT_EQ(screen.Caption(), good.title);
+        EXPECT_EQ(screen.Text(1028), good.title);
+        EXPECT_EQ(screen.Text(1027), kDone);
+        EXPECT_EQ(screen.Items(1007), good.items);
+    }
+
+    void ExpectGoodPost(const headless::Screen& screen) {
+        EXPECT_EQ(screen.TopDialog(), 130);
+        EXPECT_EQ(screen.Text(1011), GoodPages().postText);
+        EXPECT_EQ(screen.Focus(), 1011);
+    }
+
+    // Refreshes the screen of kind through the fault, checks the load, then
+    // refreshes it again against a good page. Adds the requests it expects.
+    void RefreshThroughFault(Kind kind) {
+        const FaultCase& fault = GetParam();
+        const Good& good = GoodPages();
+        SCOPED_TRACE(kind == Kind::list ? "the list's load" : "the post's load");
+        Load load = fault.make(kind, good);
+        std::string url = kind == Kind::list ? ListUrl() : PostUrl();
+        std::string agent = kind == Kind::list ? "HTTPTEST" : "HTTPTEST2";
+        for (Answer& answer : load.answers) server.Script(std::move(answer));
+        if (load.refused) {
+            server.Refuse();
+        } else {
+            expected.push_back(RequestHead(url, agent));
+            for (const std::string& target : load.targets) expected.push_back(RequestHead(target, agent));
+        }
+
+        ASSERT_TRUE(session->ResetPeak());
+        headless::Footprint before = session->Look();
+        auto start = headless::Session::Clock::now();
+        ASSERT_TRUE(session->Send({"command 32778", "wait", "dump"}));
+        std::string why;
+        if (load.gated) {
+            std::string mark = std::string("{\"event\":\"text\",\"screen\":") + (kind == Kind::list ? "101" : "130") +
+                               ",\"id\":" + (kind == Kind::list ? "1027" : "1011") + ",\"text\":\"" + kFirstMark +
+                               "\"}";
+            std::string line;
+            ASSERT_TRUE(session->AwaitLine([&](const std::string& text) { return text == mark; },
+                                           fault.timeouts.response, line, why))
+                << why;
+            server.OpenGate(GateOf(kind));
+        }
+        headless::Screen screen;
+        ASSERT_TRUE(session->AwaitDump(screen, fault.timeouts.response + kSlackMs * 2, why)) << why;
+        long elapsedMs = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               headless::Session::Clock::now() - start)
+                                               .count());
+        headless::Footprint after = session->Look();
+
+        EXPECT_LE(elapsedMs, fault.timeouts.response + kSlackMs) << "the load outlasted its time-outs";
+        // The two processes' clocks are read at whole milliseconds, a few apart.
+        EXPECT_GE(elapsedMs, load.atLeastMs - kClockToleranceMs) << "the load ended before its time-out";
+        ASSERT_GT(after.peakResident, 0);
+        long growth = after.peakResident - before.resident;
+        EXPECT_LE(growth, kMostGrowthKib) << "peak memory " << after.peakResident << " KiB, from " << before.resident;
+        std::printf("%s, %s: %ld ms, peak %ld KiB (+%ld), stack %ld KiB, private dirty %ld KiB\n", fault.name,
+                    kind == Kind::list ? "list" : "post", elapsedMs, after.peakResident, growth, after.stack,
+                    after.privateDirty);
+
+        if (kind == Kind::list) {
+            EXPECT_EQ(screen.TopDialog(), 101);
+            EXPECT_EQ(screen.Text(1027), kDone);
+            EXPECT_EQ(screen.Text(1014), "1");
+            if (load.failure) {
+                EXPECT_EQ(screen.Text(1028), kFailureMessage);
+                EXPECT_EQ(screen.Caption(), good.title) << "the caption keeps the page before";
+            } else {
+                EXPECT_EQ(screen.Text(1028), load.title);
+                EXPECT_EQ(screen.Caption(), load.title);
+            }
+            std::vector<std::string> items = screen.Items(1007);
+            switch (load.rows) {
+                case Rows::none:
+                    EXPECT_TRUE(items.empty()) << items.size() << " entries";
+                    break;
+                case Rows::all:
+                    EXPECT_EQ(items, good.items);
+                    break;
+                case Rows::prefix:
+                    EXPECT_FALSE(items.empty());
+                    EXPECT_LT(items.size(), good.items.size());
+                    items.resize(std::min(items.size(), good.items.size()));
+                    EXPECT_EQ(items, std::vector<std::string>(good.items.begin(), good.items.begin() +
+                                                                                      static_cast<long>(items.size())));
+                    break;
+            }
+        } else {
+            EXPECT_EQ(screen.TopDialog(), 130);
+            EXPECT_EQ(screen.Focus(), 1011);
+            std::string text = screen.Text(1011);
+            if (load.textPrefix) {
+                EXPECT_FALSE(text.empty());
+                EXPECT_LT(text.size(), load.text.size());
+                EXPECT_EQ(load.text.compare(0, text.size(), text), 0) << "not a prefix of the post: " << text;
+            } else {
+                EXPECT_EQ(text, load.text);
+            }
+        }
+
+        // The next load works as ever.
+        if (load.refused) server.Listen();
+        server.Script(GoodAnswer(kind, good));
+        expected.push_back(RequestHead(url, agent));
+        headless::Screen again = Run({"command 32778", "wait", "dump"}, 10000);
+        if (kind == Kind::list) ExpectGoodList(again);
+        else ExpectGoodPost(again);
+    }
+
+    loopback::Server server;
+    std::unique_ptr<headless::Session> session;
+    std::vector<std::string> enterBoard;
+    std::string boardInPath;
+    std::vector<std::string> expected;  // the request heads the server must have seen, in order
+};
+
+TEST_P(FaultMatrixTest, ScreensShowWhatArrivedAndTheNextLoadWorks) {
+    const Good& good = GoodPages();
+    ASSERT_NE(good.listPage.find("<title>" + good.title + "</title>"), std::string::npos);
+    ASSERT_TRUE(session->Started());
+    ASSERT_TRUE(session->Send({"trace on"}));
+
+    // Open the board and a post on good pages first: the loads below are refreshes.
+    server.Script(GoodAnswer(Kind::list, good));
+    expected.push_back(RequestHead(ListUrl(), "HTTPTEST"));
+    std::vector<std::string> open = enterBoard;
+    open.insert(open.end(), {"command 1022", "wait", "dump"});
+    ExpectGoodList(Run(open, 10000));
+
+    RefreshThroughFault(Kind::list);
+
+    server.Script(GoodAnswer(Kind::post, good));
+    expected.push_back(RequestHead(PostUrl(), "HTTPTEST2"));
+    ExpectGoodPost(Run({"select 1007 0", "dblclick 1007", "wait", "dump"}, 10000));
+
+    RefreshThroughFault(Kind::post);
+
+    // Back to the list, as it was, and out.
+    ExpectGoodList(Run({"command 32775", "dump"}, 10000));
+    ASSERT_TRUE(session->Send({"command 2", "command 2"}));
+    EXPECT_EQ(session->Finish(10000), 0) << session->Errors();
+
+    std::vector<std::string> requests = server.Requests();
+    for (std::size_t i = 0; i < std::max(requests.size(), expected.size()); ++i) {
+        SCOPED_TRACE("request " + std::to_string(i + 1));
+        EXPECT_EQ(i < requests.size() ? requests[i] : "<none>", i < expected.size() ? expected[i] : "<none>");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrix, FaultMatrixTest, ::testing::ValuesIn(Cases()), CaseName());
+
+// The time-out seam takes three numbers of milliseconds and nothing else: the
+// program refuses anything else before it starts rather than run with a guess.
+TEST(TimeoutSeamTest, AnythingButThreeTimeoutsEndsTheProgramWithTwo) {
+    for (const char* value : {"", "600,600", "1,2,3,4", "a,b,c", "0,600,600", "600,,600", "600,600,600 ", "-1,5,5"}) {
+        SCOPED_TRACE(std::string("PQV_TEST_TIMEOUTS_MS=") + value);
+        ChildResult run = RunChild(PQV_HEADLESS, {}, {std::string("PQV_TEST_TIMEOUTS_MS=") + value}, "dump\n", 10000);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.output, "");
+        EXPECT_NE(run.errors.find("PQV_TEST_TIMEOUTS_MS"), std::string::npos) << run.errors;
+    }
+    ChildResult run = RunChild(PQV_HEADLESS, {}, {"PQV_TEST_TIMEOUTS_MS=1,2,3"}, "command 2\n", 10000);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+}
+
+}  // namespace

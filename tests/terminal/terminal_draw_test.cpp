@@ -1,0 +1,204 @@
+// Drawing for the terminal: what each character of page content is sent as,
+// whole characters only at a control's edge, and the screens as curses is asked
+// to draw them (caption, controls, bar, open menu, notice).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/front/terminal/stand_in.h"
+#include "platform/front/terminal/terminal_draw.h"
+#include "platform/user/shell/softkey_bar.h"
+#include "tests/support/case_name.h"
+#include "tests/terminal/terminal_support.h"
+#include "ui/resources/resource.h"
+
+namespace {
+
+using namespace terminal_test;
+
+struct FormCase {
+    const char* name;
+    char32_t character;
+    int libraryWidth;  // what wcwidth says
+    DrawnKind kind;
+    char32_t glyph;
+    int cells;
+};
+
+class DrawnFormTest : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(DrawnFormTest, SendsTheCharacterOrAStandInOfItsCells) {
+    const FormCase& c = GetParam();
+    DrawnCharacter form = DrawnFormOf(c.character, c.libraryWidth);
+    EXPECT_EQ(form.kind, c.kind);
+    EXPECT_EQ(form.glyph, c.glyph);
+    EXPECT_EQ(form.cells, c.cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, DrawnFormTest,
+    ::testing::Values(
+        FormCase{"Letter", U'a', 1, DrawnKind::Character, U'a', 1},
+        FormCase{"Hangul", 0xD55C, 2, DrawnKind::Character, 0xD55C, 2},
+        FormCase{"Escape", 0x1B, -1, DrawnKind::StandIn, 0x241B, 1},
+        FormCase{"Bell", 0x07, -1, DrawnKind::StandIn, 0x2407, 1},
+        FormCase{"CarriageReturn", 0x0D, -1, DrawnKind::StandIn, 0x240D, 1},
+        FormCase{"Null", 0x00, 0, DrawnKind::StandIn, 0x2400, 1},
+        FormCase{"Delete", 0x7F, -1, DrawnKind::StandIn, 0x2421, 1},
+        FormCase{"ControlSequenceIntroducer", 0x9B, -1, DrawnKind::StandIn, kStandInOneCell, 1},
+        FormCase{"LoneSurrogate", 0xDC00, -1, DrawnKind::StandIn, kStandInOneCell, 1},
+        FormCase{"Noncharacter", 0xFFFF, -1, DrawnKind::StandIn, kStandInOneCell, 1},
+        FormCase{"UnassignedToTheLibrary", 0x0378, -1, DrawnKind::StandIn, kStandInOneCell, 1},
+        FormCase{"WideButNarrowToTheLibrary", 0x1F914, 1, DrawnKind::StandIn, kStandInTwoCells, 2},
+        FormCase{"CombiningAcute", 0x0301, 0, DrawnKind::Mark, 0x0301, 0},
+        FormCase{"RightToLeftOverrideLeftOut", 0x202E, 0, DrawnKind::Nothing, 0, 0},
+        FormCase{"VariationSelectorLeftOut", 0xFE0F, 0, DrawnKind::Nothing, 0, 0},
+        FormCase{"HeavyLineInOneCell", 0x2501, 1, DrawnKind::Character, 0x2501, 1}),
+    CaseName());
+
+TEST(DrawnFormTest, AnAmbiguousCharacterInTwoCellsIsDrawnOverBlanks) {
+    SetAmbiguousCells(2);
+    DrawnCharacter form = DrawnFormOf(0x25B7, 1);
+    SetAmbiguousCells(1);
+    EXPECT_EQ(form.kind, DrawnKind::Overlay);
+    EXPECT_EQ(form.glyph, 0x25B7u);
+    EXPECT_EQ(form.cells, 2);
+}
+
+class DrawTextTest : public ::testing::Test {
+  protected:
+    RecordingCurses curses{3, 20};
+    Drawing drawing;
+};
+
+TEST_F(DrawTextTest, StopsBeforeACharacterThatWouldNotFitWhole) {
+    // 가나다 in five cells: 가나, and nothing of 다.
+    int used = DrawText(0, 0, 5, u"\uac00\ub098\ub2e4", 0, 3, 0, &drawing);
+    EXPECT_EQ(used, 4);
+    EXPECT_EQ(curses.grid.At(0, 0), 0xAC00u);
+    EXPECT_EQ(curses.grid.At(0, 2), 0xB098u);
+    EXPECT_EQ(curses.grid.At(0, 4), U' ');
+    EXPECT_EQ(curses.grid.outOfBounds, 0);
+    // A surrogate pair is one wide character; a lone half is a stand-in.
+    std::u16string text = {u'a', 0xD83E, 0xDD14, 0xD800, u'b'};
+    used = DrawText(1, 0, 20, text, 0, text.size(), 0, &drawing);
+    EXPECT_EQ(used, 5);
+    EXPECT_EQ(curses.grid.At(1, 1), 0x1F914u);
+    EXPECT_EQ(curses.grid.At(1, 3), kStandInOneCell);
+    EXPECT_EQ(curses.grid.At(1, 4), U'b');
+}
+
+TEST_F(DrawTextTest, NeverSendsAControlCharacter) {
+    std::u16string hostile = u"\x1b]0;pwned\x07\x1b[2J\u009b31m\r\n";
+    DrawText(0, 0, 20, hostile, 0, hostile.size(), 0, &drawing);
+    for (int column = 0; column < 20; ++column) {
+        char32_t c = curses.grid.At(0, column);
+        EXPECT_FALSE(c < 0x20 || (c >= 0x7F && c <= 0x9F)) << "column " << column;
+    }
+    EXPECT_EQ(curses.grid.Line(0).substr(0, 3), "\xe2\x90\x9b");  // ␛
+}
+
+TEST_F(DrawTextTest, AmbiguousCharactersMeasuredWideAreOverlaidAndNeverSpill) {
+    SetAmbiguousCells(2);
+    int used = DrawText(0, 0, 5, u"\u2501\u2501\u2501", 0, 3, 0, &drawing);
+    SetAmbiguousCells(1);
+    EXPECT_EQ(used, 4);
+    ASSERT_EQ(drawing.overlays.size(), 2u);
+    EXPECT_EQ(drawing.overlays[1].column, 2);
+    for (int column = 0; column < 5; ++column) EXPECT_EQ(curses.grid.At(0, column), U' ');
+    std::string bytes = OverlayBytes(drawing.overlays);
+    EXPECT_EQ(bytes.substr(0, 15), "\x1b" "7\x1b[1;1H\x1b[0m\xe2\x94\x81");
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\x1b" "8");
+}
+
+class DrawScreenTest : public ::testing::Test {
+  protected:
+    Grid Draw(HWND screen, int rows, int columns) {
+        RecordingCurses curses(rows, columns);
+        ScreenLayout layout = LayOutDialog(screen, rows, columns);
+        ApplyLayout(screen, layout);
+        Drawing drawing;
+        DrawTerminal(screen, layout, rows, columns, Looks{}, &drawing);
+        cursor = drawing;
+        return curses.grid;
+    }
+    user_test::ScriptedFrontEnd front;
+    Drawing cursor;
+};
+
+TEST_F(DrawScreenTest, TheListScreenShowsCaptionRowsFieldsAndSoftKeys) {
+    HWND list = MakeScreen(IDD_LIST);
+    SetWindowTextW(list, u"\uc694\ub9ac \uac24\ub7ec\ub9ac");  // 요리 갤러리
+    HWND rows = GetDlgItem(list, IDC_LIST_ROWS);
+    // A title wider than the list: cut before the character that would not fit.
+    std::u16string longTitle;
+    for (int i = 0; i < 60; ++i) longTitle += u'\ud55c';  // 한 x 60: 120 cells
+    SendMessageW(rows, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(longTitle.c_str()));
+    SendMessageW(rows, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"a\x1b[2Jb"));
+    SetDlgItemTextW(list, IDC_ROW_NUMBER, u"48213");
+    SetDlgItemTextW(list, IDC_ROW_AUTHOR, u"\ubc25\ub3c4\ub451");  // 밥도둑
+    SetDlgItemTextW(list, IDC_LIST_STATUS, u"\uc644\ub8cc");       // 완료
+    HWND bar = nullptr;
+    SHMENUBARINFO info{};
+    info.cbSize = sizeof info;
+    info.hwndParent = list;
+    info.dwFlags = SHCMBF_HMENU;
+    info.nToolBarId = IDM_LIST;
+    info.hInstRes = nullptr;
+    if (SHCreateMenuBar(&info)) bar = info.hwndMB;
+    ASSERT_NE(bar, nullptr);
+
+    Grid grid = Draw(list, 24, 80);
+    EXPECT_EQ(grid.outOfBounds, 0) << grid.Text();
+    EXPECT_EQ(grid.Line(0).rfind(" \xec\x9a\x94\xeb\xa6\xac", 0), 0u);  // " 요리" on the caption line
+    ScreenLayout layout = LayOutDialog(list, 24, 80);
+    const Placement* list_ = PlacementOf(layout, rows);
+    ASSERT_NE(list_, nullptr);
+    // The first entry: 39 syllables in 79 cells (the scroll bar takes the last),
+    // and the 80th cell is not half of a 40th.
+    int row = list_->cells.row;
+    int syllables = 0;
+    for (int column = 0; column < 80; ++column) syllables += grid.At(row, column) == 0xD55C ? 1 : 0;
+    EXPECT_EQ(syllables, 39);
+    EXPECT_EQ(grid.At(row, 78), U' ');
+    EXPECT_EQ(grid.Line(row + 1).substr(0, 5), "a\xe2\x90\x9b[");  // a␛[
+    std::string text = grid.Text();
+    EXPECT_NE(text.find("48213"), std::string::npos);
+    EXPECT_NE(text.find("\xeb\xb0\xa5\xeb\x8f\x84\xeb\x91\x91"), std::string::npos);  // 밥도둑
+    EXPECT_EQ(grid.Line(23).rfind(" F1 \xec\x8b\xa4\xed\x96\x89", 0), 0u);           // " F1 실행"
+    std::string barLine = grid.Line(23);
+    EXPECT_EQ(barLine.substr(barLine.size() - 10), "\xeb\x8b\xa4\xec\x9d\x8c F2 ");  // "다음 F2 "
+    EXPECT_EQ(grid.LookAt(23, 40), cell_look::kReverse);  // monochrome: the bar in reverse video
+
+    // The left key's menu over the bar, above the key, numbered.
+    SendMessageW(bar, SKB_PRESS, 0, 0);
+    grid = Draw(list, 24, 80);
+    EXPECT_EQ(grid.Line(20).rfind(" 1 \xec\x83\x88\xeb\xa1\x9c\xea\xb3\xa0\xec\xb9\xa8", 0), 0u);  // " 1 새로고침"
+    EXPECT_EQ(grid.Line(22).rfind(" 3 \xeb\x82\x98\xea\xb0\x80\xea\xb8\xb0", 0), 0u);              // " 3 나가기"
+    EXPECT_FALSE(cursor.cursorShown);
+}
+
+TEST_F(DrawScreenTest, TheCaretIsOnTheBoardIdBoxWhenItHasTheFocus) {
+    HWND start = MakeScreen(IDD_START);
+    HWND box = GetDlgItem(start, IDC_BOARD_ID);
+    SetFocus(box);
+    for (char16_t unit : std::u16string(u"\uac00a")) SendMessageW(box, WM_CHAR, unit, 1);  // 가a
+    Grid grid = Draw(start, 24, 80);
+    ASSERT_TRUE(cursor.cursorShown);
+    ScreenLayout layout = LayOutDialog(start, 24, 80);
+    const Placement* place = PlacementOf(layout, box);
+    EXPECT_EQ(cursor.cursorRow, place->cells.row);
+    EXPECT_EQ(cursor.cursorColumn, place->cells.column + 3);  // after two cells and one
+    EXPECT_EQ(grid.At(place->cells.row, place->cells.column + 3), U'_');
+}
+
+TEST_F(DrawScreenTest, ATerminalTooSmallShowsANoticeWithTheLeastSize) {
+    HWND list = MakeScreen(IDD_LIST);
+    Grid grid = Draw(list, 10, 30);
+    std::string text = grid.Text();
+    EXPECT_NE(text.find("\xec\xb0\xbd\xec\x9d\xb4 \xeb\x84\x88\xeb\xac\xb4"), std::string::npos);  // 창이 너무
+    EXPECT_NE(text.find("40x12"), std::string::npos);
+    EXPECT_EQ(grid.outOfBounds, 0);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// The terminal's input and process edges: keys as input events, the command
+// line, the cursor position report that measures ambiguous width, and what
+// Ctrl+C and the ending signals do to a load and to the program.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "platform/front/terminal/ambiguous_width.h"
+#include "platform/front/terminal/command_line.h"
+#include "platform/front/terminal/terminal_keys.h"
+#include "platform/front/terminal/terminal_signals.h"
+#include "platform/sys/sys.h"
+#include "tests/support/case_name.h"
+
+namespace {
+
+CursesInput Character(std::uint32_t c) {
+    CursesInput input;
+    input.kind = CursesInput::Kind::Character;
+    input.character = c;
+    return input;
+}
+
+CursesInput Key(TerminalKey key) {
+    CursesInput input;
+    input.kind = CursesInput::Kind::Key;
+    input.key = key;
+    return input;
+}
+
+TerminalKey Function(int n) {
+    return static_cast<TerminalKey>(static_cast<unsigned>(TerminalKey::Function1) + static_cast<unsigned>(n - 1));
+}
+
+// An event written short: K<vk>, S<vk> (with Shift), C<unit>, F<soft key>, M<item>.
+std::string Describe(const InputEvent& event) {
+    switch (event.kind) {
+        case InputKind::Key: return (event.shift ? "S" : "K") + std::to_string(event.key);
+        case InputKind::Character: return "C" + std::to_string(event.character);
+        case InputKind::SoftKey: return "F" + std::to_string(event.index);
+        case InputKind::MenuItem: return "M" + std::to_string(event.index);
+        default: return "?";
+    }
+}
+
+struct KeyCase {
+    const char* name;
+    CursesInput input;
+    CursesInput afterEscape;
+    bool menuOpen;
+    std::vector<std::string> events;
+};
+
+class TerminalKeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(TerminalKeyTest, BecomesTheseEvents) {
+    const KeyCase& c = GetParam();
+    MenuState menu;
+    menu.open = c.menuOpen;
+    menu.items = 3;
+    std::vector<InputEvent> events;
+    EventsOfInput(c.input, c.afterEscape, menu, &events);
+    std::vector<std::string> described;
+    for (const InputEvent& event : events) described.push_back(Describe(event));
+    EXPECT_EQ(described, c.events);
+}
+
+const CursesInput kNothing;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TerminalKeyTest,
+    ::testing::Values(
+        KeyCase{"F1IsTheLeftSoftKey", Key(Function(1)), kNothing, false, {"F0"}},
+        KeyCase{"F2IsTheRightSoftKey", Key(Function(2)), kNothing, false, {"F1"}},
+        KeyCase{"F3AndF4TooForTerminalsThatKeepF1", Key(Function(3)), kNothing, false, {"F0"}},
+        KeyCase{"F4", Key(Function(4)), kNothing, false, {"F1"}},
+        KeyCase{"AltOneIsTheLeftSoftKey", Character(0x1B), Character('1'), false, {"F0"}},
+        KeyCase{"AltTwoIsTheRightSoftKey", Character(0x1B), Character('2'), false, {"F1"}},
+        KeyCase{"OtherAltKeysAreDropped", Character(0x1B), Character('x'), false, {}},
+        KeyCase{"ALoneEscapeCancels", Character(0x1B), kNothing, false, {"K27"}},
+        KeyCase{"TwoEscapesAtOnceAreTwo", Character(0x1B), Character(0x1B), false, {"K27", "K27"}},
+        KeyCase{"EscapeAndAKeyAtOnce", Character(0x1B), Key(TerminalKey::Down), false, {"K27", "K40"}},
+        KeyCase{"TabMovesOn", Character(0x09), kNothing, false, {"K9"}},
+        KeyCase{"ShiftTabMovesBack", Key(TerminalKey::BackTab), kNothing, false, {"S9"}},
+        KeyCase{"EnterAsCarriageReturn", Character(0x0D), kNothing, false, {"K13"}},
+        KeyCase{"EnterOfTheKeypad", Key(TerminalKey::Enter), kNothing, false, {"K13"}},
+        KeyCase{"BackspaceAsDelete", Character(0x7F), kNothing, false, {"K8"}},
+        KeyCase{"BackspaceKey", Key(TerminalKey::Backspace), kNothing, false, {"K8"}},
+        KeyCase{"DeleteKey", Key(TerminalKey::Delete), kNothing, false, {"K46"}},
+        KeyCase{"PageDown", Key(TerminalKey::PageDown), kNothing, false, {"K34"}},
+        KeyCase{"Home", Key(TerminalKey::Home), kNothing, false, {"K36"}},
+        KeyCase{"Up", Key(TerminalKey::Up), kNothing, false, {"K38"}},
+        KeyCase{"HangulSyllable", Character(0xD55C), kNothing, false, {"C54620"}},
+        KeyCase{"BeyondTheBmpAsASurrogatePair", Character(0x1F600), kNothing, false, {"C55357", "C56832"}},
+        KeyCase{"OtherControlCharactersAreDropped", Character(0x01), kNothing, false, {}},
+        KeyCase{"ASurrogateAloneIsDropped", Character(0xD800), kNothing, false, {}},
+        KeyCase{"ADigitIsTypedWithNoMenuOpen", Character('2'), kNothing, false, {"C50"}},
+        KeyCase{"ADigitChoosesInAnOpenMenu", Character('2'), kNothing, true, {"M1"}},
+        KeyCase{"ADigitPastTheMenuIsDropped", Character('4'), kNothing, true, {}},
+        KeyCase{"ArrowsGoToAnOpenMenu", Key(TerminalKey::Down), kNothing, true, {"K40"}},
+        KeyCase{"OtherFunctionKeysDoNothing", Key(Function(5)), kNothing, false, {}}),
+    CaseName());
+
+TEST(CommandLineTest, AnswersHelpAndVersionAndRefusesTheRest) {
+    const char* none[] = {"pocket-quenvale"};
+    EXPECT_TRUE(AnswerCommandLine(1, none).run);
+
+    const char* help[] = {"pocket-quenvale", "--help"};
+    CommandLineAnswer answer = AnswerCommandLine(2, help);
+    EXPECT_FALSE(answer.run);
+    EXPECT_EQ(answer.status, 0);
+    EXPECT_EQ(answer.output.rfind("Usage: pocket-quenvale", 0), 0u);
+    EXPECT_NE(answer.output.find("F3 or Alt+1"), std::string::npos);
+    EXPECT_TRUE(answer.errors.empty());
+
+    const char* version[] = {"pocket-quenvale", "--version"};
+    answer = AnswerCommandLine(2, version);
+    EXPECT_EQ(answer.status, 0);
+    EXPECT_EQ(answer.output.rfind("pocket-quenvale ", 0), 0u);
+
+    const char* unknown[] = {"pocket-quenvale", "--board", "cooking"};
+    answer = AnswerCommandLine(3, unknown);
+    EXPECT_FALSE(answer.run);
+    EXPECT_EQ(answer.status, 2);
+    EXPECT_TRUE(answer.output.empty());
+    EXPECT_NE(answer.errors.find("Usage:"), std::string::npos);
+
+    const char* extra[] = {"pocket-quenvale", "--help", "x"};
+    EXPECT_EQ(AnswerCommandLine(3, extra).status, 2);
+}
+
+struct ReportCase {
+    const char* name;
+    const char* bytes;
+    int column;
+};
+
+class CursorReportTest : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(CursorReportTest, ReadsTheColumn) {
+    const ReportCase& c = GetParam();
+    EXPECT_EQ(ReportedColumn(c.bytes, static_cast<int>(std::string(c.bytes).size())), c.column);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, CursorReportTest,
+    ::testing::Values(ReportCase{"OneCell", "\x1b[5;2R", 2}, ReportCase{"TwoCells", "\x1b[24;3R", 3},
+                      ReportCase{"AfterTypedKeys", "ab\x1b[1;3R", 3}, ReportCase{"WideColumn", "\x1b[1;120R", 120},
+                      ReportCase{"NoRow", "\x1b[;3R", -1}, ReportCase{"NoEscape", "[5;2R", -1},
+                      ReportCase{"NotEnded", "\x1b[5;2", -1}, ReportCase{"NoColumn", "\x1b[5;R", -1}),
+    CaseName());
+
+TEST(AmbiguousWidthTest, TheSettingWinsAndNoTerminalCountsOneCell) {
+    sys.getenv = [](const char* name) -> const char* {
+        return std::string(name) == "PQV_AMBIGUOUS_WIDTH" ? "2" : nullptr;
+    };
+    const char* how = "";
+    EXPECT_EQ(AmbiguousWidthOfTerminal(&how), 2);
+    EXPECT_STREQ(how, "PQV_AMBIGUOUS_WIDTH");
+    sys.getenv = [](const char*) -> const char* { return "3"; };  // not a width: measured instead
+    sys.isatty = [](int) { return 0; };
+    EXPECT_EQ(AmbiguousWidthOfTerminal(&how), 1);
+    EXPECT_STREQ(how, "not a terminal");
+    sys = defaultSysCalls;
+}
+
+// A terminal that answers each cursor position request as one that shows the
+// ambiguous characters in two cells.
+TEST(AmbiguousWidthTest, MeasuresWhatTheTerminalReports) {
+    static std::string written;
+    static std::string answer;
+    written.clear();
+    answer.clear();
+    sys.getenv = [](const char*) -> const char* { return nullptr; };
+    sys.isatty = [](int) { return 1; };
+    sys.tcgetattr = [](int, struct termios* modes) {
+        *modes = termios{};
+        return 0;
+    };
+    sys.tcsetattr = [](int, int, const struct termios*) { return 0; };
+    sys.write = [](int, const void* bytes, std::size_t length) -> ssize_t {
+        written.append(static_cast<const char*>(bytes), length);
+        if (written.size() >= 4 && written.compare(written.size() - 4, 4, "\x1b[6n") == 0) answer += "\x1b[7;3R";
+        return static_cast<ssize_t>(length);
+    };
+    sys.poll = [](struct pollfd*, nfds_t, int) { return answer.empty() ? 0 : 1; };
+    sys.read = [](int, void* buffer, std::size_t) -> ssize_t {
+        if (answer.empty()) return 0;
+        *static_cast<char*>(buffer) = answer[0];
+        answer.erase(0, 1);
+        return 1;
+    };
+    const char* how = "";
+    EXPECT_EQ(AmbiguousWidthOfTerminal(&how), 2);
+    EXPECT_STREQ(how, "measured");
+    EXPECT_NE(written.find("\r\xe2\x94\x81\x1b[6n"), std::string::npos);  // ━ then the request
+    EXPECT_NE(written.find("\r\xe2\x96\xb7\x1b[6n"), std::string::npos);  // ▷ then the request
+    EXPECT_EQ(written.substr(written.size() - 4), "\r\x1b[K");           // the line cleared
+    // A terminal that never answers: one cell, after the wait.
+    sys.write = [](int, const void*, std::size_t length) -> ssize_t { return static_cast<ssize_t>(length); };
+    sys.poll = [](struct pollfd*, nfds_t, int) { return 0; };
+    std::uint64_t clock = 0;
+    static std::uint64_t* now = &clock;
+    sys.nowMilliseconds = [] { return *now += 50; };
+    EXPECT_EQ(AmbiguousWidthOfTerminal(&how), 1);
+    EXPECT_STREQ(how, "no answer");
+    sys = defaultSysCalls;
+}
+
+class TerminalSignalTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(InstallTerminalSignals()); }
+    void TearDown() override { RemoveTerminalSignals(); }
+};
+
+TEST_F(TerminalSignalTest, CtrlCDuringALoadGivesUpItsTransferOnceAndIsNotQueued) {
+    NoteInputWait();
+    EXPECT_FALSE(TerminalAbandonsTransfer());  // a transfer waits: a load runs
+    std::raise(SIGINT);
+    EXPECT_TRUE(TerminalAbandonsTransfer());
+    EXPECT_FALSE(TerminalAbandonsTransfer());  // once
+    EXPECT_EQ(QuitSignal(), 0);                // the program goes on
+    NoteInputWait();
+    EXPECT_EQ(QuitSignal(), 0);
+}
+
+TEST_F(TerminalSignalTest, CtrlCWithNoLoadEndsTheProgramAndWakesTheWait) {
+    NoteInputWait();
+    std::raise(SIGINT);
+    EXPECT_EQ(QuitSignal(), SIGINT);
+    struct pollfd wake = {SignalWakeDescriptor(), POLLIN, 0};
+    EXPECT_EQ(poll(&wake, 1, 0), 1);
+    DrainSignalWake();
+    EXPECT_EQ(poll(&wake, 1, 0), 0);
+    // A load that starts now gives up at once: the program is ending.
+    EXPECT_TRUE(TerminalAbandonsTransfer());
+}
+
+TEST_F(TerminalSignalTest, TerminateAndHangUpEndTheProgramEvenDuringALoad) {
+    EXPECT_FALSE(TerminalAbandonsTransfer());
+    std::raise(SIGTERM);
+    EXPECT_EQ(QuitSignal(), SIGTERM);
+    EXPECT_TRUE(TerminalAbandonsTransfer());
+    std::raise(SIGHUP);
+    EXPECT_EQ(QuitSignal(), SIGTERM);  // the first one stands
+}
+
+TEST_F(TerminalSignalTest, AResizeIsTakenOnce) {
+    EXPECT_FALSE(TakeResize());
+    std::raise(SIGWINCH);
+    EXPECT_TRUE(TakeResize());
+    EXPECT_FALSE(TakeResize());
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// The reader in a real terminal (tmux at 80x24), end to end against boards on
+// 127.0.0.1: a whole read from board ID to exit; a post whose body carries
+// escape sequences that must not reach the terminal; a resize in the middle of
+// a list; Ctrl+C giving up a slow load and then ending the program.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/loopback_server.h"
+#include "tests/terminal/tmux_session.h"
+#include "tools/sample_board/sample_board.h"
+#include "tools/sample_host/sample_host.h"
+
+namespace {
+
+using namespace terminal_test;
+
+#ifdef PQV_TERMINAL_PROGRAM
+
+// The first row of a list page that the list stores (notices are not stored).
+sample::ListRow FirstRow(const std::string& board, int page) {
+    for (const sample::ListRow& row : sample::ListOf(board, page).rows)
+        if (!row.notice) return row;
+    return sample::ListRow{};
+}
+
+// text as a regular expression that matches it literally.
+std::string Literally(const std::string& text) {
+    static const std::string special = "\\^$.|?*+()[]{}";
+    std::string out;
+    for (char c : text) {
+        if (special.find(c) != std::string::npos) out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// The environment the reader runs with: the board host reached through the
+// given proxy, a UTF-8 locale, and unless measured, ambiguous characters in one
+// cell as tmux shows them.
+std::vector<std::string> ReaderEnvironment(const std::string& proxy, bool measureWidth = false) {
+    std::vector<std::string> environment = {"http_proxy=" + proxy, "no_proxy=", "NO_PROXY=", "LANG=C.UTF-8",
+                                            "LC_ALL=C.UTF-8"};
+    environment.push_back(measureWidth ? "PQV_AMBIGUOUS_WIDTH=" : "PQV_AMBIGUOUS_WIDTH=1");
+    return environment;
+}
+
+class TerminalSessionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (TmuxProgram().empty()) GTEST_SKIP() << "tmux is not installed";
+    }
+
+    // Starts the sample board host with options; its proxy URL.
+    std::string StartHost(sample::HostOptions options = sample::DefaultHostOptions()) {
+        host_ = std::make_unique<sample::SampleHost>(options);
+        std::string error;
+        EXPECT_TRUE(host_->Start(error)) << error;
+        return "http://" + host_->Endpoint();
+    }
+
+    // Waits until the program has ended and checks the terminal was put back.
+    static void ExpectEndedRestored(const TmuxSession& session, const std::string& status) {
+        std::string pane;
+        EXPECT_TRUE(session.WaitForText("exit=" + status, &pane)) << pane;
+        EXPECT_NE(pane.find("modes restored"), std::string::npos) << pane;
+        EXPECT_EQ(session.Display("#{alternate_on}"), "0");
+    }
+
+    std::unique_ptr<sample::SampleHost> host_;
+};
+
+TEST_F(TerminalSessionTest, AWholeReadFromBoardIdToExit) {
+    std::string proxy = StartHost();
+    // The width of "━" measured with tmux: its answer must not turn into typing.
+    TmuxSession session(80, 24, ReaderEnvironment(proxy, true), PQV_TERMINAL_PROGRAM);
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(session.WaitForText("\xea\xb2\x8c\xec\x8b\x9c\xed\x8c\x90 ID", &pane)) << pane;  // 게시판 ID
+    EXPECT_EQ(session.Display("#{alternate_on}"), "1");
+
+    // The list: titles and the status line's "완료".
+    session.Type("cooking");
+    session.Keys({"Enter"});
+    sample::ListRow first = FirstRow("cooking", 1);
+    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
+        return shown.find(first.title) != std::string::npos && shown.find("\xec\x99\x84\xeb\xa3\x8c") != std::string::npos;
+    }, &pane)) << pane;
+    EXPECT_NE(pane.find(" F1 \xec\x8b\xa4\xed\x96\x89"), std::string::npos) << pane;  // " F1 실행"
+    EXPECT_NE(pane.find("\xeb\x8b\xa4\xec\x9d\x8c F2"), std::string::npos) << pane;   // "다음 F2"
+
+    // The highlight: the row's number and author on the line of "번호".
+    session.Keys({"Down"});
+    std::regex numberLine("\xeb\xb2\x88\xed\x98\xb8 +" + std::to_string(first.number) + " +\xec\x9d\xb4\xeb\xa6\x84 +" +
+                          Literally(first.author));  // 번호 ... 이름 ...
+    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) { return std::regex_search(shown, numberLine); }, &pane))
+        << pane;
+
+    // The post: "이름 : " and the author, and its body.
+    session.Keys({"Enter"});
+    sample::PostModel post = sample::PostOf("cooking", first.postNumber);
+    std::string bodyStart = post.body.substr(0, post.body.find_first_of("\r\n"));
+    if (bodyStart.size() > 30) bodyStart = bodyStart.substr(0, bodyStart.find(' ', 20));
+    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
+        return shown.find("\xec\x9d\xb4\xeb\xa6\x84 : " + post.author) != std::string::npos &&
+               shown.find(bodyStart) != std::string::npos;
+    }, &pane)) << pane << "\nbody: " << bodyStart;
+
+    // Back to the list (right soft key), then the next page (right soft key again).
+    session.Keys({"F2"});
+    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) { return std::regex_search(shown, numberLine); }, &pane))
+        << pane;
+    session.Keys({"F2"});
+    sample::ListRow second = FirstRow("cooking", 2);
+    std::regex pageTwo("\\] +2 +\\[");
+    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
+        return std::regex_search(shown, pageTwo) && shown.find(second.title) != std::string::npos;
+    }, &pane)) << pane;
+
+    // Leave through the left key's menu ("3 나가기"), then end with "종료" (right soft key).
+    session.Keys({"F1"});
+    ASSERT_TRUE(session.WaitForText(" 3 \xeb\x82\x98\xea\xb0\x80\xea\xb8\xb0", &pane)) << pane;
+    session.Type("3");
+    ASSERT_TRUE(session.WaitForText("cooking___", &pane)) << pane;  // the start screen, the box as it was
+    session.Keys({"F2"});
+    ExpectEndedRestored(session, "0");
+}
+
+TEST_F(TerminalSessionTest, APostsEscapeSequencesNeverReachTheTerminal) {
+    loopback::Server server;
+    sample::ListRow first = FirstRow("cooking", 1);
+    std::string page = sample::PostPage("cooking", first.postNumber);
+    const std::string bodyStart = "<span style=line-height:160%>";
+    std::size_t at = page.find(bodyStart);
+    ASSERT_NE(at, std::string::npos);
+    // A title change, a screen clear, a C1 control sequence introducer (raw and
+    // as UTF-8), and a bell.
+    page.insert(at + bodyStart.size(), "evil\x1b]0;pwned\x07" "A\x1b[2J" "B\x9b" "31mC\xc2\x9b" "31mD\x07" "E");
+    loopback::Reply list;
+    list.body = sample::ListPage("cooking", 1);
+    loopback::Reply post;
+    post.body = page;
+    server.Script(loopback::Respond(list));
+    server.Script(loopback::Respond(post));
+
+    TmuxSession session(80, 24, ReaderEnvironment(server.ProxyUrl()), PQV_TERMINAL_PROGRAM);
+    ASSERT_TRUE(session.Started());
+    std::string titleBefore = session.Display("#{pane_title}");
+    std::string pane;
+    ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
+    session.Type("cooking");
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitForText(first.title, &pane)) << pane;
+    session.Keys({"Down", "Enter"});
+    // Drawn, as stand-ins: "evil␛]0;pwned␇A␛[2JB".
+    ASSERT_TRUE(session.WaitForText("evil\xe2\x90\x9b]0;pwned\xe2\x90\x87" "A\xe2\x90\x9b[2JB", &pane)) << pane;
+    std::string raw = session.Capture(true);
+    // capture-pane -e writes attributes as SGR sequences; nothing else may be there.
+    std::regex anyEscape("\x1b([^\\[]|\\[[0-9;?]*[^0-9;?m])");
+    EXPECT_FALSE(std::regex_search(raw, anyEscape)) << raw;
+    EXPECT_EQ(raw.find("\x1b]"), std::string::npos);
+    EXPECT_EQ(raw.find("\xc2\x9b"), std::string::npos);
+    EXPECT_EQ(session.Display("#{pane_title}"), titleBefore);
+    EXPECT_NE(session.Display("#{pane_title}"), "pwned");
+    EXPECT_NE(pane.find("D"), std::string::npos);
+    session.Keys({"Escape"});
+    ASSERT_TRUE(session.WaitForText("\xeb\xb2\x88\xed\x98\xb8", &pane)) << pane;  // the list's 번호
+    session.Keys({"Escape"});
+    ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
+    session.Keys({"Escape"});
+    ExpectEndedRestored(session, "0");
+}
+
+TEST_F(TerminalSessionTest, TheLayoutFollowsAResizeInTheMiddleOfAList) {
+    std::string proxy = StartHost();
+    TmuxSession session(80, 24, ReaderEnvironment(proxy), PQV_TERMINAL_PROGRAM);
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
+    session.Type("cooking");
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitForText("\xec\x99\x84\xeb\xa3\x8c", &pane)) << pane;  // 완료
+    session.Keys({"Down"});
+    sample::ListModel model = sample::ListOf("cooking", 1);
+    std::string firstTitle = FirstRow("cooking", 1).title;
+
+    // The bar on the last line, its right key at the last column, whatever the size.
+    auto barAtBottom = [](const std::string& shown, std::size_t rows) {
+        std::vector<std::string> lines = LinesOf(shown);
+        if (lines.size() != rows) return false;
+        const std::string& bar = lines.back();
+        const std::string right = "\xeb\x8b\xa4\xec\x9d\x8c F2";  // 다음 F2
+        return bar.rfind(" F1 ", 0) == 0 && bar.size() >= right.size() &&
+               bar.compare(bar.size() - right.size(), right.size(), right) == 0;
+    };
+    auto titleLines = [&](const std::string& shown) {
+        int count = 0;
+        for (const sample::ListRow& row : model.rows)
+            if (!row.notice && shown.find(row.title) != std::string::npos) ++count;
+        return count;
+    };
+    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) { return barAtBottom(shown, 24); }, &pane)) << pane;
+    int titlesAt24 = titleLines(pane);
+
+    session.Resize(60, 14);
+    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
+        return barAtBottom(shown, 14) && shown.find(firstTitle) != std::string::npos &&
+               shown.find("\xec\x99\x84\xeb\xa3\x8c") != std::string::npos;
+    }, &pane)) << pane;
+    EXPECT_LT(titleLines(pane), titlesAt24);
+    for (const std::string& line : LinesOf(pane)) EXPECT_LE(line.size(), 60u * 3) << line;
+
+    session.Resize(30, 10);  // too small: a notice with the least size
+    ASSERT_TRUE(session.WaitForText("40x", &pane)) << pane;
+
+    session.Resize(120, 40);
+    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
+        return barAtBottom(shown, 40) && shown.find(firstTitle) != std::string::npos;
+    }, &pane)) << pane;
+    EXPECT_GE(titleLines(pane), titlesAt24);
+    session.Keys({"Escape"});
+    ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
+    session.Keys({"Escape"});
+    ExpectEndedRestored(session, "0");
+}
+
+TEST_F(TerminalSessionTest, CtrlCGivesUpASlowLoadThenEndsTheProgramWith130) {
+    sample::HostOptions slow = sample::DefaultHostOptions();
+    slow.tricklePerSecond = 400;  // a list page takes well over the wait at this rate
+    std::string proxy = StartHost(slow);
+    TmuxSession session(80, 24, ReaderEnvironment(proxy), PQV_TERMINAL_PROGRAM);
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
+    session.Type("cooking");
+    session.Keys({"Enter"});
+    // The progress marks show while the load runs.
+    ASSERT_TRUE(session.WaitForText("\xe2\x96\xb7\xe2\x96\xb7", &pane)) << pane;  // ▷▷
+    session.Keys({"C-c"});
+    ASSERT_TRUE(session.WaitForText("\xec\x99\x84\xeb\xa3\x8c", &pane)) << pane;  // 완료: the load ended
+    EXPECT_EQ(pane.find("exit="), std::string::npos) << pane;                       // and the program goes on
+    session.Keys({"C-c"});
+    ExpectEndedRestored(session, "130");
+}
+
+#endif  // PQV_TERMINAL_PROGRAM
+
+}  // namespace

@@ -1,0 +1,65 @@
+// The headless program under valgrind's memcheck, through a list, a post and
+// back, with one failed load among them: no invalid access, no use of an
+// uninitialised value, and no memory left allocated at the end, reachable or
+// not, beyond what tests/valgrind.supp lists with its reason. Skipped where
+// valgrind is not installed, and in builds under a sanitizer (the two do not mix).
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/child_process.h"
+#include "tests/support/loopback_server.h"
+#include "tools/sample_board/sample_board.h"
+
+namespace {
+
+#if defined(PQV_VALGRIND)
+
+loopback::Answer Page(const std::string& body) {
+    loopback::Reply reply;
+    reply.body = body;
+    reply.headers = {"Content-Type: text/html; charset=utf-8"};
+    return loopback::Respond(reply);
+}
+
+TEST(MemcheckTest, AListAPostAndBackAreClean) {
+    sample::ListModel list = sample::ListOf("cats", 1);
+    int post = 0;
+    for (const sample::ListRow& row : list.rows) {
+        if (row.notice) continue;
+        post = row.postNumber;
+        break;
+    }
+    loopback::Server server;
+    server.Script(Page(sample::ListPage("cats", 1)));
+    server.Script(Page(sample::PostPage("cats", post)));
+    server.Script({loopback::Reset()});  // the post's refresh fails
+    server.Script(Page(sample::ListPage("cats", 2)));
+
+    std::string script =
+        "set 1025 cats\ncommand 1022\nwait\n"       // the list
+        "select 1007 0\ndblclick 1007\nwait\n"      // a post
+        "command 32778\nwait\n"                     // its refresh, reset
+        "command 32775\ncommand 32785\nwait\ndump\n"  // back, and the next page
+        "command 2\ncommand 2\n";
+    ChildResult run = RunChild(PQV_VALGRIND,
+                               {"-q", "--suppressions=" PQV_VALGRIND_SUPPRESSIONS, "--leak-check=full",
+                                "--show-leak-kinds=all", "--errors-for-leak-kinds=all", "--error-exitcode=99",
+                                "--track-origins=yes", PQV_HEADLESS},
+                               {"http_proxy=" + server.ProxyUrl(), "no_proxy", "NO_PROXY"}, script, 120000);
+    ASSERT_TRUE(run.started);
+    ASSERT_FALSE(run.timedOut) << run.errors;
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(run.errors, "") << "memcheck reported";
+    EXPECT_NE(run.output.find("\"caption\":\"" + sample::ListOf("cats", 2).title + "\""), std::string::npos)
+        << run.output;
+    EXPECT_EQ(server.Requests().size(), 4u);
+}
+
+#else
+
+TEST(MemcheckTest, AListAPostAndBackAreClean) { GTEST_SKIP() << "valgrind is not installed, or a sanitizer is on"; }
+
+#endif
+
+}  // namespace
