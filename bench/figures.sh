@@ -115,6 +115,8 @@ await_dumps 2
 ours=$(kib "$headless_pid" smaps_rollup Private_Dirty)
 ours_rss=$(kib "$headless_pid" status VmHWM)
 ours_stack=$(kib "$headless_pid" status VmStk)
+# The first title of the list, which the terminal reader shows once the list is in.
+post_title=$(grep '^{"screen":101' "$work/out" | head -1 | sed 's/.*"items":\["\([^"]*\)".*/\1/' | cut -c1-18)
 # The post the headless program opened, for w3m to open too, and a piece of its
 # body's first line, which the list page does not hold.
 post_url=$(grep -o "GET http://[^ ]*&no=[0-9]*" "$plain_log" | tail -1 | cut -d' ' -f2)
@@ -145,6 +147,27 @@ awk -v o="$ours" -v t="$theirs" -v orss="$ours_rss" -v trss="$theirs_rss" -v s="
   printf "headless %d KiB private dirty (peak resident %d KiB, stack %d KiB); w3m %d KiB (peak resident %d KiB)\n", o, orss, s, t, trss
   printf "headless = %.2f MiB (goal <= 2), headless / w3m = %.2f (goal <= 0.5)\n", o / 1024, o / t
 }'
+# The terminal reader, where it is built: the same list and post, in a terminal of its own.
+terminal=$build/pocket-quenvale
+if cmake --build "$build" --target pocket-quenvale >/dev/null 2>&1 && [ -x "$terminal" ]; then
+  sync
+  tmux -L pqv-figures -u new-session -d -x 100 -y 40 "exec env LC_ALL=C.UTF-8 http_proxy=$http_proxy $terminal"
+  reader_pid=$(tmux -L pqv-figures list-panes -F '#{pane_pid}')
+  shown "Pocket Quenvale 0.1"
+  tmux -L pqv-figures send-keys -l "$board"
+  tmux -L pqv-figures send-keys Enter
+  shown "Quenvale"
+  shown "$post_title"
+  tmux -L pqv-figures send-keys Down
+  tmux -L pqv-figures send-keys Enter
+  shown "$post_piece"
+  reader=$(kib "$reader_pid" smaps_rollup Private_Dirty)
+  reader_rss=$(kib "$reader_pid" status VmHWM)
+  tmux -L pqv-figures kill-server
+  awk -v r="$reader" -v t="$theirs" -v rss="$reader_rss" 'BEGIN {
+    printf "terminal reader %d KiB private dirty (peak resident %d KiB): %.2f MiB, %.2f x w3m\n", r, rss, r / 1024, r / t
+  }'
+fi
 for tool in "w3m -dump" "curl -s"; do
   /usr/bin/time -f "%M" -o "$work/rss" $tool "$post_url" >/dev/null
   echo "  $tool of the post: peak resident $(cat "$work/rss") KiB"
