@@ -7,6 +7,7 @@
 #include "board/fetch.h"
 #include "scrape/list_reader.h"
 #include "ui/dialog_run.h"
+#include "ui/enter_key.h"
 #include "ui/post_screen.h"
 #include "ui/resources/resource.h"
 #include "ui/soft_key_bar.h"
@@ -138,7 +139,8 @@ INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 
 LRESULT CALLBACK ListBoxSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_KEYDOWN && wParam == VK_RETURN) OpenSelectedPost(board.listWindow);
-    return CallWindowProcW(board.listBoxProc, window, message, wParam, lParam);
+    LRESULT result = CallWindowProcW(board.listBoxProc, window, message, wParam, lParam);
+    return message == WM_GETDLGCODE ? WantEnterKey(result, lParam) : result;
 }
 
 void OpenSelectedPost(HWND owner) {

@@ -8,7 +8,9 @@
 INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // List box 1007's subclass procedure: Enter opens the highlighted post, and then
-// every message, that key included, goes on to the list box's own procedure.
+// every message, that key included, goes on to the list box's own procedure. Its
+// answer to WM_GETDLGCODE also asks for Enter, so a dialog manager hands the key
+// to the list box.
 LRESULT CALLBACK ListBoxSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Sets selectedRow to list box 1007's selection and, when a row is highlighted,

@@ -6,6 +6,7 @@
 #include "board/fetch.h"
 #include "ui/board_id.h"
 #include "ui/dialog_run.h"
+#include "ui/enter_key.h"
 #include "ui/list_screen.h"
 #include "ui/resources/resource.h"
 #include "ui/soft_key_bar.h"
@@ -66,8 +67,12 @@ INT_PTR CALLBACK StartDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 }
 
 LRESULT CALLBACK StartEditSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_KEYDOWN && wParam == VK_RETURN) OpenBoard(board.startWindow);
-    return CallWindowProcW(board.startEditProc, window, message, wParam, lParam);
+    if (message == WM_KEYDOWN && wParam == VK_RETURN) {
+        OpenBoard(board.startWindow);
+        if (!kBoardIdBoxTakesEnter) return 0;
+    }
+    LRESULT result = CallWindowProcW(board.startEditProc, window, message, wParam, lParam);
+    return message == WM_GETDLGCODE ? WantEnterKey(result, lParam) : result;
 }
 
 void OpenBoard(HWND owner) {

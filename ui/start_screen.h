@@ -7,7 +7,9 @@
 INT_PTR CALLBACK StartDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Board ID box 1025's subclass procedure: Enter opens the board, and then every
-// message, that key included, goes on to the box's own procedure.
+// message, that key included, goes on to the box's own procedure (on the desktop,
+// every message but that key: see kBoardIdBoxTakesEnter). Its answer to
+// WM_GETDLGCODE also asks for Enter, so a dialog manager hands the key to the box.
 LRESULT CALLBACK StartEditSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Reads box 1025 of the start screen (at most 99 characters) into boardId and

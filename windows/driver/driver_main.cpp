@@ -1,0 +1,220 @@
+// pqv-windows-driver PROGRAM EXPECTATIONS BOARD [--shots] [--ansi-code-page=N]: runs the program's main
+// path on desktop Windows (under Wine in the tests) as a user would, from another
+// process: types BOARD on the start screen and presses Enter, checks the list
+// screen's rows, caption, page number and status line against EXPECTATIONS (from
+// quenvale-sample-expect), highlights a row and checks its number and author,
+// opens it with Enter and checks the post text, refreshes, goes back, turns to the
+// next page, leaves the list and ends the program with "종료", which must exit 0.
+// Keys go in as posted WM_CHAR / WM_KEYDOWN, soft-key and button commands as
+// WM_COMMAND; texts are read back with WM_GETTEXT and LB_GETTEXT. Exit status 0
+// when every check held, 1 on the first that did not. --shots: the screenshot
+// handshake (report.h); --ansi-code-page=N: the system's ANSI code page must be N.
+#include <windows.h>
+
+#include <cwchar>
+#include <map>
+#include <string>
+
+#include "ui/resources/resource.h"
+#include "windows/driver/expectations.h"
+#include "windows/driver/report.h"
+#include "windows/driver/screens.h"
+
+namespace {
+
+constexpr DWORD kScreenTimeout = 30000;  // the first start of a fresh Wine prefix is slow
+constexpr DWORD kLoadTimeout = 20000;
+constexpr DWORD kExitTimeout = 15000;
+
+const std::wstring kDone = L"\uC644\uB8CC";                  // "완료"
+const std::wstring kAuthorLine = L"\uC774\uB984 : ";         // "이름 : "
+const std::wstring kTypedText = L"typed over by the user";
+
+std::string Quoted(const std::wstring& text) { return "\"" + Utf8(text) + "\""; }
+
+void Expect(bool held, const std::string& what, const std::string& otherwise) {
+    if (!held) Fail(what + ": " + otherwise);
+    Passed(what);
+}
+
+void ExpectText(const std::wstring& actual, const std::wstring& expected, const std::string& what) {
+    Expect(actual == expected, what + " reads " + Quoted(expected), "it reads " + Quoted(actual));
+}
+
+void PostKey(HWND window, UINT key) {
+    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(window, WM_KEYDOWN, key, scan | 1);
+    PostMessageW(window, WM_KEYUP, key, scan | 1 | (LPARAM{3} << 30));
+}
+
+void PostCommand(HWND dialog, int command, int notification = 0, HWND from = nullptr) {
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(command, notification), reinterpret_cast<LPARAM>(from));
+}
+
+HWND WaitForScreen(DWORD processId, int controlId, const char* name) {
+    HWND screen = nullptr;
+    bool found = WaitUntil([&] { return (screen = FindScreen(processId, controlId)) != nullptr; }, kScreenTimeout);
+    Expect(found, std::string("the ") + name + " screen is shown", "it never appeared");
+    return screen;
+}
+
+int RowCount(HWND list) { return static_cast<int>(Ask(GetDlgItem(list, IDC_LIST_ROWS), LB_GETCOUNT, 0, 0)); }
+
+// Whether list box 1007 holds exactly the titles of page.
+bool ListShows(HWND list, const ExpectedPage& page) {
+    HWND rows = GetDlgItem(list, IDC_LIST_ROWS);
+    if (RowCount(list) != static_cast<int>(page.rows.size())) return false;
+    for (std::size_t i = 0; i < page.rows.size(); ++i)
+        if (RowText(rows, static_cast<int>(i)) != page.rows[i].title) return false;
+    return true;
+}
+
+// Waits for page pageNumber to be loaded and shown whole, then checks all of it.
+void ExpectListPage(HWND list, int pageNumber, const ExpectedPage& page) {
+    const std::wstring number = std::to_wstring(pageNumber);
+    const std::string name = "page " + std::to_string(pageNumber);
+    bool loaded = WaitUntil(
+        [&] {
+            return ControlText(list, IDC_PAGE_NUMBER) == number && ControlText(list, IDC_LIST_STATUS) == kDone &&
+                   ListShows(list, page);
+        },
+        kLoadTimeout);
+    if (!loaded) {
+        HWND rows = GetDlgItem(list, IDC_LIST_ROWS);
+        Fail(name + " never showed whole: page number " + Quoted(ControlText(list, IDC_PAGE_NUMBER)) + ", status " +
+             Quoted(ControlText(list, IDC_LIST_STATUS)) + ", " + std::to_string(RowCount(list)) + " rows of " +
+             std::to_string(page.rows.size()) + ", first " + Quoted(RowText(rows, 0)) + " (expected " +
+             Quoted(page.rows.empty() ? L"" : page.rows[0].title) + ")");
+    }
+    Passed(name + ": " + std::to_string(page.rows.size()) + " rows with their titles, page number " +
+           Utf8(number) + ", status " + Quoted(kDone));
+    ExpectText(Text(list), page.title, name + ": the caption");
+    ExpectText(ControlText(list, IDC_LIST_TITLE), page.title, name + ": the title line 1028");
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 4) {
+        Say("usage: pqv-windows-driver PROGRAM EXPECTATIONS BOARD [--shots] [--ansi-code-page=N]");
+        return 2;
+    }
+    const std::wstring program = argv[1];
+    const std::wstring board = argv[3];
+    for (int i = 4; i < argc; ++i) {
+        const std::wstring option = argv[i];
+        if (option == L"--shots") AskForScreenshots();
+        if (option.rfind(L"--ansi-code-page=", 0) == 0) {
+            const UINT wanted = static_cast<UINT>(std::wcstoul(option.c_str() + 17, nullptr, 10));
+            Expect(GetACP() == wanted, "the ANSI code page is " + std::to_string(wanted),
+                   "it is " + std::to_string(GetACP()));
+        }
+    }
+    std::map<int, ExpectedPage> pages;
+    if (!ReadExpectations(argv[2], pages) || pages[1].rows.empty() || pages[2].rows.empty())
+        Fail("no expectations for pages 1 and 2 in " + Utf8(argv[2]));
+
+    const ULONGLONG started = GetTickCount64();
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    std::wstring commandLine = L"\"" + program + L"\"";
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        Fail("cannot start " + Utf8(program));
+    const DWORD id = process.dwProcessId;
+    SetProgramUnderTest(process.hProcess, id);
+
+    // The start screen: type the board ID, then Enter in the box.
+    HWND start = WaitForScreen(id, IDC_BOARD_ID, "start");
+    HWND box = GetDlgItem(start, IDC_BOARD_ID);
+    ExpectText(Text(box), L"", "the board ID box");
+    Screenshot("start");
+    for (wchar_t c : board) PostMessageW(box, WM_CHAR, c, 1);
+    Expect(WaitUntil([&] { return Text(box) == board; }, kLoadTimeout), "typing " + Quoted(board) + " fills box 1025",
+           "it reads " + Quoted(Text(box)));
+    PostKey(box, VK_RETURN);
+
+    // The list screen, opened once by that one Enter.
+    HWND list = WaitForScreen(id, IDC_LIST_ROWS, "list");
+    ExpectListPage(list, 1, pages[1]);
+    Expect(CountScreens(id, IDC_LIST_ROWS) == 1, "Enter opened one list screen",
+           std::to_string(CountScreens(id, IDC_LIST_ROWS)) + " are open");
+    Expect(!IsWindowEnabled(start), "the start screen is disabled under the list", "it is enabled");
+
+    // Highlight a row: its number and author in fields 1008 and 1009.
+    HWND rows = GetDlgItem(list, IDC_LIST_ROWS);
+    PostKey(rows, VK_DOWN);
+    int row = -1;
+    bool highlighted = WaitUntil(
+        [&] {
+            row = static_cast<int>(Ask(rows, LB_GETCURSEL, 0, 0));
+            return row >= 0 && row < static_cast<int>(pages[1].rows.size()) &&
+                   ControlText(list, IDC_ROW_AUTHOR) == pages[1].rows[row].author;
+        },
+        kLoadTimeout);
+    Expect(highlighted, "the Down key highlights a row", "selection " + std::to_string(row) + ", author field " +
+                                                              Quoted(ControlText(list, IDC_ROW_AUTHOR)));
+    const ExpectedRow& expected = pages[1].rows[row];
+    ExpectText(ControlText(list, IDC_ROW_NUMBER), expected.number, "row " + std::to_string(row) + ": field 1008");
+    ExpectText(ControlText(list, IDC_ROW_AUTHOR), expected.author, "row " + std::to_string(row) + ": field 1009");
+    Screenshot("list");
+
+    // Enter in the list box opens the post.
+    PostKey(rows, VK_RETURN);
+    HWND post = WaitForScreen(id, IDC_POST_TEXT, "post");
+    HWND text = GetDlgItem(post, IDC_POST_TEXT);
+    Expect(WaitUntil([&] { return Text(text) == expected.post; }, kLoadTimeout), "the post text is the row's post",
+           "it reads " + Quoted(Text(text).substr(0, 200)));
+    Expect(Text(text).rfind(kAuthorLine + expected.author, 0) == 0, "the post text starts with " +
+           Quoted(kAuthorLine + expected.author), "it does not");
+    Expect(!IsWindowEnabled(list), "the list screen is disabled under the post", "it is enabled");
+    Screenshot("post");
+
+    // Refresh replaces the whole text, typed text included.
+    Ask(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kTypedText.c_str()));
+    ExpectText(Text(text), kTypedText, "the post text box after typing over it");
+    PostCommand(post, IDM_REFRESH);
+    Expect(WaitUntil([&] { return Text(text) == expected.post; }, kLoadTimeout),
+           "refresh (32778) loads the post again", "it reads " + Quoted(Text(text).substr(0, 200)));
+
+    // Back to the list, as it was.
+    PostCommand(post, IDM_LEAVE);
+    Expect(WaitUntil([&] { return !IsWindow(post) && IsWindowEnabled(list); }, kLoadTimeout),
+           "back (32775) closes the post screen and the list takes input again",
+           std::string("post screen ") + (IsWindow(post) ? "open" : "closed") + ", list screen " +
+               (IsWindowEnabled(list) ? "enabled" : "disabled"));
+    Expect(Ask(rows, LB_GETCURSEL, 0, 0) == row && ListShows(list, pages[1]) &&
+               ControlText(list, IDC_ROW_AUTHOR) == expected.author,
+           "the list is as it was left", "it changed");
+
+    // The next page (right soft key).
+    PostCommand(list, IDM_NEXT_PAGE);
+    ExpectListPage(list, 2, pages[2]);
+
+    // Leave the list ("나가기"), then "종료" on the start screen ends the program with 0.
+    PostCommand(list, IDM_LEAVE);
+    Expect(WaitUntil([&] { return !IsWindow(list) && IsWindowEnabled(start); }, kLoadTimeout),
+           "leaving (32775) closes the list screen", std::string("list screen ") + (IsWindow(list) ? "open" : "closed") +
+               ", start screen " + (IsWindowEnabled(start) ? "enabled" : "disabled"));
+    ExpectText(Text(box), board, "the board ID box after the list");
+    // One more character through the queue: once the box shows it, every message
+    // queued before it has been handled, and no second list screen came of Enter.
+    PostMessageW(box, WM_CHAR, L'!', 1);
+    Expect(WaitUntil([&] { return Text(box) == board + L"!"; }, kLoadTimeout), "the start screen takes keys again",
+           "the box reads " + Quoted(Text(box)));
+    Expect(CountScreens(id, IDC_LIST_ROWS) == 0 && IsWindowEnabled(start),
+           "no list screen opened again (Enter opened the board once)",
+           std::to_string(CountScreens(id, IDC_LIST_ROWS)) + " list screens are open");
+    PostCommand(start, IDOK, BN_CLICKED, GetDlgItem(start, IDOK));
+    Expect(WaitForSingleObject(process.hProcess, kExitTimeout) == WAIT_OBJECT_0, "\"종료\" ends the program",
+           "it is still running");
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    Expect(exitCode == 0, "the exit code is 0", "it is " + std::to_string(exitCode));
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    Say("windows driver: " + std::to_string(PassedCount()) + " checks held in " +
+        std::to_string((GetTickCount64() - started) / 1000.0).substr(0, 4) + " s");
+    return 0;
+}
