@@ -1,9 +1,9 @@
 // A real terminal for the terminal program's tests: a detached tmux session on
 // a tmux server of the test's own (a private socket name; nothing of the
 // user's is touched), driven with send-keys and read with capture-pane. The
-// program runs under a shell that afterwards prints "exit=STATUS" and, when the
-// terminal's modes are as they were before it, "modes restored", and then waits
-// for the server to go.
+// program runs under a shell that afterwards prints one line, "exit=STATUS",
+// followed by " modes restored" when the terminal's modes are as they were
+// before it, and then waits for the server to go.
 #pragma once
 
 #include <unistd.h>
@@ -48,8 +48,8 @@ class TmuxSession {
         // The shell outlives a Ctrl+C meant for the program (the trap is reset
         // to the default in the program).
         std::string script =
-            "trap : INT; before=$(stty -g); \"$0\"; status=$?; after=$(stty -g); echo \"exit=$status\"; "
-            "[ \"$before\" = \"$after\" ] && echo \"modes restored\"; read line";
+            "trap : INT; before=$(stty -g); \"$0\"; status=$?; after=$(stty -g); restored=; "
+            "[ \"$before\" = \"$after\" ] && restored=\" modes restored\"; echo \"exit=$status$restored\"; read line";
         std::vector<std::string> arguments = {"new-session", "-d", "-s", "t", "-x", std::to_string(columns),
                                               "-y", std::to_string(rows)};
         for (const std::string& setting : environment) {
