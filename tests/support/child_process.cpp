@@ -37,12 +37,15 @@ std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& chan
     return result;
 }
 
-ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::vector<std::string>& environment, const std::string& input, int timeoutMs) {
-    ChildResult result;
-    int in[2], out[2], err[2];
-    if (pipe2(in, O_CLOEXEC) != 0) return result;
-    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return result;
+SpawnedChild SpawnChild(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::vector<std::string>& environment) {
+    SpawnedChild spawned;
+    int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+            if (fd >= 0) close(fd);
+        return spawned;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
@@ -57,22 +60,34 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     for (std::string& text : environmentTexts) envp.push_back(text.data());
     envp.push_back(nullptr);
     pid_t child = 0;
-    int spawned = posix_spawn(&child, argumentTexts[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+    int failed = posix_spawn(&child, argumentTexts[0].c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);
     close(err[1]);
-    if (spawned != 0) {
+    if (failed != 0) {
         close(in[1]);
         close(out[0]);
         close(err[0]);
-        return result;
+        return spawned;
     }
+    spawned.pid = child;
+    spawned.input = in[1];
+    spawned.output = out[0];
+    spawned.errors = err[0];
+    return spawned;
+}
+
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& environment, const std::string& input, int timeoutMs) {
+    ChildResult result;
+    SpawnedChild child = SpawnChild(program, arguments, environment);
+    if (child.pid == 0) return result;
     result.started = true;
     signal(SIGPIPE, SIG_IGN);
-    fcntl(in[1], F_SETFL, O_NONBLOCK);
+    fcntl(child.input, F_SETFL, O_NONBLOCK);
     std::size_t written = 0;
-    int inFd = in[1];
+    int inFd = child.input;
     if (input.empty()) {
         close(inFd);
         inFd = -1;
@@ -84,12 +99,12 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
         if (left <= 0) {
             result.timedOut = true;
-            kill(child, SIGKILL);
+            kill(child.pid, SIGKILL);
             break;
         }
-        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {inFd, POLLOUT, 0}};
-        fds[0].fd = outOpen ? out[0] : -1;
-        fds[1].fd = errOpen ? err[0] : -1;
+        pollfd fds[3] = {{child.output, POLLIN, 0}, {child.errors, POLLIN, 0}, {inFd, POLLOUT, 0}};
+        fds[0].fd = outOpen ? child.output : -1;
+        fds[1].fd = errOpen ? child.errors : -1;
         if (poll(fds, 3, left) < 0) continue;
         char buffer[65536];
         for (int k = 0; k < 2; ++k) {
@@ -111,10 +126,10 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
         }
     }
     if (inFd >= 0) close(inFd);
-    close(out[0]);
-    close(err[0]);
+    close(child.output);
+    close(child.errors);
     int status = 0;
-    waitpid(child, &status, 0);
+    waitpid(child.pid, &status, 0);
     if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
     return result;
 }

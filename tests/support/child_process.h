@@ -2,6 +2,8 @@
 // writes and how it ends.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -21,6 +23,20 @@ std::vector<std::string> ChildCommand(const std::string& program, const std::vec
 // The environment of this process changed by changes ("NAME=value" sets,
 // "NAME" alone removes).
 std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes);
+
+// A child whose standard input, output and error are pipes: its pid and the
+// parent's ends of the three pipes; pid 0 and every end -1 when it did not start.
+struct SpawnedChild {
+    pid_t pid = 0;
+    int input = -1;
+    int output = -1;
+    int errors = -1;
+};
+
+// Starts program with arguments (through ChildCommand) and the environment of
+// this process changed by environment, its three standard streams on pipes.
+SpawnedChild SpawnChild(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::vector<std::string>& environment);
 
 // Runs program with arguments (through ChildCommand) and the environment of this process changed by
 // environment ("NAME=value" sets, "NAME" alone removes); input goes to its

@@ -1,9 +1,7 @@
 #include "tests/support/headless_session.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,44 +31,12 @@ long Field(const std::string& path, const std::string& key) {
 }  // namespace
 
 Session::Session(const std::string& program, const std::vector<std::string>& environment) {
-    int in[2], out[2], err[2];
-    if (pipe2(in, O_CLOEXEC) != 0) return;
-    if (pipe2(out, O_CLOEXEC) != 0) {
-        close(in[0]);
-        close(in[1]);
-        return;
-    }
-    if (pipe2(err, O_CLOEXEC) != 0) {
-        close(in[0]);
-        close(in[1]);
-        close(out[0]);
-        close(out[1]);
-        return;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    std::vector<std::string> argumentTexts = ChildCommand(program, {});
-    std::vector<char*> argv;
-    for (std::string& text : argumentTexts) argv.push_back(text.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> environmentTexts = ChangedEnvironment(environment);
-    std::vector<char*> envp;
-    for (std::string& text : environmentTexts) envp.push_back(text.data());
-    envp.push_back(nullptr);
-    pid_t child = 0;
-    int spawned = posix_spawn(&child, argumentTexts[0].c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    in_ = in[1];
-    out_ = out[0];
-    err_ = err[0];
+    SpawnedChild child = SpawnChild(program, {}, environment);
+    in_ = child.input;
+    out_ = child.output;
+    err_ = child.errors;
     signal(SIGPIPE, SIG_IGN);
-    if (spawned == 0) pid_ = child;
+    pid_ = child.pid;
 }
 
 Session::~Session() {
