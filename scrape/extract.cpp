@@ -69,18 +69,18 @@ inline const char* CommentStep(const char* p, char*& o, bool& copying) {
     return p + 1;
 }
 
-}  // namespace
-
-// Copies the text of page[start, end) that lies outside tags into out, dropping
-// one "&nbsp;" a step; returns its length. Empty for an empty or reversed range.
-int ExtractText(const char* /*page*/, const char* start, const char* end, char* out) {
+// The walk shared by the plain and comment texts: nothing is written until a
+// '>', runs of ordinary bytes are copied whole, and every other byte goes
+// through step. Returns the length written.
+template <const char* (*step)(const char*, char*&, bool&)>
+int TagWalk(const char* start, const char* end, char* out) {
     char* o = out;
     const char* p = start;
     bool copying = false;
     while (p < end) {
         if (!copying) {
             // Until a '>' nothing is written and nothing else changes the state: an
-            // "&nbsp;" holds no '>', and its advance never passes one.
+            // "&nbsp;" or "&amp;" holds no '>', and its advance never passes one.
             p = scan::FindByte(p, end, '>');
             if (p == end) break;
             copying = true;
@@ -91,10 +91,18 @@ int ExtractText(const char* /*page*/, const char* start, const char* end, char* 
         p = stop.at;
         o = stop.out;
         if (p == end) break;
-        p = PlainStep(p, o, copying);
+        p = step(p, o, copying);
     }
     *o = '\0';
     return static_cast<int>(o - out);
+}
+
+}  // namespace
+
+// Copies the text of page[start, end) that lies outside tags into out, dropping
+// one "&nbsp;" a step; returns its length. Empty for an empty or reversed range.
+int ExtractText(const char* /*page*/, const char* start, const char* end, char* out) {
+    return TagWalk<PlainStep>(start, end, out);
 }
 
 // The body's walk: as ExtractText, and besides "<BR>"/"<br>" give CR LF whatever
@@ -123,24 +131,5 @@ int ExtractBodyText(const char* /*page*/, const char* start, const char* end, ch
 
 // The comments' walk: tags dropped, "&amp;" gives '&', every other byte kept.
 int ExtractCommentText(const char* /*page*/, const char* start, const char* end, char* out) {
-    char* o = out;
-    const char* p = start;
-    bool copying = false;
-    while (p < end) {
-        if (!copying) {
-            // Until a '>' nothing is written; an "&amp;" holds no '>'.
-            p = scan::FindByte(p, end, '>');
-            if (p == end) break;
-            copying = true;
-            ++p;
-            continue;
-        }
-        scan::Stop stop = scan::CopyToMarkup(p, end, o);
-        p = stop.at;
-        o = stop.out;
-        if (p == end) break;
-        p = CommentStep(p, o, copying);
-    }
-    *o = '\0';
-    return static_cast<int>(o - out);
+    return TagWalk<CommentStep>(start, end, out);
 }
