@@ -126,32 +126,39 @@ printf 'command 32775\ncommand 2\ncommand 2\n' >&3
 exec 3>&-
 wait "$headless_pid" || true
 
-# w3m holding both pages, in a terminal of its own; measured once it shows the post.
-tmux -L pqv-figures -u new-session -d -x 100 -y 40 "exec env LC_ALL=C.UTF-8 http_proxy=$http_proxy w3m '$list_url'"
-w3m_pid=$(tmux -L pqv-figures list-panes -F '#{pane_pid}')
 shown() {
   for _ in $(seq 1 200); do
     tmux -L pqv-figures capture-pane -p | grep -qF "$1" && return 0
     sleep 0.05
   done
-  echo "w3m did not show: $1" >&2
+  echo "did not show: $1" >&2
   exit 1
 }
-shown "Quenvale"
-tmux -L pqv-figures send-keys U C-u "$post_url" Enter
-shown "$post_piece"
-theirs=$(kib "$w3m_pid" smaps_rollup Private_Dirty)
-theirs_rss=$(kib "$w3m_pid" status VmHWM)
-tmux -L pqv-figures kill-server
-awk -v o="$ours" -v t="$theirs" -v orss="$ours_rss" -v trss="$theirs_rss" -v s="$ours_stack" 'BEGIN {
-  printf "headless %d KiB private dirty (peak resident %d KiB, stack %d KiB); w3m %d KiB (peak resident %d KiB)\n", o, orss, s, t, trss
-  printf "headless = %.2f MiB (goal <= 2), headless / w3m = %.2f (goal <= 0.5)\n", o / 1024, o / t
+awk -v o="$ours" -v orss="$ours_rss" -v s="$ours_stack" 'BEGIN {
+  printf "headless %d KiB private dirty (peak resident %d KiB, stack %d KiB) = %.2f MiB (goal <= 2)\n", o, orss, s, o / 1024
 }'
-# The terminal reader, where it is built: the same list and post, in a terminal of its own.
+
+# In a terminal of each size: w3m holding both pages, measured once it shows the
+# post; then the terminal reader, where it is built, shown the same list and post.
 terminal=$build/pocket-quenvale
-if cmake --build "$build" --target pocket-quenvale >/dev/null 2>&1 && [ -x "$terminal" ]; then
+cmake --build "$build" --target pocket-quenvale >/dev/null 2>&1 || true
+for size in 100x40 80x24; do
+  tmux -L pqv-figures -u new-session -d -x "${size%x*}" -y "${size#*x}" \
+    "exec env LC_ALL=C.UTF-8 http_proxy=$http_proxy w3m '$list_url'"
+  w3m_pid=$(tmux -L pqv-figures list-panes -F '#{pane_pid}')
+  shown "Quenvale"
+  tmux -L pqv-figures send-keys U C-u "$post_url" Enter
+  shown "$post_piece"
+  theirs=$(kib "$w3m_pid" smaps_rollup Private_Dirty)
+  theirs_rss=$(kib "$w3m_pid" status VmHWM)
+  tmux -L pqv-figures kill-server
+  awk -v size="$size" -v o="$ours" -v t="$theirs" -v trss="$theirs_rss" 'BEGIN {
+    printf "%s: w3m %d KiB private dirty (peak resident %d KiB); headless / w3m = %.2f (goal <= 0.5)\n", size, t, trss, o / t
+  }'
+  [ -x "$terminal" ] || continue
   sync
-  tmux -L pqv-figures -u new-session -d -x 100 -y 40 "exec env LC_ALL=C.UTF-8 http_proxy=$http_proxy $terminal"
+  tmux -L pqv-figures -u new-session -d -x "${size%x*}" -y "${size#*x}" \
+    "exec env LC_ALL=C.UTF-8 http_proxy=$http_proxy $terminal"
   reader_pid=$(tmux -L pqv-figures list-panes -F '#{pane_pid}')
   shown "Pocket Quenvale 0.1"
   tmux -L pqv-figures send-keys -l "$board"
@@ -163,11 +170,13 @@ if cmake --build "$build" --target pocket-quenvale >/dev/null 2>&1 && [ -x "$ter
   shown "$post_piece"
   reader=$(kib "$reader_pid" smaps_rollup Private_Dirty)
   reader_rss=$(kib "$reader_pid" status VmHWM)
+  reader_heap=$(awk '/\[heap\]/ { h = 1; next } /^[0-9a-f]+-/ { h = 0 } h && $1 == "Private_Dirty:" { print $2 }' \
+    "/proc/$reader_pid/smaps")
   tmux -L pqv-figures kill-server
-  awk -v r="$reader" -v t="$theirs" -v rss="$reader_rss" 'BEGIN {
-    printf "terminal reader %d KiB private dirty (peak resident %d KiB): %.2f MiB, %.2f x w3m\n", r, rss, r / 1024, r / t
+  awk -v size="$size" -v r="$reader" -v t="$theirs" -v rss="$reader_rss" -v heap="$reader_heap" 'BEGIN {
+    printf "%s: terminal reader %d KiB private dirty (heap %d KiB, peak resident %d KiB): %.2f MiB (goal <= 2), %.2f x w3m (goal <= 0.5)\n", size, r, heap, rss, r / 1024, r / t
   }'
-fi
+done
 for tool in "w3m -dump" "curl -s"; do
   /usr/bin/time -f "%M" -o "$work/rss" $tool "$post_url" >/dev/null
   echo "  $tool of the post: peak resident $(cat "$work/rss") KiB"

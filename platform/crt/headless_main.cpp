@@ -16,6 +16,7 @@
 
 #include "platform/front/headless/headless.h"
 #include "platform/inet/inet_seam.h"
+#include "platform/sys/program_heap.h"
 #include "platform/user/resources.h"
 
 namespace {
@@ -44,6 +45,7 @@ bool ReadTimeouts(const std::string& text, std::uint64_t (&values)[3]) {
 }  // namespace
 
 int main() {
+    SetProgramHeap();
     if (const char* timeouts = std::getenv("PQV_TEST_TIMEOUTS_MS")) {
         std::uint64_t values[3];
         if (!ReadTimeouts(timeouts, values)) {

@@ -9,6 +9,7 @@
 
 #include "platform/front/terminal/command_line.h"
 #include "platform/front/terminal/terminal.h"
+#include "platform/sys/program_heap.h"
 #include "platform/sys/sys.h"
 #include "platform/user/resources.h"
 
@@ -34,6 +35,7 @@ bool TakeUtf8Locale() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    SetProgramHeap();
     CommandLineAnswer answer = AnswerCommandLine(argc, argv);
     if (!answer.run) {
         std::fputs(answer.output.c_str(), stdout);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -61,6 +62,7 @@ bool CpuHasAvx2() {
 const SysCalls defaultSysCalls = {
     std::malloc,
     std::free,
+    mallopt,
     SteadyMilliseconds,
     // HTTP layer
     curl_global_init,

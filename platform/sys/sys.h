@@ -20,6 +20,8 @@ struct SysCalls {
     // Memory for the layer's own temporaries (the BSTR allocator).
     void* (*allocate)(std::size_t bytes);
     void (*release)(void* block);
+    // The C library's allocator settings (mallopt), set once as a program starts.
+    int (*mallopt)(int parameter, int value);
 
     // A monotonic clock, in milliseconds.
     std::uint64_t (*nowMilliseconds)();
