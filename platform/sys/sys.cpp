@@ -63,6 +63,7 @@ const SysCalls defaultSysCalls = {
     std::malloc,
     std::free,
     mallopt,
+    malloc_trim,
     SteadyMilliseconds,
     // HTTP layer
     curl_global_init,

@@ -20,8 +20,10 @@ struct SysCalls {
     // Memory for the layer's own temporaries (the BSTR allocator).
     void* (*allocate)(std::size_t bytes);
     void (*release)(void* block);
-    // The C library's allocator settings (mallopt), set once as a program starts.
+    // The C library's allocator settings (mallopt), set once as a program starts,
+    // and its hand-back of the heap's free pages (malloc_trim).
     int (*mallopt)(int parameter, int value);
+    int (*mallocTrim)(std::size_t keep);
 
     // A monotonic clock, in milliseconds.
     std::uint64_t (*nowMilliseconds)();

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "platform/front/front.h"
+#include "platform/sys/program_heap.h"
 #include "platform/user/input.h"
 #include "platform/user/internal.h"
 
@@ -48,8 +49,10 @@ bool TakeMessage(MSG* message, HWND window, UINT first, UINT last, bool remove) 
 }
 
 // Waits for the front end: one input event, the next timer's deadline, or the
-// end of input, which asks every modal run to end.
+// end of input, which asks every modal run to end. What a load left free in the
+// heap goes back to the system first.
 void WaitForInput() {
+    ReturnHeapSlack();
     InputEvent event;
     switch (FrontEndNextInput(NextTimerDeadline(), &event)) {
         case InputWait::Event:
