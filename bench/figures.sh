@@ -84,16 +84,31 @@ kib() { awk -v key="$3:" '$1 == key { print $2 }' "/proc/$1/$2"; }
 
 echo "== time: open a board, show the list, quit ($runs runs each, medians)"
 printf 'set 1025 %s\ncommand 1022\nwait\ndump\ncommand 2\ncommand 2\n' "$board" >"$work/list.script"
+# Each command twice over: as hyperfine runs it, in a shell whose own start it
+# subtracts, and as a script of its own run without that correction (the
+# pipeline's two programs then share one shell, as the others have one each).
+printf '#!/bin/sh\nexec %s <%s >/dev/null\n' "$headless" "$work/list.script" >"$work/headless.sh"
+printf '#!/bin/sh\ncurl -s %s | iconv -f UTF-8 -t CP949 >/dev/null\n' "'$list_url'" >"$work/curl-iconv.sh"
+printf '#!/bin/sh\nexec w3m -dump %s >/dev/null\n' "'$list_url'" >"$work/w3m.sh"
+chmod +x "$work"/*.sh
+time_three() {
+  local medians
+  medians=($(grep -o '"median": *[0-9.e-]*' "$1.json" | grep -o '[0-9.e-]*$'))
+  awk -v how="$2" -v h="${medians[0]}" -v c="${medians[1]}" -v w="${medians[2]}" 'BEGIN {
+    printf "%s: headless %.2f ms, curl | iconv %.2f ms, w3m -dump %.2f ms\n", how, h * 1000, c * 1000, w * 1000
+    printf "%s: headless / (curl | iconv) = %.2f (goal <= 1.0), headless / w3m = %.2f (goal <= 0.6)\n", how, h / c, h / w
+  }'
+  grep -E 'User:' "$1.txt" | sed 's/^ */  cpu: /'
+}
 hyperfine --warmup 10 --runs "$runs" --export-json "$work/time.json" \
   -n headless "$headless <$work/list.script >/dev/null" \
   -n curl+iconv "curl -s '$list_url' | iconv -f UTF-8 -t CP949 >/dev/null" \
-  -n w3m "w3m -dump '$list_url' >/dev/null" >"$work/hyperfine.txt"
-medians=($(grep -o '"median": *[0-9.e-]*' "$work/time.json" | grep -o '[0-9.e-]*$'))
-awk -v h="${medians[0]}" -v c="${medians[1]}" -v w="${medians[2]}" 'BEGIN {
-  printf "headless %.2f ms, curl | iconv %.2f ms, w3m -dump %.2f ms\n", h * 1000, c * 1000, w * 1000
-  printf "headless / (curl | iconv) = %.2f (goal <= 1.0), headless / w3m = %.2f (goal <= 0.6)\n", h / c, h / w
-}'
-grep -E 'User:' "$work/hyperfine.txt" | sed 's/^ */  cpu: /'
+  -n w3m "w3m -dump '$list_url' >/dev/null" >"$work/time.txt"
+time_three "$work/time" "in a shell"
+hyperfine -N --warmup 10 --runs "$runs" --export-json "$work/scripts.json" \
+  -n headless "$work/headless.sh" -n curl+iconv "$work/curl-iconv.sh" -n w3m "$work/w3m.sh" \
+  >"$work/scripts.txt"
+time_three "$work/scripts" "as scripts"
 
 echo "== memory: Private_Dirty after a list and a post"
 mkfifo "$work/in"

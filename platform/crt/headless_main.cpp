@@ -16,7 +16,7 @@
 
 #include "platform/front/headless/headless.h"
 #include "platform/inet/inet_seam.h"
-#include "platform/sys/program_heap.h"
+#include "platform/sys/program_memory.h"
 #include "platform/user/resources.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/front/terminal/command_line.h"
 #include "platform/front/terminal/terminal.h"
-#include "platform/sys/program_heap.h"
+#include "platform/sys/program_memory.h"
 #include "platform/sys/sys.h"
 #include "platform/user/resources.h"
 

@@ -3,7 +3,7 @@
 
 #include "platform/inet/inet_handles.h"
 #include "platform/inet/inet_seam.h"
-#include "platform/sys/program_heap.h"
+#include "platform/sys/program_memory.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ InetRequest::~InetRequest() {
     if (easy != nullptr) sys.curlEasyCleanup(easy);
     if (multi != nullptr) sys.curlMultiCleanup(multi);
     if (headers != nullptr) sys.curlSlistFreeAll(headers);
-    NoteHeapSlack();
+    NoteLoadSlack();
 }
 
 // Opens a GET request for "/" + objectName on the connection's host; with

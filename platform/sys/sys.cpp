@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <malloc.h>
+#include <pthread.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -42,6 +44,19 @@ int NonBlockingPipe(int descriptors[2]) { return pipe2(descriptors, O_NONBLOCK |
 
 const char* GetEnvironment(const char* name) { return std::getenv(name); }
 
+bool StackBounds(std::uintptr_t* low, std::uintptr_t* high) {
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return false;
+    void* base = nullptr;
+    std::size_t size = 0;
+    bool known = pthread_attr_getstack(&attributes, &base, &size) == 0 && base != nullptr && size > 0;
+    pthread_attr_destroy(&attributes);
+    if (!known) return false;
+    *low = reinterpret_cast<std::uintptr_t>(base);
+    *high = *low + size;
+    return true;
+}
+
 const char* LocaleCodeset() { return nl_langinfo(CODESET); }
 
 // AVX2, with the BMI and POPCNT that the loops also use; the answer of the
@@ -64,6 +79,8 @@ const SysCalls defaultSysCalls = {
     std::free,
     mallopt,
     malloc_trim,
+    StackBounds,
+    madvise,
     SteadyMilliseconds,
     // HTTP layer
     curl_global_init,

@@ -21,9 +21,13 @@ struct SysCalls {
     void* (*allocate)(std::size_t bytes);
     void (*release)(void* block);
     // The C library's allocator settings (mallopt), set once as a program starts,
-    // and its hand-back of the heap's free pages (malloc_trim).
+    // and its hand-back of the heap's free pages (malloc_trim); the bounds of the
+    // calling thread's stack (pthread_getattr_np: false when unknown) and madvise,
+    // which hands unused stack pages back.
     int (*mallopt)(int parameter, int value);
     int (*mallocTrim)(std::size_t keep);
+    bool (*stackBounds)(std::uintptr_t* low, std::uintptr_t* high);
+    int (*madvise)(void* start, std::size_t length, int advice);
 
     // A monotonic clock, in milliseconds.
     std::uint64_t (*nowMilliseconds)();

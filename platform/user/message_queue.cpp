@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "platform/front/front.h"
-#include "platform/sys/program_heap.h"
+#include "platform/sys/program_memory.h"
 #include "platform/user/input.h"
 #include "platform/user/internal.h"
 
@@ -52,7 +52,7 @@ bool TakeMessage(MSG* message, HWND window, UINT first, UINT last, bool remove) 
 // end of input, which asks every modal run to end. What a load left free in the
 // heap goes back to the system first.
 void WaitForInput() {
-    ReturnHeapSlack();
+    ReturnLoadSlack();
     InputEvent event;
     switch (FrontEndNextInput(NextTimerDeadline(), &event)) {
         case InputWait::Event:
