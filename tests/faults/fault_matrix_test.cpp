@@ -104,6 +104,7 @@ struct Load {
     bool gated = false;                // GateOf(kind) opens once the progress shows its first mark
     std::vector<std::string> targets;  // absolute URLs requested after the page's own; none at all when refused
     int atLeastMs = 0;                 // the load cannot end before this (a time-out ends it)
+    int atMostMs = 0;                  // when set, the load ends by then (a limit ends it, not a time-out)
     // The list: 1028 shows title (the caption too), or the failure message when
     // failure (the caption keeps the title before); the entries as rows says.
     bool failure = false;
@@ -371,6 +372,15 @@ const std::vector<FaultCase>& Cases() {
              load.answers = {{loopback::Send(head + page)}};
              return load;
          }},
+        {"HeaderLinesWithoutEnd",
+         [](Kind, const Good&) {
+             // Short header lines, fast and never the blank line: more header than
+             // the layer holds, so the load fails well before the response time.
+             Load load = GetsNothing();
+             load.atMostMs = 1000;
+             load.answers = {{loopback::Send("HTTP/1.1 200 OK\r\n"), loopback::SendForever("X-Filler: a\r\n")}};
+             return load;
+         }},
         {"BoardIdTypedWithReservedBytes",
          [](Kind kind, const Good& good) {
              Load load = ReadsWhole(good);
@@ -490,6 +500,9 @@ class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
         EXPECT_LE(elapsedMs, fault.timeouts.response + kSlackMs) << "the load outlasted its time-outs";
         // The two processes' clocks are read at whole milliseconds, a few apart.
         EXPECT_GE(elapsedMs, load.atLeastMs - kClockToleranceMs) << "the load ended before its time-out";
+        if (load.atMostMs > 0) {
+            EXPECT_LE(elapsedMs, load.atMostMs) << "a time-out ended the load, not a limit";
+        }
         ASSERT_GT(after.peakResident, 0);
         long growth = after.peakResident - before.resident;
         EXPECT_LE(growth, kMostGrowthKib) << "peak memory " << after.peakResident << " KiB, from " << before.resident;
