@@ -2,6 +2,7 @@
 #include "platform/user/window.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <unordered_set>
 
@@ -26,12 +27,36 @@ std::unordered_set<HWND>& LiveWindows() {
     return windows;
 }
 
-// Every window ever made, in creation order. A destroyed window's record stays
-// (emptied), so its handle is never handed out again and a stale handle kept by
-// the program is recognised as stale rather than taken for a newer window.
+// Every window record there is: the windows alive and the destroyed ones
+// waiting in DestroyedRecords.
 std::vector<std::unique_ptr<HWND__>>& AllWindows() {
     static std::vector<std::unique_ptr<HWND__>> windows;
     return windows;
+}
+
+// Destroyed windows' records, oldest first. A record waits here (emptied) until
+// kStaleHandlesKept newer ones have joined it, and only then is a new window
+// given it: a stale handle kept by the program or a message in the queue is
+// recognised as stale, not taken for a newer window, for the next that many
+// destructions at least; and the records there are stay at the windows alive
+// plus that many, however many windows a long session makes.
+std::deque<HWND>& DestroyedRecords() {
+    static std::deque<HWND> records;
+    return records;
+}
+
+// A record for a new window: the oldest destroyed one once enough are waiting,
+// else a new one.
+HWND TakeRecord() {
+    auto& waiting = DestroyedRecords();
+    if (waiting.size() > kStaleHandlesKept) {
+        HWND record = waiting.front();
+        waiting.pop_front();
+        *record = HWND__{};
+        return record;
+    }
+    AllWindows().push_back(std::make_unique<HWND__>());
+    return AllWindows().back().get();
 }
 
 // The windows alive, in creation order.
@@ -80,7 +105,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     const WindowClass* windowClass = FindWindowClass(className);
     if (parent != nullptr && !IsWindow(parent)) return nullptr;
     bool child = (style & WS_CHILD) != 0;
-    auto window = std::make_unique<HWND__>();
+    HWND window = TakeRecord();
     if (className != nullptr && !IS_INTRESOURCE(className)) window->className = className;
     window->text = windowName != nullptr ? std::u16string(windowName) : std::u16string();
     window->parent = child ? parent : nullptr;
@@ -95,8 +120,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     window->windowClass = windowClass;
     window->procedure = windowClass != nullptr ? windowClass->procedure : DefWindowProcW;
     window->enabled = (style & WS_DISABLED) == 0;
-    HWND handle = window.get();
-    AllWindows().push_back(std::move(window));
+    HWND handle = window;
     LiveWindows().insert(handle);
     LiveOrder().push_back(handle);
     if (handle->parent != nullptr) handle->parent->children.push_back(handle);
@@ -149,6 +173,7 @@ BOOL DestroyWindow(HWND window) {
     std::u16string().swap(window->text);
     std::u16string().swap(window->className);
     std::vector<HWND>().swap(window->children);
+    DestroyedRecords().push_back(window);
     return TRUE;
 }
 

@@ -41,6 +41,10 @@ struct HWND__ {
     LONG_PTR userData = 0;          // GWLP_USERDATA
 };
 
+// How many destroyed windows' handles stay stale, at least, before a new window
+// may be given one of them (see DestroyedRecords in window.cpp).
+constexpr std::size_t kStaleHandlesKept = 256;
+
 // Finds a class by name, ignoring ASCII case; null when there is none.
 const WindowClass* FindWindowClass(LPCWSTR name);
 

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/user/view.h"
+#include "platform/user/window.h"
 #include "tests/user/user_support.h"
 
 namespace {
@@ -54,6 +57,41 @@ TEST(WindowTest, DestroyingGoesOwnedWindowsFirstThenTheWindowThenItsChildren) {
     HWND next = Make(u"next", WS_POPUP, nullptr);
     for (HWND window : {top, child, grandchild, owned}) EXPECT_NE(next, window);
     EXPECT_FALSE(SetWindowTextW(top, u"x"));
+}
+
+// A long session makes windows without end (a post screen each time); the
+// records of destroyed ones are given to new windows again, but only after many
+// newer ones, so the handles of the last kStaleHandlesKept stay stale.
+TEST(WindowTest, ALongSessionHoldsBoundedRecordsAndRecentHandlesStayStale) {
+    ScriptedFrontEnd front;
+    HWND top = Make(u"top", WS_POPUP, nullptr);
+    std::set<HWND> handles;
+    std::deque<HWND> recent;  // the last destroyed, newest at the back
+    for (int i = 0; i < 20 * static_cast<int>(kStaleHandlesKept); ++i) {
+        HWND screen = Make(u"screen", WS_POPUP, top);
+        HWND control = Make(u"control", WS_CHILD, screen, 1011);
+        ASSERT_TRUE(IsWindow(screen) && IsWindow(control));
+        for (HWND stale : recent) ASSERT_NE(screen, stale) << "after " << i << " screens";
+        for (HWND stale : recent) ASSERT_NE(control, stale) << "after " << i << " screens";
+        EXPECT_EQ(GetDlgItem(screen, 1011), control);
+        handles.insert(screen);
+        handles.insert(control);
+        ASSERT_TRUE(DestroyWindow(screen));
+        for (HWND gone : {screen, control}) {
+            recent.push_back(gone);
+            if (recent.size() > kStaleHandlesKept) recent.pop_front();
+        }
+        for (HWND stale : {screen, control}) ASSERT_FALSE(IsWindow(stale));
+    }
+    // The two windows of a screen at a time, and the destroyed ones waiting.
+    EXPECT_LE(handles.size(), kStaleHandlesKept + 3);
+    EXPECT_TRUE(IsWindow(top));
+    HWND control = Make(u"control", WS_CHILD, Make(u"screen", WS_POPUP, top), 7);
+    WCHAR text[16];
+    EXPECT_EQ(GetWindowTextW(control, text, 16), 7);  // a fresh record: the new window's own text
+    EXPECT_EQ(std::u16string(text), u"control");
+    EXPECT_EQ(GetDlgCtrlID(control), 7);
+    DestroyWindow(top);
 }
 
 TEST(WindowTest, TextsAndNumbersOfDialogItems) {
