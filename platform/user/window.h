@@ -43,7 +43,7 @@ struct HWND__ {
 
 // How many destroyed windows' handles stay stale, at least, before a new window
 // may be given one of them (see DestroyedRecords in window.cpp).
-constexpr std::size_t kStaleHandlesKept = 256;
+constexpr std::size_t kStaleHandlesKept = 64;
 
 // Finds a class by name, ignoring ASCII case; null when there is none.
 const WindowClass* FindWindowClass(LPCWSTR name);
