@@ -12,10 +12,11 @@ namespace {
 bool loadSlack = false;
 
 // The pages of this thread's stack wholly below the caller's frame, less the
-// margin, go back to the system: they read as zeros when next touched, which
-// nothing below the stack pointer can tell. The bounds are the stack's own (the
+// margin, go back to the system: they read as zeros when next touched, and
+// nothing below the running frames is live. The bounds are the stack's own (the
 // C library's answer, never another mapping); parts of them not yet mapped are
-// passed over by the system.
+// passed over by the system. On a system whose pages are larger than 4 KiB a
+// start off its pages is refused, and nothing goes back.
 __attribute__((noinline)) void ReturnDeadStack() {
     std::uintptr_t low = 0;
     std::uintptr_t high = 0;

@@ -49,8 +49,8 @@ bool TakeMessage(MSG* message, HWND window, UINT first, UINT last, bool remove) 
 }
 
 // Waits for the front end: one input event, the next timer's deadline, or the
-// end of input, which asks every modal run to end. What a load left free in the
-// heap goes back to the system first.
+// end of input, which asks every modal run to end. What a load left unused, in
+// the heap and on the stack, goes back to the system first.
 void WaitForInput() {
     ReturnLoadSlack();
     InputEvent event;
