@@ -1,10 +1,9 @@
 #include "board/settings.h"
 
-#ifndef PQV_BOARD_HOST
-#define PQV_BOARD_HOST "board.quenvale.example"
-#endif
-#ifndef PQV_STATIC_HOST
-#define PQV_STATIC_HOST "static.quenvale.example"
+// The host names come from the build (CMake cache variables BOARD_HOST and
+// STATIC_HOST), their one source.
+#if !defined(PQV_BOARD_HOST) || !defined(PQV_STATIC_HOST)
+#error "PQV_BOARD_HOST and PQV_STATIC_HOST are set by the build"
 #endif
 
 const WCHAR boardHost[] = TEXT(PQV_BOARD_HOST);
