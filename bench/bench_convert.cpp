@@ -10,11 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "board/board_state.h"
 #include "board/convert.h"
 
 namespace {
 
-constexpr std::size_t kPageSize = 65000;
 constexpr std::size_t kPageTarget = 60 * 1024;
 
 // A list page as the board serves it: a table of rows with Korean titles and
@@ -79,7 +79,7 @@ double HangulShare(const std::string& utf8) {
 
 void BM_Utf8ToAnsiInPlace(benchmark::State& state) {
     const std::string& utf8 = ListPageUtf8();
-    std::vector<char> page(kPageSize);
+    std::vector<char> page(kBufferSize);
     for (auto _ : state) {
         std::memcpy(page.data(), utf8.data(), utf8.size() + 1);
         Utf8ToAnsiInPlace(page.data());
@@ -99,8 +99,8 @@ void BM_IconvOneCall(benchmark::State& state) {
         state.SkipWithError("iconv has no CP949");
         return;
     }
-    std::vector<char> page(kPageSize);
-    std::vector<char> narrow(kPageSize);
+    std::vector<char> page(kBufferSize);
+    std::vector<char> narrow(kBufferSize);
     for (auto _ : state) {
         std::memcpy(page.data(), utf8.data(), utf8.size() + 1);
         char* in = page.data();

@@ -3,11 +3,11 @@
 // to code page 949 as the fetch leaves them), each beside one memchr pass over the
 // same page as its yardstick.
 //
-// BM_ListReader runs ReadListPage in full with listWindow null: the title search,
-// the anchor, the 20 passes, every extraction, the author cuts, and the AnsiToWide
-// conversion of the caption and of every row title. Only the window core's work
-// drops out (SetWindowTextW and LB_ADDSTRING to a null window return at once);
-// BM_ListReaderWithWindow adds it back, reset step included, for comparison.
+// BM_ListReader runs ReadListPage in full: the title search, the anchor, the 20
+// passes, every extraction and the author cuts. BM_ListReaderWithWindow adds what
+// the list screen does with the result, for comparison: the rows stored, the
+// caption and every row title converted to wide text and handed to the window
+// core, the list emptied first as the load does once connected.
 #include <benchmark/benchmark.h>
 
 #include <windows.h>
@@ -18,28 +18,29 @@
 
 #include "board/board_state.h"
 #include "board/convert.h"
-#include "board/fetch.h"
 #include "scrape/list_reader.h"
 #include "scrape/post_reader.h"
 #include "tools/sample_board/sample_board.h"
+#include "ui/list_screen.h"
 #include "ui/resources/resource.h"
+#include "ui/screens.h"
 
 namespace {
 
 // A page as the fetch leaves it: at most 64999 bytes, NUL-terminated, code page 949.
 std::vector<char> FetchedPage(const std::string& utf8) {
-    std::vector<char> page(kPageSize, '\0');
-    std::memcpy(page.data(), utf8.data(), std::min<std::size_t>(utf8.size(), kPageSize - 1));
+    std::vector<char> page(kBufferSize, '\0');
+    std::memcpy(page.data(), utf8.data(), std::min<std::size_t>(utf8.size(), kBufferSize - 1));
     Utf8ToAnsiInPlace(page.data());
     return page;
 }
 
-const std::vector<char>& ListPage() {
+const std::vector<char>& SampleListPage() {
     static const std::vector<char> page = FetchedPage(sample::BenchmarkListPage());
     return page;
 }
 
-const std::vector<char>& PostPage() {
+const std::vector<char>& SamplePostPage() {
     static const std::vector<char> page = FetchedPage(sample::BenchmarkPostPage());
     return page;
 }
@@ -64,28 +65,25 @@ void MemchrPass(benchmark::State& state, const char* page) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(length));
 }
 
-void BM_MemchrListPage(benchmark::State& state) { MemchrPass(state, ListPage().data()); }
+void BM_MemchrListPage(benchmark::State& state) { MemchrPass(state, SampleListPage().data()); }
 BENCHMARK(BM_MemchrListPage);
 
 void BM_ListReader(benchmark::State& state) {
-    const char* page = ListPage().data();
-    BoardState saved = board;
-    board.listWindow = nullptr;
+    const char* page = SampleListPage().data();
+    static ListPage list;
     for (auto _ : state) {
-        board.rowCount = 0;  // the reset step's part that is not window work
-        ReadListPage(page);
+        ReadListPage(page, &list);
         benchmark::ClobberMemory();
     }
-    if (board.rowCount == 0) state.SkipWithError("no rows read");
-    state.counters["rows"] = board.rowCount;
+    if (list.rowCount == 0) state.SkipWithError("no rows read");
+    state.counters["rows"] = list.rowCount;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(std::strlen(page)));
-    board = saved;
 }
 BENCHMARK(BM_ListReader);
 
 void BM_ListReaderWithWindow(benchmark::State& state) {
-    const char* page = ListPage().data();
+    const char* page = SampleListPage().data();
     BoardState saved = board;
     HWND window = CreateWindowExW(0, u"DIALOG", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     auto child = [&](const char16_t* className, int id) {
@@ -95,23 +93,28 @@ void BM_ListReaderWithWindow(benchmark::State& state) {
     child(u"STATIC", IDC_LIST_TITLE);
     child(u"STATIC", IDC_PAGE_NUMBER);
     child(u"LISTBOX", IDC_LIST_ROWS);
-    board.listWindow = window;
+    HWND savedWindow = screens.listWindow;
+    screens.listWindow = window;
+    static ListPage list;
     for (auto _ : state) {
-        ResetListPage();
-        ReadListPage(page);
+        board.rowCount = 0;
+        SendMessageW(GetDlgItem(window, IDC_LIST_ROWS), LB_RESETCONTENT, 0, 0);
+        ReadListPage(page, &list);
+        ShowListPage(list);
         benchmark::ClobberMemory();
     }
     DestroyWindow(window);
+    screens.listWindow = savedWindow;
     board = saved;
 }
 BENCHMARK(BM_ListReaderWithWindow);
 
-void BM_MemchrPostPage(benchmark::State& state) { MemchrPass(state, PostPage().data()); }
+void BM_MemchrPostPage(benchmark::State& state) { MemchrPass(state, SamplePostPage().data()); }
 BENCHMARK(BM_MemchrPostPage);
 
 void BM_PostReader(benchmark::State& state) {
-    const char* page = PostPage().data();
-    std::vector<char> postText(kPageSize);
+    const char* page = SamplePostPage().data();
+    std::vector<char> postText(kBufferSize);
     int length = 0;
     for (auto _ : state) {
         length = ReadPost(page, postText.data());

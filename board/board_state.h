@@ -1,9 +1,10 @@
-// The program-wide record shared by the screens and the page readers.
+// The program-wide record of the board being read: what the user chose, the
+// rows of the last list page read, the request path; and the sizes of the
+// program's fixed buffers.
 #pragma once
 
-#include <windows.h>
-
 enum {
+    kBufferSize = 65000,     // bytes (or UTF-16 units) of every page, read, scratch, progress and wide buffer
     kBoardIdSize = 52,       // at most 51 bytes of board ID and the NUL
     kRequestPathSize = 304,
     kRowSlots = 50,          // room in the row tables; a list page fills at most 20
@@ -21,15 +22,6 @@ struct BoardState {
     char rowAuthors[kRowSlots][kAuthorSize];
     int rowNumbers[kRowSlots];             // a row's number as the page shows it
     int rowPostNumbers[kRowSlots];         // the post number in a row's link
-    WNDPROC startEditProc;                 // board ID box 1025 before subclassing
-    WNDPROC listBoxProc;                   // list box 1007 before subclassing
-    HWND startWindow;
-    HWND postWindow;
-    HWND listWindow;
-    HWND startMenuBar;
-    HWND listMenuBar;
-    HWND postMenuBar;
-    HINSTANCE instance;
     int rowCount;                          // rows stored by the last connected list load, 0..20
 };
 

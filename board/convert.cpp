@@ -1,5 +1,5 @@
 // Conversions between narrow text (code page 949), wide text (UTF-16) and
-// downloaded UTF-8 pages.
+// downloaded UTF-8 pages; cuts at a character boundary; narrow text in a control.
 #include "board/convert.h"
 
 #include <climits>
@@ -63,4 +63,34 @@ void Utf8ToAnsiInPlace(char* page) {
     }
     SysFreeString(narrow);
     SysFreeString(wide);
+}
+
+namespace {
+
+// A byte that begins a two-byte character of code page 949.
+bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+
+}  // namespace
+
+// Walks text a character at a time until the next one would pass room.
+int FitToCharacters(const char* text, int length, int room) {
+    if (length <= room) return length;
+    int kept = 0;
+    while (kept < length) {
+        bool pair = IsLeadByte(static_cast<unsigned char>(text[kept])) && text[kept + 1] != 0;
+        int size = pair ? 2 : 1;
+        if (kept + size > room) break;
+        kept += size;
+    }
+    return kept;
+}
+
+const WCHAR* WidenText(const char* text, WCHAR* wide) {
+    wide[0] = 0;
+    AnsiToWide(wide, text);
+    return wide;
+}
+
+void SetNarrowText(HWND window, const char* text, WCHAR* wide) {
+    SetWindowTextW(window, WidenText(text, wide));
 }

@@ -1,5 +1,6 @@
 // Conversions between the program's narrow text (code page 949), wide text
-// (UTF-16) for controls and the HTTP layer, and downloaded UTF-8 pages.
+// (UTF-16) for controls and the HTTP layer, and downloaded UTF-8 pages; where
+// narrow text may be cut; and the one way narrow text reaches a control.
 #pragma once
 
 #include <windows.h>
@@ -15,3 +16,16 @@ void WideToAnsi(char* destination, const WCHAR* source);
 // Converts the UTF-8 text at the start of page, up to its first NUL, to code
 // page 949 in place. The result is never longer than the UTF-8 text.
 void Utf8ToAnsiInPlace(char* page);
+
+// The length of the longest start of text (length bytes, NUL-terminated) that
+// fits room bytes without splitting a character of code page 949: a byte from
+// 0x81 to 0xFE leads a two-byte character unless the NUL follows it. A text that
+// fits keeps its length.
+int FitToCharacters(const char* text, int length, int room);
+
+// Writes the wide form of text into wide (room for strlen(text) + 1 units), the
+// empty text when text is empty, and returns wide.
+const WCHAR* WidenText(const char* text, WCHAR* wide);
+
+// Makes text (narrow) the whole text of window, through wide (as WidenText).
+void SetNarrowText(HWND window, const char* text, WCHAR* wide);

@@ -6,21 +6,28 @@
 
 #include <cstring>
 
+#include "board/board_state.h"
 #include "board/convert.h"
-#include "board/settings.h"
-#include "board/texts.h"
+
+// The board host's name comes from the build (CMake cache variable BOARD_HOST),
+// its one source.
+#if !defined(PQV_BOARD_HOST)
+#error "PQV_BOARD_HOST is set by the build"
+#endif
+
+const WCHAR boardHost[] = TEXT(PQV_BOARD_HOST);
 
 namespace {
 
 // Of page, of one read and of progress text, each followed by a NUL.
-constexpr DWORD kMostBytes = kPageSize - 1;
+constexpr DWORD kMostBytes = kBufferSize - 1;
 
-// Converts text, the progress text, and makes it the whole text of the
-// profile's progress control.
+const char kTextDownloading[] = "\xB4\xD9\xBF\xEE\xB7\xCE\xB5\xE5 \xC1\xDF ";  // "다운로드 중 "
+const char kTextMark[] = "\xA2\xB9";                                          // "▷"
+
+// Makes text, the progress text, the whole text of the profile's progress control.
 void ShowProgress(const FetchProfile& profile, const char* text, WCHAR* wide) {
-    wide[0] = 0;
-    AnsiToWide(wide, text);
-    SetDlgItemTextW(*profile.progressWindow, profile.progressControl, wide);
+    SetNarrowText(GetDlgItem(*profile.progressWindow, profile.progressControl), text, wide);
 }
 
 // Appends text to the length bytes at target, as far as it fits within
@@ -35,7 +42,7 @@ std::size_t AppendBounded(char* target, std::size_t length, const char* text, st
 
 }  // namespace
 
-// Downloads path from the board host into page (kPageSize bytes), showing the
+// Downloads path from the board host into page (kBufferSize bytes), showing the
 // profile's progress texts in its control: the opening text (if any), "다운로드 중 "
 // before sending (when announceBeforeSend) and with one "▷" more after each
 // read, and the closing text when reading has ended. Each read's bytes are kept
@@ -44,11 +51,11 @@ std::size_t AppendBounded(char* target, std::size_t length, const char* text, st
 // page empty, when the Internet handle or the connection could not be made; true otherwise, with
 // the body converted to code page 949. Every handle is closed.
 bool FetchPage(const FetchProfile& profile, const char* path, char* page) {
-    char chunk[kPageSize];
-    char progress[kPageSize];
-    WCHAR wide[kPageSize];
+    char chunk[kBufferSize];
+    char progress[kBufferSize];
+    WCHAR wide[kBufferSize];
 
-    std::memset(page, 0, kPageSize);
+    std::memset(page, 0, kBufferSize);
     if (profile.openingText != nullptr) {
         std::strcpy(progress, profile.openingText);
         ShowProgress(profile, progress, wide);
@@ -65,9 +72,7 @@ bool FetchPage(const FetchProfile& profile, const char* path, char* page) {
     }
     if (profile.onConnected != nullptr) profile.onConnected();
 
-    wide[0] = 0;
-    AnsiToWide(wide, path);
-    HINTERNET request = HttpOpenRequestW(connection, TEXT("GET"), wide, nullptr, nullptr, nullptr,
+    HINTERNET request = HttpOpenRequestW(connection, TEXT("GET"), WidenText(path, wide), nullptr, nullptr, nullptr,
                                          INTERNET_FLAG_RELOAD, 0);
 
     std::strcpy(progress, kTextDownloading);

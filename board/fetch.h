@@ -3,14 +3,14 @@
 
 #include <windows.h>
 
-enum {
-    kPageSize = 65000,  // page, chunk, scratch, progress and wide buffers alike
-};
+// The board host, which serves list.php at its root over plain HTTP: a setting,
+// fixed when the program is built.
+extern const WCHAR boardHost[];
 
-// What differs between the list request and the post request.
+// What differs between one screen's requests and another's.
 struct FetchProfile {
     const WCHAR* agentName;          // sent as the user agent
-    const HWND* progressWindow;      // the screen showing progress: a field of board
+    const HWND* progressWindow;      // the screen showing progress, as its record holds it
     int progressControl;             // its control that shows the progress text
     const char* openingText;         // shown before the Internet handle is opened, or null
     bool announceBeforeSend;         // show the start-of-download text before sending
@@ -18,13 +18,7 @@ struct FetchProfile {
     void (*onConnected)();           // run once the connection exists, or null
 };
 
-extern const FetchProfile ListFetchProfile;
-extern const FetchProfile PostFetchProfile;
-
-// The list reader's reset step, the list profile's onConnected.
-void ResetListPage();
-
-// Downloads path from the board host into page (kPageSize bytes: at most 64999
+// Downloads path from the board host into page (kBufferSize bytes: at most 64999
 // bytes of body and a NUL), showing progress, and converts it to code page 949.
 // Returns false, with page empty, when the Internet handle or the connection
 // could not be made; true otherwise, whatever the response held.

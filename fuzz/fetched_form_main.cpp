@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "board/board_state.h"
 #include "board/convert.h"
-#include "board/fetch.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::ifstream in(argv[i], std::ios::binary);
         std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         in.close();
-        std::vector<char> page(kPageSize, '\0');
-        body.copy(page.data(), kPageSize - 1);
+        std::vector<char> page(kBufferSize, '\0');
+        body.copy(page.data(), kBufferSize - 1);
         Utf8ToAnsiInPlace(page.data());
         std::ofstream out(argv[i], std::ios::binary | std::ios::trunc);
         out << page.data();

@@ -15,10 +15,9 @@
 
 namespace fuzzextract {
 
-using Walk = int (*)(const char* page, const char* start, const char* end, char* out);
-using ReferenceWalk = int (*)(const char* start, const char* end, char* out);
+using Walk = int (*)(const char* start, const char* end, char* out);
 
-inline int Run(const std::uint8_t* data, std::size_t size, Walk walk, ReferenceWalk reference) {
+inline int Run(const std::uint8_t* data, std::size_t size, Walk walk, Walk reference) {
     if (size < 4) return 0;
     std::size_t length = fuzzpage::PageLength(data + 4, size - 4);
     fuzzpage::ExactPage page(data + 4, length);
@@ -33,7 +32,7 @@ inline int Run(const std::uint8_t* data, std::size_t size, Walk walk, ReferenceW
     std::size_t range = b > a ? b - a : 0;
     std::size_t room = (static_cast<std::size_t>(expectedLength) > range ? expectedLength : range) + 1;
     char* out = static_cast<char*>(std::malloc(room));
-    int gotLength = walk(page.text, start, end, out);
+    int gotLength = walk(start, end, out);
     fuzzpage::Check(gotLength == expectedLength);
     fuzzpage::Check(std::memcmp(out, expected.data(), static_cast<std::size_t>(gotLength) + 1) == 0);
     std::free(out);

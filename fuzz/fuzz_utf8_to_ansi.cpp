@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "board/board_state.h"
 #include "board/convert.h"
 #include "platform/sys/sys.h"
 #include "tests/support/reference_utf8.h"
 
 namespace {
 
-constexpr std::size_t kPageSize = 65000;
 
 void Check(bool condition) {
     if (!condition) std::abort();
@@ -28,18 +28,18 @@ bool NoAvx2() { return false; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     sys.cpuHasAvx2 = size > 0 && (data[0] & 1) != 0 ? NoAvx2 : defaultSysCalls.cpuHasAvx2;
-    static std::vector<char> page(kPageSize);
-    static std::vector<char> before(kPageSize);
-    const std::size_t copied = size < kPageSize - 1 ? size : kPageSize - 1;
-    std::memset(page.data(), 0x5A, kPageSize);
+    static std::vector<char> page(kBufferSize);
+    static std::vector<char> before(kBufferSize);
+    const std::size_t copied = size < kBufferSize - 1 ? size : kBufferSize - 1;
+    std::memset(page.data(), 0x5A, kBufferSize);
     std::memcpy(page.data(), data, copied);
     page[copied] = 0;
-    std::memcpy(before.data(), page.data(), kPageSize);
+    std::memcpy(before.data(), page.data(), kBufferSize);
     const std::size_t length = std::strlen(page.data());
 
-    static std::vector<WCHAR> decoded(kPageSize);
+    static std::vector<WCHAR> decoded(kBufferSize);
     const int units = MultiByteToWideChar(CP_UTF8, 0, page.data(), static_cast<int>(length + 1), decoded.data(),
-                                          static_cast<int>(kPageSize));
+                                          static_cast<int>(kBufferSize));
     const std::u16string expected =
         ReferenceUtf8ToUtf16(reinterpret_cast<const unsigned char*>(page.data()), length + 1);
     Check(units == static_cast<int>(expected.size()));
@@ -51,12 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(end != nullptr);
     const std::size_t result = static_cast<std::size_t>(static_cast<const char*>(end) - page.data());
     Check(result <= length);
-    Check(std::memcmp(page.data() + result + 1, before.data() + result + 1, kPageSize - result - 1) == 0);
+    Check(std::memcmp(page.data() + result + 1, before.data() + result + 1, kBufferSize - result - 1) == 0);
 
     // The narrow result read back as wide text and written narrow again is the
     // same text: every byte of it is a code page 949 character or '?'.
-    static std::vector<WCHAR> wide(kPageSize);
-    static std::vector<char> again(2 * kPageSize + 1);
+    static std::vector<WCHAR> wide(kBufferSize);
+    static std::vector<char> again(2 * kBufferSize + 1);
     if (result > 0) {
         AnsiToWide(wide.data(), page.data());
         WideToAnsi(again.data(), wide.data());

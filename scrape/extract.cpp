@@ -99,15 +99,15 @@ int TagWalk(const char* start, const char* end, char* out) {
 
 }  // namespace
 
-// Copies the text of page[start, end) that lies outside tags into out, dropping
+// Copies the text of [start, end) that lies outside tags into out, dropping
 // one "&nbsp;" a step; returns its length. Empty for an empty or reversed range.
-int ExtractText(const char* /*page*/, const char* start, const char* end, char* out) {
+int ExtractText(const char* start, const char* end, char* out) {
     return TagWalk<PlainStep>(start, end, out);
 }
 
 // The body's walk: as ExtractText, and besides "<BR>"/"<br>" give CR LF whatever
 // the copying state, blanks go in pairs, tabs are dropped, "&amp;" gives '&'.
-int ExtractBodyText(const char* /*page*/, const char* start, const char* end, char* out) {
+int ExtractBodyText(const char* start, const char* end, char* out) {
     char* o = out;
     const char* p = start;
     bool copying = false;
@@ -130,6 +130,6 @@ int ExtractBodyText(const char* /*page*/, const char* start, const char* end, ch
 }
 
 // The comments' walk: tags dropped, "&amp;" gives '&', every other byte kept.
-int ExtractCommentText(const char* /*page*/, const char* start, const char* end, char* out) {
+int ExtractCommentText(const char* start, const char* end, char* out) {
     return TagWalk<CommentStep>(start, end, out);
 }

@@ -2,16 +2,20 @@
 // found by their markers, always searching forward from the previous match.
 #include "scrape/list_reader.h"
 
+#include <climits>
 #include <cstring>
 
-#include "board/board_state.h"
 #include "board/convert.h"
-#include "board/fetch.h"  // kPageSize
-#include "board/settings.h"
 #include "scrape/extract.h"
 #include "scrape/marker_search.h"
-#include "scrape/read_number.h"
-#include "ui/resources/resource.h"
+
+// The static host's name comes from the build (CMake cache variable
+// STATIC_HOST), its one source.
+#if !defined(PQV_STATIC_HOST)
+#error "PQV_STATIC_HOST is set by the build"
+#endif
+
+const char staticHost[] = PQV_STATIC_HOST;
 
 namespace {
 
@@ -19,7 +23,7 @@ using scan::FindMarker;
 using scan::MakeMarker;
 using scan::Marker;
 
-enum { kMaxPasses = 20 };
+enum { kMaxPasses = kRowsPerPage };  // rows looked at, notices among them
 
 constexpr Marker kTitleStart = MakeMarker("<title>");
 constexpr Marker kTitleEnd = MakeMarker("</title>");
@@ -43,10 +47,6 @@ const char kAnchorPath[] = "/gallery/skin/quenvale_skin/list_right.gif";
 
 // "공지" (notice): a number cell holding exactly this marks a notice row.
 const char kNoticeText[] = "\xB0\xF8\xC1\xF6";
-// "갤러리를 읽어들이지 못했습니다" (the board could not be read).
-const char kFailureText[] =
-    "\xB0\xB6\xB7\xAF\xB8\xAE\xB8\xA6 \xC0\xD0\xBE\xEE\xB5\xE9\xC0\xCC\xC1\xF6 "
-    "\xB8\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9";
 
 // Builds the anchor marker's text, "http://" staticHost "/gallery/...", into text
 // (size bytes). Returns its length, or 0 when it does not fit (no anchor then).
@@ -60,56 +60,54 @@ int BuildAnchorText(char* text, std::size_t size) {
     return static_cast<int>(scheme + host + path);
 }
 
-// The length to which an author text of length bytes is cut to fit a 200-byte
-// slot with its NUL: a text of 200 bytes or more keeps at most 199 bytes, ending
-// on a character boundary of code page 949 (a byte of 0x81 or above leads a
-// two-byte character), so no character is split.
-int AuthorLength(const char* text, int length) {
-    if (length < kAuthorSize) return length;
-    int kept = 0;
-    while (kept < kAuthorSize - 1) {
-        int character = static_cast<unsigned char>(text[kept]) >= 0x81 ? 2 : 1;
-        if (kept + character > kAuthorSize - 1) break;
-        kept += character;
+// Reads text as a signed decimal number: leading white space (blank, tab, LF, VT,
+// FF, CR) skipped, an optional '+' or '-', then digits up to the first byte that
+// is not one. No digits give 0; a value beyond 32 bits is held at the nearest
+// limit, INT_MAX or INT_MIN.
+int ReadNumber(const char* text) {
+    const char* p = text;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r') ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    long long value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > limit) value = limit;  // stays at the limit, whatever digits follow
     }
-    return kept;
+    return static_cast<int>(negative ? -value : value);
 }
 
-// Sets text (narrow, in scratch) as the text of control window, through wide.
-void ShowText(HWND window, WCHAR* wide, const char* text) {
-    wide[0] = 0;
-    AnsiToWide(wide, text);
-    SetWindowTextW(window, wide);
+// Copies the length bytes at text, and a NUL, to the end (used bytes) of the
+// list's texts; returns the copy, or null when it would not fit (it always does:
+// the texts come from disjoint stretches of the page, each longer than its text).
+const char* KeepText(ListPage* list, std::size_t* used, const char* text, std::size_t length) {
+    if (length + 1 > sizeof list->texts - *used) return nullptr;
+    char* kept = list->texts + *used;
+    std::memcpy(kept, text, length);
+    kept[length] = '\0';
+    *used += length + 1;
+    return kept;
 }
 
 }  // namespace
 
-// Reads the page's title, anchor and rows onto the list screen (see the header).
-// Every search starts at or after the previous match; a missing marker ends the
-// reading there, keeping what was written before it.
-void ReadListPage(const char* page) {
-    char scratch[kPageSize];
-    char rowTitle[kPageSize];
-    WCHAR wide[kPageSize];
+// Reads the page's title, anchor and rows (see the header). Every search starts
+// at or after the previous match.
+void ReadListPage(const char* page, ListPage* list) {
+    char scratch[kBufferSize];
     const char* pageEnd = page + std::strlen(page);
-    HWND listWindow = board.listWindow;
+    std::size_t used = 0;
+    list->title = nullptr;
+    list->rowCount = 0;
 
     // The title: the bytes between "<title>" and "</title>", unchanged; missing or
     // empty is the failure.
     const char* titleStart = FindMarker(page, pageEnd, kTitleStart);
     const char* titleEnd = titleStart != nullptr ? FindMarker(titleStart, pageEnd, kTitleEnd) : nullptr;
-    if (titleEnd == nullptr || titleEnd == titleStart + kTitleStartLength) {
-        std::memcpy(scratch, kFailureText, sizeof kFailureText);
-        ShowText(GetDlgItem(listWindow, IDC_LIST_TITLE), wide, scratch);
-        return;
-    }
-    std::size_t titleLength = static_cast<std::size_t>(titleEnd - (titleStart + kTitleStartLength));
-    std::memcpy(scratch, titleStart + kTitleStartLength, titleLength);
-    scratch[titleLength] = '\0';
-    wide[0] = 0;
-    AnsiToWide(wide, scratch);
-    SetWindowTextW(listWindow, wide);
-    SetWindowTextW(GetDlgItem(listWindow, IDC_LIST_TITLE), wide);
+    if (titleEnd == nullptr || titleEnd == titleStart + kTitleStartLength) return;
+    list->title = KeepText(list, &used, titleStart + kTitleStartLength,
+                           static_cast<std::size_t>(titleEnd - (titleStart + kTitleStartLength)));
 
     // The anchor: the first cursor.
     char anchorText[kRequestPathSize + 256];
@@ -120,7 +118,6 @@ void ReadListPage(const char* page) {
     if (cursor == nullptr) return;
 
     // The rows: at most 20 passes, notices among them.
-    HWND listBox = GetDlgItem(listWindow, IDC_LIST_ROWS);
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         const char* rowStart = FindMarker(cursor, pageEnd, kRowStart);
         if (rowStart == nullptr) return;
@@ -128,14 +125,13 @@ void ReadListPage(const char* page) {
         if (numberCell == nullptr) return;
         const char* numberEnd = FindMarker(numberCell, pageEnd, kCellEnd);
         if (numberEnd == nullptr) return;
-        ExtractText(page, numberCell, numberEnd, scratch);
+        ExtractText(numberCell, numberEnd, scratch);
         bool notice = std::strcmp(scratch, kNoticeText) == 0;
         int number = notice ? 0 : ReadNumber(scratch);
 
         const char* titleCell = FindMarker(numberEnd, pageEnd, kTitleCell);
         if (titleCell == nullptr) return;
         const char* rangeStart = titleCell;  // a notice's title range
-        int postNumber = 0;
         if (!notice) {
             const char* postLink = FindMarker(titleCell, pageEnd, kPostLink);
             if (postLink == nullptr) return;
@@ -144,14 +140,16 @@ void ReadListPage(const char* page) {
         }
         const char* rangeEnd = FindMarker(rangeStart, pageEnd, kCellEnd);
         if (rangeEnd == nullptr) return;
-        int titleLengthOfRow = 0;
+        const char* rowTitle = nullptr;
+        int postNumber = 0;
         if (!notice) {
             // The digits run from behind "&no=" to the first '&' or the range's end
             // (a '<'); the reading stops at the first non-digit, which is never
             // past either, so it reads them where they stand.
             postNumber = ReadNumber(rangeStart + kPostNumberSkip);
-            titleLengthOfRow = ExtractText(page, rangeStart, rangeEnd, scratch);
-            std::memcpy(rowTitle, scratch, static_cast<std::size_t>(titleLengthOfRow) + 1);
+            int length = ExtractText(rangeStart, rangeEnd, scratch);
+            rowTitle = KeepText(list, &used, scratch, static_cast<std::size_t>(length));
+            if (rowTitle == nullptr) return;
         }
 
         const char* authorCell = FindMarker(rangeEnd, pageEnd, kAuthorCell);
@@ -159,20 +157,15 @@ void ReadListPage(const char* page) {
         const char* authorEnd = FindMarker(authorCell, pageEnd, kCellEnd);
         if (authorEnd == nullptr) return;
         if (!notice) {
-            // The tables have room for 50 rows; a load that started at row 0 never
-            // comes near, and nothing is ever written past them.
-            if (board.rowCount < 0 || board.rowCount >= kRowSlots) return;
-            int authorLength = ExtractText(page, authorCell + kAuthorSkip, authorEnd, scratch);
-            int row = board.rowCount;
-            board.rowNumbers[row] = number;
-            board.rowPostNumbers[row] = postNumber;
-            int kept = AuthorLength(scratch, authorLength);
-            std::memcpy(board.rowAuthors[row], scratch, static_cast<std::size_t>(kept));
-            board.rowAuthors[row][kept] = '\0';
-            wide[0] = 0;  // an empty title is an empty entry
-            AnsiToWide(wide, rowTitle);
-            SendMessageW(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide));
-            board.rowCount = row + 1;
+            ListRow& row = list->rows[list->rowCount];
+            int length = ExtractText(authorCell + kAuthorSkip, authorEnd, scratch);
+            int kept = FitToCharacters(scratch, length, kAuthorSize - 1);
+            std::memcpy(row.author, scratch, static_cast<std::size_t>(kept));
+            row.author[kept] = '\0';
+            row.number = number;
+            row.postNumber = postNumber;
+            row.title = rowTitle;
+            ++list->rowCount;
         }
         cursor = authorEnd;
     }

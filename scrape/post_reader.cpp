@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "board/fetch.h"  // kPageSize
+#include "board/board_state.h"  // kBufferSize
 #include "scrape/extract.h"
 #include "scrape/marker_search.h"
 
@@ -59,15 +59,14 @@ char* Append(char* at, const char (&text)[N]) {
 
 // The comment rows from the first row marker at or after from: "[" name "]" " "
 // text CR LF for each, while their markers last; returns the new end.
-char* AppendComments(const char* page, const char* pageEnd, const char* from, char* scratch,
-                     char* at) {
+char* AppendComments(const char* pageEnd, const char* from, char* scratch, char* at) {
     const char* row = FindMarker(from, pageEnd, kCommentRow);
     while (row != nullptr) {
         const char* nameStart = FindMarker(row, pageEnd, kNameSearch);
         if (nameStart == nullptr) return at;
         const char* nameEnd = FindMarker(nameStart, pageEnd, kSpanEnd);
         if (nameEnd == nullptr) return at;
-        int length = ExtractCommentText(page, nameStart, nameEnd, scratch);
+        int length = ExtractCommentText(nameStart, nameEnd, scratch);
         at = Append(at, "[");
         at = Append(at, scratch, static_cast<std::size_t>(length));
         at = Append(at, "]");
@@ -75,7 +74,7 @@ char* AppendComments(const char* page, const char* pageEnd, const char* from, ch
         if (textStart == nullptr) return at;
         const char* textEnd = FindMarker(textStart, pageEnd, kCellEnd);
         if (textEnd == nullptr) return at;
-        length = ExtractCommentText(page, textStart, textEnd, scratch);
+        length = ExtractCommentText(textStart, textEnd, scratch);
         at = Append(at, " ");
         at = Append(at, scratch, static_cast<std::size_t>(length));
         at = Append(at, "\r\n");
@@ -92,7 +91,7 @@ char* AppendComments(const char* page, const char* pageEnd, const char* from, ch
 // extraction writes more than it passes over, and the markers that are never
 // copied outweigh the fixed pieces.
 int ReadPost(const char* page, char* postText) {
-    char scratch[kPageSize];
+    char scratch[kBufferSize];
     const char* pageEnd = page + std::strlen(page);
     char* at = postText;
     *at = '\0';
@@ -101,7 +100,7 @@ int ReadPost(const char* page, char* postText) {
     const char* start = FindMarker(anchor, pageEnd, kNameSearch);
     const char* end = FindMarker(start, pageEnd, kCellEnd);
     if (end == nullptr) return 0;
-    int length = ExtractText(page, start, end, scratch);
+    int length = ExtractText(start, end, scratch);
     at = Append(at, kAuthorLabel);
     at = Append(at, scratch, static_cast<std::size_t>(length));
     at = Append(at, kAuthorLineEnd);
@@ -110,7 +109,7 @@ int ReadPost(const char* page, char* postText) {
     start = FindMarker(anchor, pageEnd, kTitleCell);
     end = FindMarker(start, pageEnd, kCellEnd);
     if (end == nullptr) return static_cast<int>(at - postText);
-    length = ExtractText(page, start, end, scratch);
+    length = ExtractText(start, end, scratch);
     at = Append(at, kTitleLabel);
     at = Append(at, scratch, static_cast<std::size_t>(length));
     at = Append(at, kSeparator);
@@ -120,12 +119,12 @@ int ReadPost(const char* page, char* postText) {
     if (endMark == nullptr) return static_cast<int>(at - postText);
     // The end marker lies well behind the start marker's 26 bytes, so the end,
     // 8 bytes before it, is never before the start.
-    length = ExtractBodyText(page, start, endMark - kBodyEndBefore, scratch);
+    length = ExtractBodyText(start, endMark - kBodyEndBefore, scratch);
     at = Append(at, scratch, static_cast<std::size_t>(length));
     at = Append(at, kSeparator);
 
     anchor = FindMarker(endMark, pageEnd, kScrapAnchor);
     anchor = FindMarker(anchor, pageEnd, kRefreshAnchor);
-    if (anchor != nullptr) at = AppendComments(page, pageEnd, anchor, scratch, at);
+    if (anchor != nullptr) at = AppendComments(pageEnd, anchor, scratch, at);
     return static_cast<int>(at - postText);
 }

@@ -1,16 +1,16 @@
 // The list screen: WM_INITDIALOG, the load timer, its command table, WM_DESTROY;
-// the highlighted row's fields; OpenSelectedPost.
+// the load of a list page and how the screen shows it; the highlighted row's
+// fields; OpenSelectedPost.
 #include "ui/list_screen.h"
+
+#include <cstring>
 
 #include "board/board_state.h"
 #include "board/convert.h"
-#include "board/fetch.h"
 #include "scrape/list_reader.h"
-#include "ui/dialog_run.h"
-#include "ui/enter_key.h"
 #include "ui/post_screen.h"
 #include "ui/resources/resource.h"
-#include "ui/soft_key_bar.h"
+#include "ui/screens.h"
 
 namespace {
 
@@ -18,18 +18,94 @@ enum {
     kLoadDelay = 100,  // milliseconds from opening to the first load
 };
 
+const char kTextOpening[] = "\xB4\xD9\xBF\xEE\xB7\xCE\xB5\xE5 \xC1\xDF..... ";  // "다운로드 중..... "
+const char kTextDone[] = "\xBF\xCF\xB7\xE1";                                   // "완료"
+// "갤러리를 읽어들이지 못했습니다" (the board could not be read): the title line of a
+// page without a title.
+const char kTextFailure[] =
+    "\xB0\xB6\xB7\xAF\xB8\xAE\xB8\xA6 \xC0\xD0\xBE\xEE\xB5\xE9\xC0\xCC\xC1\xF6 "
+    "\xB8\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9";
+
+// The list fetch's step once connected: starts the row tables over and empties the
+// list: rowCount 0, static 1014 shows pageNumber, list box 1007 emptied (its
+// selection goes with its entries).
+void ClearListScreen() {
+    board.rowCount = 0;
+    SetDlgItemInt(screens.listWindow, IDC_PAGE_NUMBER, static_cast<UINT>(board.pageNumber), FALSE);
+    SendMessageW(GetDlgItem(screens.listWindow, IDC_LIST_ROWS), LB_RESETCONTENT, 0, 0);
+}
+
+}  // namespace
+
+const FetchProfile ListFetchProfile = {
+    .agentName = TEXT("HTTPTEST"),
+    .progressWindow = &screens.listWindow,
+    .progressControl = IDC_LIST_STATUS,
+    .openingText = kTextOpening,
+    .announceBeforeSend = true,
+    .closingText = kTextDone,
+    .onConnected = ClearListScreen,
+};
+
+void ShowListPage(const ListPage& list) {
+    WCHAR wide[kBufferSize];
+    HWND listWindow = screens.listWindow;
+    if (list.title == nullptr) {
+        SetNarrowText(GetDlgItem(listWindow, IDC_LIST_TITLE), kTextFailure, wide);
+        return;
+    }
+    WidenText(list.title, wide);
+    SetWindowTextW(listWindow, wide);
+    SetWindowTextW(GetDlgItem(listWindow, IDC_LIST_TITLE), wide);
+
+    HWND listBox = GetDlgItem(listWindow, IDC_LIST_ROWS);
+    for (int i = 0; i < list.rowCount; ++i) {
+        // The tables have room for 50 rows; a load that started at row 0 never
+        // comes near, and nothing is ever written past them.
+        if (board.rowCount < 0 || board.rowCount >= kRowSlots) return;
+        const ListRow& read = list.rows[i];
+        int row = board.rowCount;
+        board.rowNumbers[row] = read.number;
+        board.rowPostNumbers[row] = read.postNumber;
+        std::memcpy(board.rowAuthors[row], read.author, std::strlen(read.author) + 1);
+        SendMessageW(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WidenText(read.title, wide)));
+        board.rowCount = row + 1;
+    }
+}
+
+namespace {
+
+// Reads page and shows what it holds. Apart from LoadListPage, so that the list
+// read and its wide text take the stack only once the fetch has returned.
+[[gnu::noinline]] void ReadAndShowListPage(const char* page) {
+    ListPage list;
+    ReadListPage(page, &list);
+    ShowListPage(list);
+}
+
+}  // namespace
+
+void LoadListPage() {
+    char page[kBufferSize];
+    BuildListPath();
+    if (!FetchPage(ListFetchProfile, board.requestPath, page)) return;
+    ReadAndShowListPage(page);
+}
+
+namespace {
+
 // Records the screen, starts the one-shot load timer, builds the soft-key bar and
 // subclasses list box 1007.
 void InitListScreen(HWND dialog) {
-    board.listWindow = dialog;
+    screens.listWindow = dialog;
     SetTimer(dialog, IDT_LIST_LOAD, kLoadDelay, nullptr);
-    board.listMenuBar = CreateSoftKeyBar(dialog, IDM_LIST);
-    board.listBoxProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+    screens.listMenuBar = CreateSoftKeyBar(dialog, IDM_LIST);
+    screens.listBoxProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
         GetDlgItem(dialog, IDC_LIST_ROWS), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ListBoxSubclassProc)));
 }
 
-// The first load: once, when the timer fires.
-void LoadFirstPage(HWND dialog) {
+// The screen's first load, of page pageNumber: once, when the timer fires.
+void LoadWhenTimerFires(HWND dialog) {
     KillTimer(dialog, IDT_LIST_LOAD);
     LoadListPage();
 }
@@ -66,9 +142,7 @@ void ShowHighlightedRow(HWND dialog, WCHAR* author) {
     board.selectedRow = row;
     if (!IsStoredRow(row)) return;
     SetDlgItemInt(dialog, IDC_ROW_NUMBER, static_cast<UINT>(board.rowNumbers[row]), FALSE);
-    author[0] = 0;
-    AnsiToWide(author, board.rowAuthors[row]);
-    SetDlgItemTextW(dialog, IDC_ROW_AUTHOR, author);
+    SetNarrowText(GetDlgItem(dialog, IDC_ROW_AUTHOR), board.rowAuthors[row], author);
 }
 
 // List box 1007's notifications: a selection change and a double tap; others are ignored.
@@ -119,32 +193,32 @@ void ListScreenCommand(HWND dialog, int command, int notification, WCHAR* author
 }  // namespace
 
 INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    WCHAR author[kPageSize];  // a highlighted row's author, for field 1009
+    WCHAR author[kBufferSize];  // a highlighted row's author, for field 1009
     switch (message) {
     case WM_INITDIALOG:
         InitListScreen(dialog);
         return TRUE;  // the dialog manager focuses the list box
     case WM_TIMER:
-        LoadFirstPage(dialog);
+        LoadWhenTimerFires(dialog);
         return FALSE;
     case WM_COMMAND:
         ListScreenCommand(dialog, LOWORD(wParam), HIWORD(wParam), author);
         return FALSE;
     case WM_DESTROY:
-        DestroySoftKeyBar(board.listMenuBar);
+        DestroySoftKeyBar(screens.listMenuBar);
         return FALSE;
     }
     return FALSE;
 }
 
 LRESULT CALLBACK ListBoxSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_KEYDOWN && wParam == VK_RETURN) OpenSelectedPost(board.listWindow);
-    LRESULT result = CallWindowProcW(board.listBoxProc, window, message, wParam, lParam);
+    if (message == WM_KEYDOWN && wParam == VK_RETURN) OpenSelectedPost(screens.listWindow);
+    LRESULT result = CallWindowProcW(screens.listBoxProc, window, message, wParam, lParam);
     return message == WM_GETDLGCODE ? WantEnterKey(result, lParam) : result;
 }
 
 void OpenSelectedPost(HWND owner) {
-    int row = HighlightedRow(board.listWindow);
+    int row = HighlightedRow(screens.listWindow);
     board.selectedRow = row;
     if (!IsStoredRow(row)) return;
     RunDialog(IDD_POST, owner, PostDialogProc);

@@ -3,6 +3,27 @@
 
 #include <windows.h>
 
+#include "board/fetch.h"
+
+struct ListPage;
+
+// The list request: agent "HTTPTEST", progress in status line 1027 (the opening
+// text, the start of the download before sending, "완료" at the end), the screen
+// cleared once connected.
+extern const FetchProfile ListFetchProfile;
+
+// Loads page pageNumber of board boardId onto the list screen: builds its path,
+// fetches it (the rows start over and the list empties once connected), reads it
+// and shows it. When the fetch could not connect, returns at once, leaving the
+// previous list as it was.
+void LoadListPage();
+
+// Shows a list page read: its title as the caption and in static 1028 (or, with
+// no title, the failure message in 1028 alone), then each row stored in the row
+// tables from index rowCount and its title added to list box 1007, the count
+// growing once both are written.
+void ShowListPage(const ListPage& list);
+
 // The list screen's dialog procedure. Returns TRUE for WM_INITDIALOG, so the
 // dialog manager focuses the list box, and FALSE for every other message.
 INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

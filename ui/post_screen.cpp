@@ -1,10 +1,12 @@
-// The post screen: WM_INITDIALOG, the load timer, its command table, WM_DESTROY.
+// The post screen: WM_INITDIALOG, the load timer, its command table, WM_DESTROY;
+// the load of the post and how the screen shows it.
 #include "ui/post_screen.h"
 
 #include "board/board_state.h"
+#include "board/convert.h"
 #include "scrape/post_reader.h"
 #include "ui/resources/resource.h"
-#include "ui/soft_key_bar.h"
+#include "ui/screens.h"
 
 namespace {
 
@@ -12,15 +14,54 @@ enum {
     kLoadDelay = 100,  // milliseconds from opening to the load
 };
 
-// Records the screen, starts the one-shot load timer and builds the soft-key bar.
-void InitPostScreen(HWND dialog) {
-    board.postWindow = dialog;
-    SetTimer(dialog, IDT_POST_LOAD, kLoadDelay, nullptr);
-    board.postMenuBar = CreateSoftKeyBar(dialog, IDM_POST);
+const char kTextProcessing[] = "\xC3\xB3\xB8\xAE\xC1\xDF.....";  // "처리중....."
+
+}  // namespace
+
+const FetchProfile PostFetchProfile = {
+    .agentName = TEXT("HTTPTEST2"),
+    .progressWindow = &screens.postWindow,
+    .progressControl = IDC_POST_TEXT,
+    .openingText = nullptr,
+    .announceBeforeSend = false,
+    .closingText = kTextProcessing,
+    .onConnected = nullptr,
+};
+
+namespace {
+
+// Shows the post text of page in text box 1011 in place of whatever it held and
+// gives that box the focus. Apart from LoadPost, so that the post text and its
+// wide form take the stack only once the fetch has returned.
+[[gnu::noinline]] void ReadAndShowPost(const char* page) {
+    char postText[kBufferSize];
+    WCHAR wide[kBufferSize];
+    ReadPost(page, postText);
+    HWND textBox = GetDlgItem(screens.postWindow, IDC_POST_TEXT);
+    SetNarrowText(textBox, postText, wide);  // an empty post text empties the box
+    SetFocus(textBox);
 }
 
-// The load: once, when the timer fires.
-void LoadOpenedPost(HWND dialog) {
+}  // namespace
+
+void LoadPost() {
+    char page[kBufferSize];
+    BuildPostPath();
+    if (!FetchPage(PostFetchProfile, board.requestPath, page)) return;
+    ReadAndShowPost(page);
+}
+
+namespace {
+
+// Records the screen, starts the one-shot load timer and builds the soft-key bar.
+void InitPostScreen(HWND dialog) {
+    screens.postWindow = dialog;
+    SetTimer(dialog, IDT_POST_LOAD, kLoadDelay, nullptr);
+    screens.postMenuBar = CreateSoftKeyBar(dialog, IDM_POST);
+}
+
+// The screen's load: once, when the timer fires.
+void LoadWhenTimerFires(HWND dialog) {
     KillTimer(dialog, IDT_POST_LOAD);
     LoadPost();
 }
@@ -53,13 +94,13 @@ INT_PTR CALLBACK PostDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         InitPostScreen(dialog);
         return FALSE;  // the text box gets the focus from LoadPost
     case WM_TIMER:
-        LoadOpenedPost(dialog);
+        LoadWhenTimerFires(dialog);
         return FALSE;
     case WM_COMMAND:
         PostScreenCommand(dialog, LOWORD(wParam), HIWORD(wParam));
         return FALSE;
     case WM_DESTROY:
-        DestroySoftKeyBar(board.postMenuBar);
+        DestroySoftKeyBar(screens.postMenuBar);
         return FALSE;
     }
     return FALSE;

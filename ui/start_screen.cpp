@@ -1,15 +1,14 @@
-// The start screen: WM_INITDIALOG, its command table, WM_DESTROY; OpenBoard.
+// The start screen: WM_INITDIALOG, its command table, WM_DESTROY; OpenBoard and
+// the board ID it stores.
 #include "ui/start_screen.h"
+
+#include <cstring>
 
 #include "board/board_state.h"
 #include "board/convert.h"
-#include "board/fetch.h"
-#include "ui/board_id.h"
-#include "ui/dialog_run.h"
-#include "ui/enter_key.h"
 #include "ui/list_screen.h"
 #include "ui/resources/resource.h"
-#include "ui/soft_key_bar.h"
+#include "ui/screens.h"
 
 namespace {
 
@@ -19,9 +18,9 @@ enum {
 
 // Records the screen, builds its soft-key bar and subclasses board ID box 1025.
 void InitStartScreen(HWND dialog) {
-    board.startWindow = dialog;
-    board.startMenuBar = CreateSoftKeyBar(dialog, IDM_START);
-    board.startEditProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+    screens.startWindow = dialog;
+    screens.startMenuBar = CreateSoftKeyBar(dialog, IDM_START);
+    screens.startEditProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
         GetDlgItem(dialog, IDC_BOARD_ID), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StartEditSubclassProc)));
 }
 
@@ -45,7 +44,7 @@ void StartScreenCommand(HWND dialog, int command, int notification) {
 
 // Destroys the screen's own bar and ends the program's message loop with exit value 0.
 void CloseStartScreen() {
-    DestroySoftKeyBar(board.startMenuBar);
+    DestroySoftKeyBar(screens.startMenuBar);
     PostQuitMessage(0);
 }
 
@@ -68,20 +67,26 @@ INT_PTR CALLBACK StartDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 
 LRESULT CALLBACK StartEditSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_KEYDOWN && wParam == VK_RETURN) {
-        OpenBoard(board.startWindow);
+        OpenBoard(screens.startWindow);
         if (!kBoardIdBoxTakesEnter) return 0;
     }
-    LRESULT result = CallWindowProcW(board.startEditProc, window, message, wParam, lParam);
+    LRESULT result = CallWindowProcW(screens.startEditProc, window, message, wParam, lParam);
     return message == WM_GETDLGCODE ? WantEnterKey(result, lParam) : result;
 }
 
 void OpenBoard(HWND owner) {
-    WCHAR wide[kPageSize];
-    char narrow[kPageSize];
+    WCHAR wide[kBufferSize];
+    char narrow[kBufferSize];
     wide[0] = 0;
     narrow[0] = 0;
-    GetDlgItemTextW(board.startWindow, IDC_BOARD_ID, wide, kBoardIdReadCount);
+    GetDlgItemTextW(screens.startWindow, IDC_BOARD_ID, wide, kBoardIdReadCount);
     WideToAnsi(narrow, wide);
     StoreBoardId(narrow);
     RunDialog(IDD_LIST, owner, ListDialogProc);
+}
+
+void StoreBoardId(const char* narrow) {
+    int length = FitToCharacters(narrow, static_cast<int>(std::strlen(narrow)), kBoardIdSize - 1);
+    std::memcpy(board.boardId, narrow, static_cast<std::size_t>(length));
+    board.boardId[length] = 0;
 }

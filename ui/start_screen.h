@@ -15,3 +15,8 @@ LRESULT CALLBACK StartEditSubclassProc(HWND window, UINT message, WPARAM wParam,
 // Reads box 1025 of the start screen (at most 99 characters) into boardId and
 // runs the list screen under owner until it closes.
 void OpenBoard(HWND owner);
+
+// Copies narrow (code page 949 text) into boardId, cut at a character boundary
+// to the 51 bytes the field holds: a two-byte character that would straddle the
+// limit is left out with everything after it. Never writes past the field.
+void StoreBoardId(const char* narrow);

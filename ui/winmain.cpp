@@ -3,15 +3,14 @@
 
 #include <aygshell.h>
 
-#include "board/board_state.h"
-#include "ui/dialog_run.h"
 #include "ui/resources/resource.h"
+#include "ui/screens.h"
 #include "ui/start_screen.h"
 
 // Keeps the instance, prepares the shell's extra controls and runs the start
 // screen until it closes. Only instance is used. Returns 0, the exit code.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
-    board.instance = instance;
+    screens.instance = instance;
     SHInitExtraControls();
     RunDialog(IDD_START, nullptr, StartDialogProc);
     return 0;

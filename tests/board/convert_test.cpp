@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::size_t kPageSize = 65000;
+constexpr std::size_t kBufferSize = 65000;
 constexpr unsigned char kGuard = 0xA5;
 constexpr WCHAR kWideGuard = 0xBEEF;
 
@@ -97,11 +97,11 @@ TEST(WideToAnsi, WhatCodePage949LacksBecomesOneQuestionMarkEach) {
 // A page buffer: the text, its NUL, then guard bytes to the end.
 class PageTest : public ::testing::Test {
 protected:
-    void SetUp() override { page.assign(kPageSize, static_cast<char>(kGuard)); }
+    void SetUp() override { page.assign(kBufferSize, static_cast<char>(kGuard)); }
     void TearDown() override { sys = defaultSysCalls; }
 
     void Load(const std::string& text) {
-        ASSERT_LT(text.size(), kPageSize);
+        ASSERT_LT(text.size(), kBufferSize);
         std::memcpy(page.data(), text.data(), text.size());
         page[text.size()] = 0;
         loaded = text.size();
@@ -112,7 +112,7 @@ protected:
         for (std::size_t i = offset; i < original.size(); ++i) {
             ASSERT_EQ(page[i], original[i]) << "byte " << i;
         }
-        for (std::size_t i = std::max(offset, original.size() + 1); i < kPageSize; ++i) {
+        for (std::size_t i = std::max(offset, original.size() + 1); i < kBufferSize; ++i) {
             ASSERT_EQ(static_cast<unsigned char>(page[i]), kGuard) << "byte " << i;
         }
     }
@@ -195,14 +195,14 @@ TEST_F(PageTest, AFullPageConvertsWithinItsBuffer) {
                                   "\xBB\xE7\xC7\xD7</a></td><td>\x8C\x63</td></tr>\n";
     std::string utf8;
     std::string expected;
-    while (utf8.size() + row.size() <= kPageSize - 1) {
+    while (utf8.size() + row.size() <= kBufferSize - 1) {
         utf8 += row;
         expected += narrowRow;
     }
-    const std::size_t fill = kPageSize - 1 - utf8.size();
+    const std::size_t fill = kBufferSize - 1 - utf8.size();
     utf8.append(fill, 'x');
     expected.append(fill, 'x');
-    ASSERT_EQ(utf8.size(), kPageSize - 1);
+    ASSERT_EQ(utf8.size(), kBufferSize - 1);
     Load(utf8);
     Utf8ToAnsiInPlace(page.data());
     EXPECT_EQ(Text(), expected);

@@ -15,7 +15,10 @@
 #include "board/fetch.h"
 #include "tests/support/case_name.h"
 #include "tests/support/inet_fixture.h"
+#include "ui/list_screen.h"
+#include "ui/post_screen.h"
 #include "ui/resources/resource.h"
+#include "ui/screens.h"
 
 namespace {
 
@@ -87,6 +90,7 @@ public:
     void SetUp() override {
         InetTest::SetUp();
         saved = board;
+        savedScreens = screens;
         listWindow = CreateWindowExW(0, u"STATIC", u"list", 0, 0, 0, 0, 0, nullptr, nullptr,
                                      nullptr, nullptr);
         status = Child(listWindow, u"EDIT", IDC_LIST_STATUS);
@@ -95,21 +99,22 @@ public:
         postWindow = CreateWindowExW(0, u"STATIC", u"post", 0, 0, 0, 0, 0, nullptr, nullptr,
                                      nullptr, nullptr);
         postText = Child(postWindow, u"EDIT", IDC_POST_TEXT);
-        board.listWindow = listWindow;
-        board.postWindow = postWindow;
+        screens.listWindow = listWindow;
+        screens.postWindow = postWindow;
         recorded = {{status, {}}, {postText, {}}};
         originalProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(status, GWLP_WNDPROC));
         SetWindowLongPtrW(status, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordSubclassProc));
         SetWindowLongPtrW(postText, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordSubclassProc));
         // The n-th mark opens gate n, so a scripted body arrives read by read.
         onText = [this](HWND, const std::u16string& text) { server.OpenGate(MarksIn(text)); };
-        page.assign(kPageSize, 'G');
+        page.assign(kBufferSize, 'G');
     }
     void TearDown() override {
         onText = nullptr;
         DestroyWindow(listWindow);
         DestroyWindow(postWindow);
         board = saved;
+        screens = savedScreens;
         InetTest::TearDown();
     }
 
@@ -123,6 +128,7 @@ public:
     std::string Page() const { return std::string(page.data(), std::strlen(page.data())); }
 
     BoardState saved;
+    ScreenState savedScreens;
     HWND listWindow, status, pageNumber, rows, postWindow, postText;
     std::vector<char> page;  // on the heap, so the sanitizer sees a write past it
 };
@@ -208,31 +214,35 @@ INSTANTIATE_TEST_SUITE_P(
                  2}),
     CaseName());
 
-TEST_F(FetchTest, ListRequestOnTheWire) {
+// The request each screen's profile sends.
+struct WireCase {
+    const char* name;
+    const FetchProfile* profile;
+    const char* path;
+    const char* agent;
+};
+
+class FetchWireTest : public FetchTest, public ::testing::WithParamInterface<WireCase> {};
+
+TEST_P(FetchWireTest, SendsAGetOfThePathToTheBoardHostWithTheAgentAndNoCache) {
+    const WireCase& c = GetParam();
     server.Script(Respond(Reply{200, "ok"}));
-    ASSERT_TRUE(FetchPage(ListFetchProfile, "list.php?page=3&id=abc", page.data()));
+    ASSERT_TRUE(FetchPage(*c.profile, c.path, page.data()));
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(RequestLine(requests[0]),
-              "GET http://board.quenvale.example/list.php?page=3&id=abc HTTP/1.1");
+              std::string("GET http://board.quenvale.example/") + c.path + " HTTP/1.1");
     EXPECT_EQ(HeaderOf(requests[0], "Host"), "board.quenvale.example");
-    EXPECT_EQ(HeaderOf(requests[0], "User-Agent"), "HTTPTEST");
+    EXPECT_EQ(HeaderOf(requests[0], "User-Agent"), c.agent);
     EXPECT_EQ(HeaderOf(requests[0], "Cache-Control"), "no-cache");
     EXPECT_EQ(HeaderOf(requests[0], "Pragma"), "no-cache");
 }
 
-TEST_F(FetchTest, PostRequestOnTheWire) {
-    server.Script(Respond(Reply{200, "ok"}));
-    ASSERT_TRUE(FetchPage(PostFetchProfile, "list.php?id=abc&no=123", page.data()));
-    auto requests = server.Requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(RequestLine(requests[0]),
-              "GET http://board.quenvale.example/list.php?id=abc&no=123 HTTP/1.1");
-    EXPECT_EQ(HeaderOf(requests[0], "Host"), "board.quenvale.example");
-    EXPECT_EQ(HeaderOf(requests[0], "User-Agent"), "HTTPTEST2");
-    EXPECT_EQ(HeaderOf(requests[0], "Cache-Control"), "no-cache");
-    EXPECT_EQ(HeaderOf(requests[0], "Pragma"), "no-cache");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Requests, FetchWireTest,
+    ::testing::Values(WireCase{"List", &ListFetchProfile, "list.php?page=3&id=abc", "HTTPTEST"},
+                      WireCase{"Post", &PostFetchProfile, "list.php?id=abc&no=123", "HTTPTEST2"}),
+    CaseName());
 
 // The list's reset runs once connected, before the request goes out.
 TEST_F(FetchTest, ListResetRunsBeforeTheRequest) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "board/board_state.h"
+#include "ui/screens.h"
 #include "tests/support/case_name.h"
 
 namespace {
@@ -22,14 +23,14 @@ protected:
     BoardState saved;
 };
 
-TEST(BoardStateStart, StartsOnPageOneWithNothingRead) {
+TEST(BoardStateStart, StartsOnPageOneWithNothingReadAndNoScreenOpen) {
     EXPECT_EQ(board.pageNumber, 1);
     EXPECT_EQ(board.rowCount, 0);
     EXPECT_EQ(board.selectedRow, 0);
     EXPECT_STREQ(board.boardId, "");
     EXPECT_STREQ(board.requestPath, "");
-    EXPECT_EQ(board.instance, nullptr);
-    EXPECT_EQ(board.listBoxProc, nullptr);
+    EXPECT_EQ(screens.instance, nullptr);
+    EXPECT_EQ(screens.listBoxProc, nullptr);
 }
 
 TEST(BoardStateLayout, FieldsHaveTheirSizes) {

@@ -27,11 +27,11 @@ struct ExtractCase {
 
 void PrintTo(const ExtractCase& c, std::ostream* os) { *os << c.name; }
 
-int RunWalk(Walk walk, const char* page, const char* start, const char* end, char* out) {
+int RunWalk(Walk walk, const char* start, const char* end, char* out) {
     switch (walk) {
-        case Walk::Text: return ExtractText(page, start, end, out);
-        case Walk::Body: return ExtractBodyText(page, start, end, out);
-        case Walk::Comment: return ExtractCommentText(page, start, end, out);
+        case Walk::Text: return ExtractText(start, end, out);
+        case Walk::Body: return ExtractBodyText(start, end, out);
+        case Walk::Comment: return ExtractCommentText(start, end, out);
     }
     return -1;
 }
@@ -42,7 +42,7 @@ TEST_P(ExtractCases, GivesTheTextByteForByte) {
     const ExtractCase& c = GetParam();
     std::string page = c.range + c.tail;
     std::vector<char> out(page.size() + 1, '\x7F');
-    int length = RunWalk(c.walk, page.c_str(), page.c_str(), page.c_str() + c.range.size(), out.data());
+    int length = RunWalk(c.walk, page.c_str(), page.c_str() + c.range.size(), out.data());
     ASSERT_GE(length, 0);
     EXPECT_EQ(std::string(out.data(), static_cast<std::size_t>(length)), c.expected);
     EXPECT_EQ(out[static_cast<std::size_t>(length)], '\0');
@@ -125,7 +125,7 @@ TEST(Extract, ReversedRangeGivesTheEmptyText) {
     const char page[] = "td>abc</td>";
     for (Walk walk : {Walk::Text, Walk::Body, Walk::Comment}) {
         char out[8] = "zzzzzzz";
-        EXPECT_EQ(RunWalk(walk, page, page + 6, page + 2, out), 0);
+        EXPECT_EQ(RunWalk(walk, page + 6, page + 2, out), 0);
         EXPECT_EQ(out[0], '\0');
     }
 }
@@ -150,7 +150,7 @@ TEST(Extract, FastWalksMatchTheStepByStepWalks) {
         const char* p = page.c_str();
         std::vector<char> fast(page.size() + 1), slow(page.size() + 1);
         for (Walk walk : {Walk::Text, Walk::Body, Walk::Comment}) {
-            int fastLength = RunWalk(walk, p, p + a, p + b, fast.data());
+            int fastLength = RunWalk(walk, p + a, p + b, fast.data());
             int slowLength = walk == Walk::Text   ? reference::ExtractText(p + a, p + b, slow.data())
                              : walk == Walk::Body ? reference::ExtractBodyText(p + a, p + b, slow.data())
                                                   : reference::ExtractCommentText(p + a, p + b, slow.data());

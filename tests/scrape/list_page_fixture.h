@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "board/settings.h"
+#include "scrape/list_reader.h"
 
 namespace listpage {
 

@@ -1,17 +1,16 @@
-// The list page reader over small pages: title, anchor, rows and notices, the
-// tables and the list box filled in step, and a missing marker at every search.
+// The list page reader over small pages: title, anchor, rows and notices, and a
+// missing marker at every search.
 #include "scrape/list_reader.h"
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "board/board_state.h"
 #include "tests/scrape/list_page_fixture.h"
-#include "tests/scrape/screen_fixture.h"
 #include "tests/support/case_name.h"
 
 namespace {
@@ -20,63 +19,50 @@ using listpage::NoticeRow;
 using listpage::Page;
 using listpage::Row;
 using listpage::Title;
-using screens::Entries;
-using screens::ItemText;
-using screens::TextOf;
 
-// "갤러리를 읽어들이지 못했습니다", as the title line shows it.
-const std::u16string kFailure = u"갤러리를 읽어들이지 못했습니다";
-
-class ListReaderTest : public screens::ScreenTest {
+class ListReaderTest : public ::testing::Test {
 protected:
-    void Read(const std::string& page) { ReadListPage(page.c_str()); }
+    void Read(const std::string& page) { ReadListPage(page.c_str(), list.get()); }
 
-    // The rows as stored: "number/post/author" each.
-    static std::vector<std::string> StoredRows() {
+    // The page title read, or "(none)".
+    std::string PageTitle() const { return list->title != nullptr ? list->title : "(none)"; }
+
+    // The rows read: "number/post/author" each.
+    std::vector<std::string> ReadRows() const {
         std::vector<std::string> rows;
-        for (int i = 0; i < board.rowCount; ++i)
-            rows.push_back(std::to_string(board.rowNumbers[i]) + "/" +
-                           std::to_string(board.rowPostNumbers[i]) + "/" + board.rowAuthors[i]);
+        for (int i = 0; i < list->rowCount; ++i)
+            rows.push_back(std::to_string(list->rows[i].number) + "/" + std::to_string(list->rows[i].postNumber) +
+                           "/" + list->rows[i].author);
         return rows;
     }
+
+    // The rows' title texts.
+    std::vector<std::string> Titles() const {
+        std::vector<std::string> titles;
+        for (int i = 0; i < list->rowCount; ++i) titles.push_back(list->rows[i].title);
+        return titles;
+    }
+
+    std::unique_ptr<ListPage> list = std::make_unique<ListPage>();
 };
 
 TEST_F(ListReaderTest, ReadsTitleAndRowsInPageOrder) {
-    std::strcpy(board.rowAuthors[3], "left by an earlier page");
-    board.rowNumbers[3] = 77;
     Read(Page(Title("Cats &amp; <b>dogs</b>"),
               Row("103", 5003, "third", "kim") + Row("102", 5002, "second", "lee") +
                   Row("101", 5001, "first", "park")));
-    EXPECT_EQ(TextOf(listWindow), u"Cats &amp; <b>dogs</b>");
-    EXPECT_EQ(ItemText(listWindow, IDC_LIST_TITLE), u"Cats &amp; <b>dogs</b>");
-    EXPECT_EQ(StoredRows(), (std::vector<std::string>{"103/5003/kim", "102/5002/lee", "101/5001/park"}));
-    EXPECT_EQ(Entries(listWindow), (std::vector<std::u16string>{u"third", u"second", u"first"}));
-    // Entries past rowCount keep what they held.
-    EXPECT_STREQ(board.rowAuthors[3], "left by an earlier page");
-    EXPECT_EQ(board.rowNumbers[3], 77);
+    EXPECT_EQ(PageTitle(), "Cats &amp; <b>dogs</b>");
+    EXPECT_EQ(ReadRows(), (std::vector<std::string>{"103/5003/kim", "102/5002/lee", "101/5001/park"}));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"third", "second", "first"}));
 }
 
-// What the tables held each time the list box took an entry.
-std::vector<std::string> seenAtAdd;
-WNDPROC listBoxProcBefore = nullptr;
-
-LRESULT CALLBACK WatchAddsSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == LB_ADDSTRING) {
-        int row = board.rowCount;
-        seenAtAdd.push_back(std::to_string(row) + ":" + std::to_string(board.rowNumbers[row]) + "/" +
-                            std::to_string(board.rowPostNumbers[row]) + "/" + board.rowAuthors[row]);
-    }
-    return CallWindowProcW(listBoxProcBefore, window, message, wParam, lParam);
-}
-
-TEST_F(ListReaderTest, EachEntryIsAddedOnceItsRowIsStoredAndBeforeTheCountGrows) {
-    HWND listBox = GetDlgItem(listWindow, IDC_LIST_ROWS);
-    seenAtAdd.clear();
-    listBoxProcBefore = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(listBox, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchAddsSubclassProc)));
-    Read(Page(Title("Board"), Row("9", 90, "a", "x") + NoticeRow("n") + Row("8", 80, "b", "y")));
-    EXPECT_EQ(seenAtAdd, (std::vector<std::string>{"0:9/90/x", "1:8/80/y"}));
-    EXPECT_EQ(board.rowCount, 2);
+TEST_F(ListReaderTest, ReadingAgainStartsOver) {
+    Read(Page(Title("First"), Row("2", 20, "a", "x") + Row("1", 10, "b", "y")));
+    Read(Page(Title("Second"), Row("9", 90, "c", "z")));
+    EXPECT_EQ(PageTitle(), "Second");
+    EXPECT_EQ(ReadRows(), (std::vector<std::string>{"9/90/z"}));
+    Read("");
+    EXPECT_EQ(PageTitle(), "(none)");
+    EXPECT_EQ(list->rowCount, 0);
 }
 
 TEST_F(ListReaderTest, NoticesCountAgainstTheTwentyPasses) {
@@ -87,61 +73,60 @@ TEST_F(ListReaderTest, NoticesCountAgainstTheTwentyPasses) {
             rows += NoticeRow("rules " + std::to_string(i));
             continue;
         }
-        rows += Row(std::to_string(900 - i), 7000 + i, "post " + std::to_string(i), "u" + std::to_string(i));
-        expected.push_back(std::to_string(900 - i) + "/" + std::to_string(7000 + i) + "/u" + std::to_string(i));
+        rows += Row(std::to_string(900 - i), 7000 + i, "post " + std::to_string(i), "" + std::to_string(i));
+        expected.push_back(std::to_string(900 - i) + "/" + std::to_string(7000 + i) + "/" + std::to_string(i));
     }
     rows += Row("1", 1, "twenty-first", "late");  // beyond the 20 passes
     Read(Page(Title("Board"), rows));
-    EXPECT_EQ(board.rowCount, 17);
-    EXPECT_EQ(StoredRows(), expected);
-    std::vector<std::u16string> entries = Entries(listWindow);
+    EXPECT_EQ(list->rowCount, 17);
+    EXPECT_EQ(ReadRows(), expected);
+    std::vector<std::string> entries = Titles();
     ASSERT_EQ(entries.size(), 17u);
-    EXPECT_EQ(entries.front(), u"post 2");
-    EXPECT_EQ(entries.back(), u"post 19");
+    EXPECT_EQ(entries.front(), "post 2");
+    EXPECT_EQ(entries.back(), "post 19");
 }
 
 TEST_F(ListReaderTest, OnlyTheFirstTwentyRowStartsAreLookedAt) {
     std::string rows;
     for (int i = 0; i < 25; ++i) rows += Row(std::to_string(i), i, "t", "a");
     Read(Page(Title("Board"), rows));
-    EXPECT_EQ(board.rowCount, 20);
-    EXPECT_EQ(board.rowNumbers[19], 19);
-    EXPECT_EQ(Entries(listWindow).size(), 20u);
+    EXPECT_EQ(list->rowCount, 20);
+    EXPECT_EQ(list->rows[19].number, 19);
+    EXPECT_EQ(Titles().size(), 20u);
 }
 
 TEST_F(ListReaderTest, FewerRowsAreAllReadWithoutAMessage) {
     Read(Page(Title("Board"), Row("2", 20, "b", "y") + Row("1", 10, "a", "x")));
-    EXPECT_EQ(board.rowCount, 2);
-    EXPECT_EQ(ItemText(listWindow, IDC_LIST_TITLE), u"Board");
+    EXPECT_EQ(list->rowCount, 2);
+    EXPECT_EQ(PageTitle(), "Board");
 }
 
 TEST_F(ListReaderTest, RowsBeforeTheAnchorAreNotRead) {
     std::string page = Page(Title("Board"), Row("1", 10, "after", "x"));
     page.insert(page.find("<body>"), Row("9", 90, "before", "y"));
     Read(page);
-    EXPECT_EQ(StoredRows(), (std::vector<std::string>{"1/10/x"}));
+    EXPECT_EQ(ReadRows(), (std::vector<std::string>{"1/10/x"}));
 }
 
-TEST_F(ListReaderTest, TitleWithoutAnchorShowsTheTitleAndNoRows) {
+TEST_F(ListReaderTest, TitleWithoutAnchorIsATitleAndNoRows) {
     Read(Page(Title("Lonely"), Row("1", 10, "a", "x"), /*withAnchor=*/false));
-    EXPECT_EQ(TextOf(listWindow), u"Lonely");
-    EXPECT_EQ(ItemText(listWindow, IDC_LIST_TITLE), u"Lonely");
-    EXPECT_EQ(board.rowCount, 0);
-    EXPECT_TRUE(Entries(listWindow).empty());
+    EXPECT_EQ(PageTitle(), "Lonely");
+    EXPECT_EQ(list->rowCount, 0);
+    EXPECT_TRUE(Titles().empty());
 }
 
-TEST_F(ListReaderTest, HangulTitlesReachTheListBox) {
+TEST_F(ListReaderTest, HangulTitlesAreReadAsTheyStand) {
     // "고양이" (cat) and "가나" in code page 949.
     Read(Page(Title("\xB0\xED\xBE\xE7\xC0\xCC"), Row("1", 10, "\xB0\xA1\xB3\xAA", "\xB0\xA1")));
-    EXPECT_EQ(TextOf(listWindow), u"고양이");
-    EXPECT_EQ(Entries(listWindow), (std::vector<std::u16string>{u"가나"}));
-    EXPECT_STREQ(board.rowAuthors[0], "\xB0\xA1");
+    EXPECT_EQ(PageTitle(), "\xB0\xED\xBE\xE7\xC0\xCC");
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"\xB0\xA1\xB3\xAA"}));
+    EXPECT_STREQ(list->rows[0].author, "\xB0\xA1");
 }
 
-TEST_F(ListReaderTest, EmptyRowTitleIsAnEmptyEntry) {
+TEST_F(ListReaderTest, EmptyRowTitleIsAnEmptyText) {
     Read(Page(Title("Board"), Row("5", 50, "", "x") + Row("4", 40, "next", "y")));
-    EXPECT_EQ(Entries(listWindow), (std::vector<std::u16string>{u"", u"next"}));
-    EXPECT_EQ(StoredRows(), (std::vector<std::string>{"5/50/x", "4/40/y"}));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"", "next"}));
+    EXPECT_EQ(ReadRows(), (std::vector<std::string>{"5/50/x", "4/40/y"}));
 }
 
 TEST_F(ListReaderTest, TitleRunsAndCountAreJoined) {
@@ -150,9 +135,9 @@ TEST_F(ListReaderTest, TitleRunsAndCountAreJoined) {
                                                " <font color=red>[12]</font>",
                                       "<a href=\"#\">Kim</a> <b>(k)</b>");
     Read(Page(Title("Board"), row));
-    EXPECT_EQ(Entries(listWindow), (std::vector<std::u16string>{u"Hello [12]"}));
-    EXPECT_STREQ(board.rowAuthors[0], "Kim (k)");
-    EXPECT_EQ(board.rowPostNumbers[0], 33);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Hello [12]"}));
+    EXPECT_STREQ(list->rows[0].author, "Kim (k)");
+    EXPECT_EQ(list->rows[0].postNumber, 33);
 }
 
 // --- The page title ---
@@ -165,12 +150,11 @@ struct TitleFailureCase {
 class ListTitleFailure : public ListReaderTest,
                          public ::testing::WithParamInterface<TitleFailureCase> {};
 
-TEST_P(ListTitleFailure, ShowsTheFailureMessageAndNoRows) {
+TEST_P(ListTitleFailure, ReadsNoTitleAndNoRows) {
     Read(GetParam().page);
-    EXPECT_EQ(ItemText(listWindow, IDC_LIST_TITLE), kFailure);
-    EXPECT_EQ(TextOf(listWindow), u"old caption");
-    EXPECT_EQ(board.rowCount, 0);
-    EXPECT_TRUE(Entries(listWindow).empty());
+    EXPECT_EQ(PageTitle(), "(none)");
+    EXPECT_EQ(list->rowCount, 0);
+    EXPECT_TRUE(Titles().empty());
 }
 
 const std::string kRows = Row("1", 10, "a", "x");
@@ -187,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ListReaderTest, TitleOfBlanksIsATitle) {
     Read(Page(Title("  "), kRows));
-    EXPECT_EQ(TextOf(listWindow), u"  ");
-    EXPECT_EQ(board.rowCount, 1);
+    EXPECT_EQ(PageTitle(), "  ");
+    EXPECT_EQ(list->rowCount, 1);
 }
 
 // --- A marker missing at each search of a pass ---
@@ -213,9 +197,9 @@ TEST_P(ListMissingMarker, EndsTheReadingAtThatPass) {
     ASSERT_NE(at, std::string::npos);
     page.resize(at + std::strlen(c.marker) - 1);
     Read(page);
-    EXPECT_EQ(board.rowCount, c.rowsKept);
-    EXPECT_EQ(Entries(listWindow).size(), static_cast<std::size_t>(c.rowsKept));
-    EXPECT_EQ(ItemText(listWindow, IDC_LIST_TITLE), u"Board");
+    EXPECT_EQ(list->rowCount, c.rowsKept);
+    EXPECT_EQ(Titles().size(), static_cast<std::size_t>(c.rowsKept));
+    EXPECT_EQ(PageTitle(), "Board");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -237,13 +221,13 @@ TEST_F(ListReaderTest, NoticeMissingItsAuthorCellEndsTheReading) {
     std::string page = Page(Title("Board"), Row("2", 20, "first", "x") + NoticeRow("n"));
     page.resize(page.rfind("admin</td>") + 8);
     Read(page);
-    EXPECT_EQ(board.rowCount, 1);
+    EXPECT_EQ(list->rowCount, 1);
 }
 
 TEST_F(ListReaderTest, NoticeNeedsNoPostLink) {
     std::string notice = listpage::RowStart() + listpage::Cells(listpage::kNotice, "Rules", "admin");
     Read(Page(Title("Board"), notice + Row("1", 10, "a", "x")));
-    EXPECT_EQ(StoredRows(), (std::vector<std::string>{"1/10/x"}));
+    EXPECT_EQ(ReadRows(), (std::vector<std::string>{"1/10/x"}));
 }
 
 // --- Numbers ---
@@ -264,10 +248,10 @@ TEST_P(ListNumbers, AreReadAsTheRowShowsThem) {
     std::string row = listpage::RowStart() +
                       listpage::Cells(c.numberCell, listpage::TitleCell(c.afterNo, "t"), "a");
     Read(Page(Title("Board"), row));
-    ASSERT_EQ(board.rowCount, c.stored ? 1 : 0);
+    ASSERT_EQ(list->rowCount, c.stored ? 1 : 0);
     if (!c.stored) return;
-    EXPECT_EQ(board.rowNumbers[0], c.number);
-    EXPECT_EQ(board.rowPostNumbers[0], c.postNumber);
+    EXPECT_EQ(list->rows[0].number, c.number);
+    EXPECT_EQ(list->rows[0].postNumber, c.postNumber);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -302,13 +286,13 @@ class ListAuthors : public ListReaderTest, public ::testing::WithParamInterface<
 
 TEST_P(ListAuthors, FitTheirSlotAtACharacterBoundary) {
     const AuthorCase& c = GetParam();
-    std::memset(board.rowAuthors[0], 'Z', kAuthorSize);
-    std::memset(board.rowAuthors[1], 'Z', kAuthorSize);
+    std::memset(list->rows[0].author, 'Z', kAuthorSize);
+    std::memset(list->rows[1].author, 'Z', kAuthorSize);
     std::string row = listpage::RowStart() + listpage::Cells("1", listpage::TitleCell("1", "t"), c.author);
     Read(Page(Title("Board"), row));
-    ASSERT_EQ(board.rowCount, 1);
-    EXPECT_EQ(std::string(board.rowAuthors[0]), c.author.substr(0, c.keptBytes));
-    EXPECT_EQ(board.rowAuthors[1][0], 'Z');  // nothing written past the slot
+    ASSERT_EQ(list->rowCount, 1);
+    EXPECT_EQ(std::string(list->rows[0].author), c.author.substr(0, c.keptBytes));
+    EXPECT_EQ(list->rows[1].author[0], 'Z');  // nothing written past the slot
 }
 
 // "가" in code page 949.
@@ -329,7 +313,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AuthorCase{"LongHangulCutBeforeASplit", Times(kGa, 150), 198},
                       AuthorCase{"OddStartHangul", "a" + Times(kGa, 150), 199},
                       AuthorCase{"HangulFitsWhole", Times(kGa, 99) + "a", 199},
-                      AuthorCase{"HangulEndingAtTheLimit", "a" + Times(kGa, 99) + "bb", 199}),
+                      AuthorCase{"HangulEndingAtTheLimit", "a" + Times(kGa, 99) + "bb", 199},
+                      // 0xFF leads no character of code page 949: a byte of its own.
+                      AuthorCase{"ByteFFStandsAlone", std::string(198, 'a') + "\xFF" + "bb", 199}),
     CaseName());
 
 }  // namespace

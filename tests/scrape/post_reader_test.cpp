@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "board/fetch.h"
+#include "board/board_state.h"
 #include "tests/scrape/post_page_fixture.h"
 #include "tests/support/case_name.h"
 
@@ -20,7 +20,7 @@ using postpage::PostText;
 using postpage::Text;
 
 std::string Read(const std::string& page) {
-    std::vector<char> postText(kPageSize, '\x7F');
+    std::vector<char> postText(kBufferSize, '\x7F');
     int length = ReadPost(page.c_str(), postText.data());
     EXPECT_GE(length, 0);
     EXPECT_EQ(postText[static_cast<std::size_t>(length)], '\0');

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "board/board_state.h"
-#include "board/fetch.h"
 #include "scrape/list_reader.h"
 #include "scrape/post_reader.h"
 #include "tests/scrape/list_page_fixture.h"
@@ -93,35 +92,25 @@ TEST(AllocationCounter, SeesNewAndMalloc) {
     EXPECT_GE(allocations - before, 2);
 }
 
-class ReaderAllocations : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved = board;
-        board.listWindow = nullptr;  // the list box is the window core's, not the reader's
-        board.rowCount = 0;
-    }
-    void TearDown() override { board = saved; }
-    BoardState saved;
-};
-
-TEST_F(ReaderAllocations, ListReaderAllocatesNothing) {
+TEST(ReaderAllocations, ListReaderAllocatesNothing) {
     std::string rows = listpage::NoticeRow("rules");
     // Hangul titles and authors, so every conversion does real work.
     for (int i = 0; i < 22; ++i)
         rows += listpage::Row(std::to_string(100 - i), 5000 + i, "\xB0\xA1\xB3\xAA title", "\xB0\xA1 author");
     std::string page = listpage::Page(listpage::Title("\xB0\xED\xBE\xE7\xC0\xCC"), rows);
+    static ListPage list;
     long before = allocations;
-    ReadListPage(page.c_str());
+    ReadListPage(page.c_str(), &list);
     long during = allocations - before;
     EXPECT_EQ(during, 0);
-    EXPECT_EQ(board.rowCount, 19);
+    EXPECT_EQ(list.rowCount, 19);
 }
 
-TEST_F(ReaderAllocations, PostReaderAllocatesNothing) {
+TEST(ReaderAllocations, PostReaderAllocatesNothing) {
     std::vector<postpage::CommentMarkup> comments;
     for (int i = 0; i < 30; ++i) comments.push_back({postpage::Name("c"), postpage::Text("good &amp; fine")});
     std::string page = postpage::Page(postpage::Name("kim"), ">title", ">body<br>line &nbsp; two", comments);
-    std::vector<char> postText(kPageSize);
+    std::vector<char> postText(kBufferSize);
     long before = allocations;
     int length = ReadPost(page.c_str(), postText.data());
     long during = allocations - before;

@@ -5,26 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "board/board_state.h"
-#include "board/fetch.h"
 #include "scrape/list_reader.h"
 #include "scrape/post_reader.h"
-#include "tests/scrape/screen_fixture.h"
 #include "tests/scrape/text_forms.h"
 #include "tools/sample_board/sample_board.h"
 
 namespace {
 
-using screens::Entries;
-using screens::ItemText;
-using screens::TextOf;
 using textforms::AnsiOfUtf8;
 using textforms::FetchedForm;
 using textforms::WideOfAnsi;
 using textforms::WideOfUtf8;
-
-// "갤러리를 읽어들이지 못했습니다".
-const std::u16string kFailure = u"갤러리를 읽어들이지 못했습니다";
 
 struct ListPageCase {
     std::string board;
@@ -46,21 +40,21 @@ std::string ListCaseName(const ::testing::TestParamInfo<ListPageCase>& info) {
     return name;
 }
 
-class SampleListPages : public screens::ScreenTest, public ::testing::WithParamInterface<ListPageCase> {};
+class SampleListPages : public ::testing::TestWithParam<ListPageCase> {};
 
 TEST_P(SampleListPages, ReadAsTheModelSays) {
     const ListPageCase& c = GetParam();
     sample::ListModel model = sample::ListOf(c.board, c.page);
-    ReadListPage(FetchedForm(sample::ListPage(c.board, c.page)).c_str());
+    auto list = std::make_unique<ListPage>();
+    ReadListPage(FetchedForm(sample::ListPage(c.board, c.page)).c_str(), list.get());
 
     if (model.title.empty()) {
-        EXPECT_EQ(ItemText(listWindow, IDC_LIST_TITLE), kFailure);
-        EXPECT_EQ(TextOf(listWindow), u"old caption");
-        EXPECT_EQ(board.rowCount, 0);
+        EXPECT_EQ(list->title, nullptr);
+        EXPECT_EQ(list->rowCount, 0);
         return;
     }
-    EXPECT_EQ(TextOf(listWindow), WideOfUtf8(model.title));
-    EXPECT_EQ(ItemText(listWindow, IDC_LIST_TITLE), WideOfUtf8(model.title));
+    ASSERT_NE(list->title, nullptr);
+    EXPECT_EQ(WideOfAnsi(list->title), WideOfUtf8(model.title));
 
     std::vector<std::u16string> titles;
     std::vector<std::string> rows;
@@ -71,12 +65,15 @@ TEST_P(SampleListPages, ReadAsTheModelSays) {
         std::string author = AnsiOfUtf8(row.author);
         rows.push_back(std::to_string(row.number) + "/" + std::to_string(row.postNumber) + "/" + author);
     }
-    std::vector<std::string> stored;
-    for (int i = 0; i < board.rowCount; ++i)
-        stored.push_back(std::to_string(board.rowNumbers[i]) + "/" + std::to_string(board.rowPostNumbers[i]) +
-                         "/" + board.rowAuthors[i]);
-    EXPECT_EQ(stored, rows);
-    EXPECT_EQ(Entries(listWindow), titles);
+    std::vector<std::string> read;
+    std::vector<std::u16string> readTitles;
+    for (int i = 0; i < list->rowCount; ++i) {
+        const ListRow& row = list->rows[i];
+        read.push_back(std::to_string(row.number) + "/" + std::to_string(row.postNumber) + "/" + row.author);
+        readTitles.push_back(WideOfAnsi(row.title));
+    }
+    EXPECT_EQ(read, rows);
+    EXPECT_EQ(readTitles, titles);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleBoard, SampleListPages, ::testing::ValuesIn(ListPageCases()), ListCaseName);
@@ -116,7 +113,7 @@ class SamplePostPages : public ::testing::TestWithParam<PostCase> {};
 
 TEST_P(SamplePostPages, ReadAsTheModelSays) {
     const PostCase& c = GetParam();
-    std::vector<char> postText(kPageSize);
+    std::vector<char> postText(kBufferSize);
     std::string page = FetchedForm(sample::PostPage(c.board, c.postNumber));
     int length = ReadPost(page.c_str(), postText.data());
     std::string text(postText.data(), static_cast<std::size_t>(length));

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "board/convert.h"
-#include "board/fetch.h"
+#include "board/board_state.h"
 
 namespace textforms {
 
 // A body as the fetch leaves it: its first 64999 bytes, converted to code page 949.
 inline std::string FetchedForm(const std::string& utf8) {
-    std::vector<char> page(kPageSize, '\0');
-    utf8.copy(page.data(), kPageSize - 1);
+    std::vector<char> page(kBufferSize, '\0');
+    utf8.copy(page.data(), kBufferSize - 1);
     Utf8ToAnsiInPlace(page.data());
     return std::string(page.data());
 }

@@ -7,7 +7,7 @@
 
 #include "board/board_state.h"
 #include "tests/support/case_name.h"
-#include "ui/board_id.h"
+#include "ui/start_screen.h"
 
 namespace {
 

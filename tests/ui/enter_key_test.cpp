@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/case_name.h"
-#include "ui/enter_key.h"
+#include "ui/screens.h"
 
 namespace {
 

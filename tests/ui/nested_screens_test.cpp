@@ -14,6 +14,7 @@
 #include "platform/user/view.h"
 #include "tests/user/user_support.h"
 #include "ui/resources/resource.h"
+#include "ui/screens.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void Command(HWND screen, int command, int notification = 0) {
 
 // Puts rows into the list screen as a load would, with none highlighted.
 void FillList(int rows) {
-    HWND list = GetDlgItem(board.listWindow, IDC_LIST_ROWS);
+    HWND list = GetDlgItem(screens.listWindow, IDC_LIST_ROWS);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     for (int i = 0; i < rows; ++i) {
         board.rowNumbers[i] = 100 + i;
@@ -56,35 +57,40 @@ class NestedScreensTest : public ::testing::Test {
   protected:
     void SetUp() override {
         saved_ = board;
+        savedScreens_ = screens;
         handed.clear();
     }
-    void TearDown() override { board = saved_; }
+    void TearDown() override {
+        board = saved_;
+        screens = savedScreens_;
+    }
 
     int RunProgram() { return WinMain(GetModuleHandleW(nullptr), nullptr, nullptr, 0); }
 
     user_test::ScriptedFrontEnd front_;
     BoardState saved_;
+    ScreenState savedScreens_;
 };
 
 TEST_F(NestedScreensTest, EnterInTheBoardIdBoxOpensTheListOnceThenReachesTheBox) {
     int topInside = 0, topAfter = 0;
     std::size_t handedInside = 99;
     front_.Run([] {
-        handedTo = board.startEditProc;
-        board.startEditProc = RecordingProc;
-        nestedScreen = &board.listWindow;
-        SetDlgItemTextW(board.startWindow, IDC_BOARD_ID, u"cats");
-        SetFocus(GetDlgItem(board.startWindow, IDC_BOARD_ID));
+        handedTo = screens.startEditProc;
+        screens.startEditProc = RecordingProc;
+        nestedScreen = &screens.listWindow;
+        SetDlgItemTextW(screens.startWindow, IDC_BOARD_ID, u"cats");
+        SetFocus(GetDlgItem(screens.startWindow, IDC_BOARD_ID));
     });
     front_.Key(VK_RETURN);
     front_.Run([&] {
         topInside = TopTemplate();
         handedInside = handed.size();
-        Command(board.listWindow, IDM_LEAVE);
+        Command(screens.listWindow, IDM_LEAVE);
     });
     front_.Run([&] {
         topAfter = TopTemplate();
-        Command(board.startWindow, IDOK);
+        Command(screens.startWindow, IDOK);
     });
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(topInside, IDD_LIST);
@@ -100,29 +106,29 @@ TEST_F(NestedScreensTest, EnterInTheListBoxOpensThePostOnceThenReachesTheList) {
     int topInside = 0, topAfter = 0;
     std::size_t handedInside = 99;
     front_.Run([] {
-        SetDlgItemTextW(board.startWindow, IDC_BOARD_ID, u"cats");
-        Command(board.startWindow, IDC_START_BUTTON);  // the list screen runs inside this step
+        SetDlgItemTextW(screens.startWindow, IDC_BOARD_ID, u"cats");
+        Command(screens.startWindow, IDC_START_BUTTON);  // the list screen runs inside this step
     });
     front_.Run([] {
         FillList(3);
-        HWND list = GetDlgItem(board.listWindow, IDC_LIST_ROWS);
+        HWND list = GetDlgItem(screens.listWindow, IDC_LIST_ROWS);
         SendMessageW(list, LB_SETCURSEL, 2, 0);
-        handedTo = board.listBoxProc;
-        board.listBoxProc = RecordingProc;
-        nestedScreen = &board.postWindow;
+        handedTo = screens.listBoxProc;
+        screens.listBoxProc = RecordingProc;
+        nestedScreen = &screens.postWindow;
         SetFocus(list);
     });
     front_.Key(VK_RETURN);
     front_.Run([&] {
         topInside = TopTemplate();
         handedInside = handed.size();
-        Command(board.postWindow, IDM_LEAVE);
+        Command(screens.postWindow, IDM_LEAVE);
     });
     front_.Run([&] {
         topAfter = TopTemplate();
-        Command(board.listWindow, IDM_LEAVE);
+        Command(screens.listWindow, IDM_LEAVE);
     });
-    front_.Run([] { Command(board.startWindow, IDOK); });
+    front_.Run([] { Command(screens.startWindow, IDOK); });
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(topInside, IDD_POST);
     EXPECT_EQ(handedInside, 0u) << "the key waits while the post screen runs";
@@ -135,27 +141,27 @@ TEST_F(NestedScreensTest, EnterInTheListBoxOpensThePostOnceThenReachesTheList) {
 
 TEST_F(NestedScreensTest, DoubleTapOrEnterWithoutHighlightSetsNoRowAndOpensNothing) {
     int selectedAfterTap = 0, topAfterTap = 0, selectedAfterEnter = 0, topAfterEnter = 0;
-    front_.Run([] { Command(board.startWindow, IDC_START_BUTTON); });
+    front_.Run([] { Command(screens.startWindow, IDC_START_BUTTON); });
     front_.Run([] {
         FillList(4);
         board.selectedRow = 3;
-        HWND list = GetDlgItem(board.listWindow, IDC_LIST_ROWS);
-        SendMessageW(board.listWindow, WM_COMMAND, MAKEWPARAM(IDC_LIST_ROWS, LBN_DBLCLK),
+        HWND list = GetDlgItem(screens.listWindow, IDC_LIST_ROWS);
+        SendMessageW(screens.listWindow, WM_COMMAND, MAKEWPARAM(IDC_LIST_ROWS, LBN_DBLCLK),
                      reinterpret_cast<LPARAM>(list));
     });
     front_.Run([&] {
         selectedAfterTap = board.selectedRow;
         topAfterTap = TopTemplate();
         board.selectedRow = 1;
-        SetFocus(GetDlgItem(board.listWindow, IDC_LIST_ROWS));
+        SetFocus(GetDlgItem(screens.listWindow, IDC_LIST_ROWS));
     });
     front_.Key(VK_RETURN);
     front_.Run([&] {
         selectedAfterEnter = board.selectedRow;
         topAfterEnter = TopTemplate();
-        Command(board.listWindow, IDCANCEL);
+        Command(screens.listWindow, IDCANCEL);
     });
-    front_.Run([] { Command(board.startWindow, IDCANCEL); });
+    front_.Run([] { Command(screens.startWindow, IDCANCEL); });
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(selectedAfterTap, -1);
     EXPECT_EQ(topAfterTap, IDD_LIST);
@@ -166,20 +172,20 @@ TEST_F(NestedScreensTest, DoubleTapOrEnterWithoutHighlightSetsNoRowAndOpensNothi
 TEST_F(NestedScreensTest, HighlightShowsTheRowsNumberUnsignedAndItsAuthor) {
     std::u16string number, author;
     int selected = 0;
-    front_.Run([] { Command(board.startWindow, IDC_START_BUTTON); });
+    front_.Run([] { Command(screens.startWindow, IDC_START_BUTTON); });
     front_.Run([&] {
         FillList(2);
         board.rowNumbers[1] = -7;
         std::strcpy(board.rowAuthors[1], "\xB0\xA1 kim");  // "가 kim"
-        HWND list = GetDlgItem(board.listWindow, IDC_LIST_ROWS);
+        HWND list = GetDlgItem(screens.listWindow, IDC_LIST_ROWS);
         SendMessageW(list, LB_SETCURSEL, 1, 0);
-        SendMessageW(board.listWindow, WM_COMMAND, MAKEWPARAM(IDC_LIST_ROWS, LBN_SELCHANGE),
+        SendMessageW(screens.listWindow, WM_COMMAND, MAKEWPARAM(IDC_LIST_ROWS, LBN_SELCHANGE),
                      reinterpret_cast<LPARAM>(list));
-        number = TextOfWindow(GetDlgItem(board.listWindow, IDC_ROW_NUMBER));
-        author = TextOfWindow(GetDlgItem(board.listWindow, IDC_ROW_AUTHOR));
+        number = TextOfWindow(GetDlgItem(screens.listWindow, IDC_ROW_NUMBER));
+        author = TextOfWindow(GetDlgItem(screens.listWindow, IDC_ROW_AUTHOR));
         selected = board.selectedRow;
-        Command(board.listWindow, IDM_LEAVE);
-        Command(board.startWindow, IDOK);
+        Command(screens.listWindow, IDM_LEAVE);
+        Command(screens.startWindow, IDOK);
     });
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(selected, 1);
@@ -190,26 +196,26 @@ TEST_F(NestedScreensTest, HighlightShowsTheRowsNumberUnsignedAndItsAuthor) {
 TEST_F(NestedScreensTest, EveryScreenDestroysItsOwnSoftKeyBar) {
     HWND startBar = nullptr, listBar = nullptr, postBar = nullptr;
     bool listBarAfter = true, postBarAfter = true;
-    front_.Run([] { Command(board.startWindow, IDC_START_BUTTON); });
+    front_.Run([] { Command(screens.startWindow, IDC_START_BUTTON); });
     front_.Run([] {
         FillList(1);
-        SendMessageW(GetDlgItem(board.listWindow, IDC_LIST_ROWS), LB_SETCURSEL, 0, 0);
-        Command(board.listWindow, IDC_LIST_ROWS, LBN_DBLCLK);
+        SendMessageW(GetDlgItem(screens.listWindow, IDC_LIST_ROWS), LB_SETCURSEL, 0, 0);
+        Command(screens.listWindow, IDC_LIST_ROWS, LBN_DBLCLK);
     });
     front_.Run([&] {
-        startBar = board.startMenuBar;
-        listBar = board.listMenuBar;
-        postBar = board.postMenuBar;
-        Command(board.postWindow, IDOK);
+        startBar = screens.startMenuBar;
+        listBar = screens.listMenuBar;
+        postBar = screens.postMenuBar;
+        Command(screens.postWindow, IDOK);
     });
     front_.Run([&] {
         postBarAfter = IsWindow(postBar) != FALSE;
-        Command(board.listWindow, IDC_BACK_BUTTON);  // not a list screen command
-        Command(board.listWindow, IDCANCEL);
+        Command(screens.listWindow, IDC_BACK_BUTTON);  // not a list screen command
+        Command(screens.listWindow, IDCANCEL);
     });
     front_.Run([&] {
         listBarAfter = IsWindow(listBar) != FALSE;
-        Command(board.startWindow, IDM_LEAVE, 3);
+        Command(screens.startWindow, IDM_LEAVE, 3);
     });
     EXPECT_EQ(RunProgram(), 0);
     ASSERT_NE(startBar, nullptr);
@@ -235,16 +241,16 @@ TEST_F(NestedScreensTest, WithoutSoftKeyBarsTheButtonsStillOpenAndClose) {
     HWND startBar = reinterpret_cast<HWND>(1), listBar = reinterpret_cast<HWND>(1);
     int top = 0;
     front_.Run([] {
-        SetDlgItemTextW(board.startWindow, IDC_BOARD_ID, u"dogs");
-        Command(board.startWindow, IDC_START_BUTTON);
+        SetDlgItemTextW(screens.startWindow, IDC_BOARD_ID, u"dogs");
+        Command(screens.startWindow, IDC_START_BUTTON);
     });
     front_.Run([&] {
-        startBar = board.startMenuBar;
-        listBar = board.listMenuBar;
+        startBar = screens.startMenuBar;
+        listBar = screens.listMenuBar;
         top = TopTemplate();
-        Command(board.listWindow, IDOK);
+        Command(screens.listWindow, IDOK);
     });
-    front_.Run([] { Command(board.startWindow, IDOK); });
+    front_.Run([] { Command(screens.startWindow, IDOK); });
     int status = RunProgram();
     SetResourceTable(nullptr);
     EXPECT_EQ(status, 0);

@@ -1,6 +1,6 @@
-// The list and post screens as far as the page readers write them: a window with
-// the controls the readers and the fetch address, made with the window core,
-// hooked into the board record for the test and torn down after it.
+// The list and post screens as far as their loads write them: a window with the
+// controls the loads and the fetch address, made with the window core, hooked
+// into the screens' record for the test and torn down after it.
 #pragma once
 
 #include <windows.h>
@@ -11,9 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "board/board_state.h"
+#include "ui/screens.h"
 #include "ui/resources/resource.h"
 
-namespace screens {
+namespace testscreens {
 
 inline HWND MakeWindow(const char16_t* className, HWND parent, int id, const char16_t* text) {
     return CreateWindowExW(0, className, text, parent != nullptr ? WS_CHILD : WS_POPUP, 0, 0, 10,
@@ -68,21 +69,24 @@ class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved = board;
+        savedScreens = screens;
         listWindow = MakeListWindow();
         postWindow = MakePostWindow();
-        board.listWindow = listWindow;
-        board.postWindow = postWindow;
+        screens.listWindow = listWindow;
+        screens.postWindow = postWindow;
         board.rowCount = 0;
     }
     void TearDown() override {
         DestroyWindow(listWindow);
         DestroyWindow(postWindow);
         board = saved;
+        screens = savedScreens;
     }
 
     BoardState saved;
+    ScreenState savedScreens;
     HWND listWindow = nullptr;
     HWND postWindow = nullptr;
 };
 
-}  // namespace screens
+}  // namespace testscreens

@@ -10,11 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "board/board_state.h"
+#include "ui/screens.h"
 #include "platform/inet/inet_seam.h"
-#include "scrape/list_reader.h"
-#include "scrape/post_reader.h"
+#include "ui/list_screen.h"
+#include "ui/post_screen.h"
 #include "tests/scrape/list_page_fixture.h"
-#include "tests/scrape/screen_fixture.h"
+#include "tests/ui/screen_fixture.h"
 #include "tests/scrape/text_forms.h"
 #include "tests/support/case_name.h"
 #include "tests/support/inet_fixture.h"
@@ -25,9 +26,9 @@ namespace {
 using inettest::RequestLine;
 using loopback::Reply;
 using loopback::Respond;
-using screens::Entries;
-using screens::ItemText;
-using screens::TextOf;
+using testscreens::Entries;
+using testscreens::ItemText;
+using testscreens::TextOf;
 using textforms::AnsiOfUtf8;
 using textforms::WideOfUtf8;
 
@@ -40,10 +41,11 @@ public:
     void SetUp() override {
         InetTest::SetUp();
         saved = board;
-        listWindow = screens::MakeListWindow();
-        postWindow = screens::MakePostWindow();
-        board.listWindow = listWindow;
-        board.postWindow = postWindow;
+        savedScreens = screens;
+        listWindow = testscreens::MakeListWindow();
+        postWindow = testscreens::MakePostWindow();
+        screens.listWindow = listWindow;
+        screens.postWindow = postWindow;
         board.rowCount = 0;
         board.pageNumber = 1;
         board.selectedRow = 0;
@@ -52,6 +54,7 @@ public:
         DestroyWindow(listWindow);
         DestroyWindow(postWindow);
         board = saved;
+        screens = savedScreens;
         InetTest::TearDown();
     }
 
@@ -93,6 +96,7 @@ public:
     }
 
     BoardState saved;
+    ScreenState savedScreens;
     HWND listWindow = nullptr;
     HWND postWindow = nullptr;
 };

@@ -1,0 +1,61 @@
+// What the three screens share: their record (windows, soft-key bars, saved
+// procedures), running a screen from its template, its soft-key bar, Enter in a
+// subclassed control; and the one switch for desktop-only behaviour.
+#pragma once
+
+#include <windows.h>
+
+// The screens' windows as they open, their bars and the procedures their
+// subclassed controls had. Null while a screen has not opened.
+struct ScreenState {
+    HINSTANCE instance;        // the program's module, which holds the resources
+    HWND startWindow;
+    HWND listWindow;
+    HWND postWindow;
+    HWND startMenuBar;
+    HWND listMenuBar;
+    HWND postMenuBar;
+    WNDPROC startEditProc;     // board ID box 1025 before subclassing
+    WNDPROC listBoxProc;       // list box 1007 before subclassing
+};
+
+// The one instance, zero-filled at start.
+extern ScreenState screens;
+
+// The one switch for desktop-only behaviour: true when the program is built for
+// desktop Windows, whose dialog manager and controls differ from the handheld's
+// where a note says so; false on the handheld and on Linux.
+#if defined(_WIN32) && !defined(_WIN32_WCE)
+constexpr bool kDesktopWindows = true;
+#else
+constexpr bool kDesktopWindows = false;
+#endif
+
+// Whether board ID box 1025's own procedure gets the Enter key that opened the
+// board. The handheld's edit control does nothing with it. The desktop's
+// single-line edit control, inside a dialog, passes Enter on to the default push
+// button, the start button here, which would open the board a second time; so on
+// the desktop the key stops at the subclass procedure.
+constexpr bool kBoardIdBoxTakesEnter = !kDesktopWindows;
+
+// Finds dialog template templateId (RT_DIALOG) among the program's resources,
+// loads it and runs it modally under owner with procedure and initialisation
+// value 0; returns when that screen has closed. A template that cannot be found
+// or loaded is passed over, as if its screen had opened and closed again.
+void RunDialog(int templateId, HWND owner, DLGPROC procedure);
+
+// Builds the soft-key bar of dialog from menu resource menuId. Returns the bar's
+// window, or null when the shell could not make it (the screen then has no soft keys).
+HWND CreateSoftKeyBar(HWND dialog, UINT menuId);
+
+// Destroys a bar made by CreateSoftKeyBar; a null bar is left alone.
+void DestroySoftKeyBar(HWND bar);
+
+// Enter for the subclassed board ID box and list box: the screens act on Enter in
+// the control itself, never as a click of a default button. code: a control's own
+// answer to WM_GETDLGCODE; lParam: the message asked about (a MSG, or null).
+// Returns code with DLGC_WANTALLKEYS added when that message is Enter going down,
+// so a dialog manager that asks before taking Enter for the default button hands
+// the key to the control; any other key keeps code as it is (Tab and Escape stay
+// the dialog manager's).
+LRESULT WantEnterKey(LRESULT code, LPARAM lParam);
