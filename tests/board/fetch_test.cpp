@@ -214,8 +214,8 @@ TEST_F(FetchTest, ListRequestOnTheWire) {
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(RequestLine(requests[0]),
-              "GET http://board.quenvale.example/list.php?page=3&id=abc HTTP/1.1");
-    EXPECT_EQ(HeaderOf(requests[0], "Host"), "board.quenvale.example");
+              "GET http://" + std::string(build::kBoardHost) + "/list.php?page=3&id=abc HTTP/1.1");
+    EXPECT_EQ(HeaderOf(requests[0], "Host"), build::kBoardHost);
     EXPECT_EQ(HeaderOf(requests[0], "User-Agent"), "HTTPTEST");
     EXPECT_EQ(HeaderOf(requests[0], "Cache-Control"), "no-cache");
     EXPECT_EQ(HeaderOf(requests[0], "Pragma"), "no-cache");
@@ -227,8 +227,8 @@ TEST_F(FetchTest, PostRequestOnTheWire) {
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(RequestLine(requests[0]),
-              "GET http://board.quenvale.example/list.php?id=abc&no=123 HTTP/1.1");
-    EXPECT_EQ(HeaderOf(requests[0], "Host"), "board.quenvale.example");
+              "GET http://" + std::string(build::kBoardHost) + "/list.php?id=abc&no=123 HTTP/1.1");
+    EXPECT_EQ(HeaderOf(requests[0], "Host"), build::kBoardHost);
     EXPECT_EQ(HeaderOf(requests[0], "User-Agent"), "HTTPTEST2");
     EXPECT_EQ(HeaderOf(requests[0], "Cache-Control"), "no-cache");
     EXPECT_EQ(HeaderOf(requests[0], "Pragma"), "no-cache");
