@@ -12,6 +12,7 @@
 
 #include "board/board_state.h"
 #include "board/convert.h"
+#include "scrape/list_reader.h"  // staticHost
 
 namespace {
 
@@ -36,7 +37,7 @@ const std::string& ListPageUtf8() {
         std::string text =
             "<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n"
             "<title>자유 갤러리 - 목록</title>\n"
-            "<link rel=\"stylesheet\" href=\"http://static.quenvale.example/css/list.css\">\n"
+            "<link rel=\"stylesheet\" href=\"http://" + std::string(staticHost) + "/css/list.css\">\n"
             "</head>\n<body>\n<div id=\"list\">\n<table class=\"list_table\" summary=\"목록\">\n<tbody>\n";
         for (int row = 0; text.size() < kPageTarget - 1024; ++row) {
             const int number = 98765 - row;

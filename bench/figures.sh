@@ -75,7 +75,7 @@ start_host --gzip
 gzip_port=$port
 
 board=cats
-list_url="http://board.quenvale.example/list.php?page=1&id=$board"
+list_url="http://$(pqv_cache_value "$build" BOARD_HOST)/list.php?page=1&id=$board"
 export no_proxy= NO_PROXY=
 export http_proxy=http://127.0.0.1:$plain
 

@@ -53,3 +53,9 @@ pqv_install_windows_packages() {
 }
 
 pqv_jobs() { nproc 2>/dev/null || echo 2; }
+
+# Prints the value of the CMake cache variable NAME of the build tree BUILD, as in
+# `pqv_cache_value build BOARD_HOST`; empty when the tree has no such variable.
+pqv_cache_value() {
+  sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt" 2>/dev/null || true
+}

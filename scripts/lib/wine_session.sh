@@ -6,6 +6,7 @@
 # Arguments: LINUX_BUILD WINDOWS_BUILD BOARD LOCALE ANSI_CODE_PAGE [SHOTS_DIR].
 # Exits non-zero on any failure.
 set -euo pipefail
+source "$(dirname "$0")/setup.sh"
 linux_build=$1
 windows_build=$2
 board=$3
@@ -34,7 +35,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$linux_build/quenvale-sample-host" --listen 127.0.0.1:0 --log >"$work/host.out" 2>"$work/host.log" &
+# The host answers for the host names the Windows build was given.
+board_host=$(pqv_cache_value "$windows_build" BOARD_HOST)
+static_host=$(pqv_cache_value "$windows_build" STATIC_HOST)
+[ -n "$board_host" ] && [ -n "$static_host" ] || { echo "no host names in $windows_build/CMakeCache.txt" >&2; exit 1; }
+"$linux_build/quenvale-sample-host" --listen 127.0.0.1:0 --log --board-host "$board_host" --static-host "$static_host" \
+  >"$work/host.out" 2>"$work/host.log" &
 host_pid=$!
 for _ in $(seq 100); do grep -q '^listening on ' "$work/host.out" && break; sleep 0.1; done
 port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$work/host.out")
@@ -95,7 +101,7 @@ echo "driver run: $((elapsed / 1000)).$((elapsed % 1000 / 100)) s, exit status $
 
 # What the host saw: page 1, the post twice (load and refresh), page 2; nothing else.
 mapfile -t seen <"$work/host.log"
-target="GET http://board\.quenvale\.example(:80)?/list\.php\?"
+target="GET http://${board_host//./\\.}(:80)?/list\.php\?"
 answer=' -> 200, [0-9]+ bytes, agent "HTTPTEST'
 list_one="^${target}page=1&id=${board}${answer}\"\$"
 list_two="^${target}page=2&id=${board}${answer}\"\$"

@@ -231,8 +231,8 @@ TEST_P(FetchWireTest, SendsAGetOfThePathToTheBoardHostWithTheAgentAndNoCache) {
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(RequestLine(requests[0]),
-              std::string("GET http://board.quenvale.example/") + c.path + " HTTP/1.1");
-    EXPECT_EQ(HeaderOf(requests[0], "Host"), "board.quenvale.example");
+              "GET http://" + std::string(build::kBoardHost) + "/" + c.path + " HTTP/1.1");
+    EXPECT_EQ(HeaderOf(requests[0], "Host"), build::kBoardHost);
     EXPECT_EQ(HeaderOf(requests[0], "User-Agent"), c.agent);
     EXPECT_EQ(HeaderOf(requests[0], "Cache-Control"), "no-cache");
     EXPECT_EQ(HeaderOf(requests[0], "Pragma"), "no-cache");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/build_hosts.h"
 #include "tests/support/case_name.h"
 #include "tests/support/inet_fixture.h"
 
@@ -27,7 +28,7 @@ TEST_F(InetTest, SeamRefusesConnection) {
     inetSeam.refuseConnect = true;
     HINTERNET internet = OpenInternet();
     ASSERT_NE(internet, nullptr);
-    EXPECT_EQ(InternetConnectW(internet, u"board.quenvale.example", 0, u"", u"",
+    EXPECT_EQ(InternetConnectW(internet, build::kBoardHostWide, 0, u"", u"",
                                INTERNET_SERVICE_HTTP, 0, 0),
               nullptr);
     EXPECT_TRUE(InternetCloseHandle(internet));
@@ -60,7 +61,7 @@ TEST_P(ConnectionHostTest, TakesOnlyAHostName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, ConnectionHostTest,
-                         ::testing::Values(HostCase{"Name", u"board.quenvale.example", true},
+                         ::testing::Values(HostCase{"Name", build::kBoardHostWide, true},
                                            HostCase{"Address", u"127.0.0.1", true},
                                            HostCase{"BracketedAddress", u"[::1]", true},
                                            HostCase{"Empty", u"", false},
@@ -169,7 +170,7 @@ TEST_P(SysFaultTest, FailingCallFailsTheRequestCleanly) {
     GetParam().inject();
     HINTERNET internet = OpenInternet();
     ASSERT_NE(internet, nullptr);
-    HINTERNET connection = InternetConnectW(internet, u"board.quenvale.example", 0, u"", u"",
+    HINTERNET connection = InternetConnectW(internet, build::kBoardHostWide, 0, u"", u"",
                                             INTERNET_SERVICE_HTTP, 0, 0);
     ASSERT_NE(connection, nullptr);
     HINTERNET request = HttpOpenRequestW(connection, u"GET", u"a.php", nullptr, nullptr, nullptr,

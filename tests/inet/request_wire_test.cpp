@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/build_hosts.h"
 #include "tests/support/case_name.h"
 #include "tests/support/inet_fixture.h"
 
@@ -24,15 +25,19 @@ std::string SendAndRecord(loopback::Server& server, Handles& handles) {
     return requests.empty() ? std::string() : requests[0];
 }
 
+// The request line of a GET of the board host's target ("/a.php", ":8080/a.php").
+std::string GetLine(const std::string& target) {
+    return "GET http://" + std::string(build::kBoardHost) + target + " HTTP/1.1";
+}
+
 class RequestWireTest : public InetTest {};
 
 TEST_F(RequestWireTest, SendsGetOfPathWithAgentAndNoCache) {
     Handles handles;
     Open(handles, u"list.php?page=1&id=abc", INTERNET_FLAG_RELOAD, u"HTTPTEST");
     std::string head = SendAndRecord(server, handles);
-    EXPECT_EQ(RequestLine(head),
-              "GET http://board.quenvale.example/list.php?page=1&id=abc HTTP/1.1");
-    EXPECT_EQ(HeaderOf(head, "Host"), "board.quenvale.example");
+    EXPECT_EQ(RequestLine(head), GetLine("/list.php?page=1&id=abc"));
+    EXPECT_EQ(HeaderOf(head, "Host"), build::kBoardHost);
     EXPECT_EQ(HeaderOf(head, "User-Agent"), "HTTPTEST");
     int cacheControls = 0, pragmas = 0;
     EXPECT_EQ(HeaderOf(head, "Cache-Control", &cacheControls), "no-cache");
@@ -46,7 +51,7 @@ TEST_F(RequestWireTest, WithoutReloadAsksNoCacheToStandAside) {
     Handles handles;
     Open(handles, u"list.php?id=abc&no=5", 0, u"HTTPTEST2");
     std::string head = SendAndRecord(server, handles);
-    EXPECT_EQ(RequestLine(head), "GET http://board.quenvale.example/list.php?id=abc&no=5 HTTP/1.1");
+    EXPECT_EQ(RequestLine(head), GetLine("/list.php?id=abc&no=5"));
     EXPECT_EQ(HeaderOf(head, "User-Agent"), "HTTPTEST2");
     int cacheControls = 0, pragmas = 0;
     HeaderOf(head, "Cache-Control", &cacheControls);
@@ -59,7 +64,7 @@ struct TargetCase {
     const char* name;
     const char16_t* path;
     INTERNET_PORT port;
-    const char* requestLine;
+    std::string requestLine;
 };
 void PrintTo(const TargetCase& testCase, std::ostream* out) { *out << testCase.name; }
 
@@ -67,7 +72,7 @@ class RequestTargetTest : public InetTest, public ::testing::WithParamInterface<
 
 TEST_P(RequestTargetTest, WritesPathAsTarget) {
     Handles handles;
-    Open(handles, GetParam().path, INTERNET_FLAG_RELOAD, u"HTTPTEST", u"board.quenvale.example",
+    Open(handles, GetParam().path, INTERNET_FLAG_RELOAD, u"HTTPTEST", build::kBoardHostWide,
          GetParam().port);
     EXPECT_EQ(RequestLine(SendAndRecord(server, handles)), GetParam().requestLine);
 }
@@ -75,21 +80,15 @@ TEST_P(RequestTargetTest, WritesPathAsTarget) {
 INSTANTIATE_TEST_SUITE_P(
     Targets, RequestTargetTest,
     ::testing::Values(
-        TargetCase{"Root", u"", 0, "GET http://board.quenvale.example/ HTTP/1.1"},
-        TargetCase{"DefaultPortIsEighty", u"a.php", 80,
-                   "GET http://board.quenvale.example/a.php HTTP/1.1"},
-        TargetCase{"OtherPort", u"a.php", 8080,
-                   "GET http://board.quenvale.example:8080/a.php HTTP/1.1"},
-        TargetCase{"LeadingSlashNotDoubled", u"/a.php", 0,
-                   "GET http://board.quenvale.example/a.php HTTP/1.1"},
-        TargetCase{"EscapesKept", u"list.php?id=a%26b", 0,
-                   "GET http://board.quenvale.example/list.php?id=a%26b HTTP/1.1"},
-        TargetCase{"BlankHashAndQuote", u"list.php?id=a b#c\"", 0,
-                   "GET http://board.quenvale.example/list.php?id=a%20b%23c%22 HTTP/1.1"},
+        TargetCase{"Root", u"", 0, GetLine("/")},
+        TargetCase{"DefaultPortIsEighty", u"a.php", 80, GetLine("/a.php")},
+        TargetCase{"OtherPort", u"a.php", 8080, GetLine(":8080/a.php")},
+        TargetCase{"LeadingSlashNotDoubled", u"/a.php", 0, GetLine("/a.php")},
+        TargetCase{"EscapesKept", u"list.php?id=a%26b", 0, GetLine("/list.php?id=a%26b")},
+        TargetCase{"BlankHashAndQuote", u"list.php?id=a b#c\"", 0, GetLine("/list.php?id=a%20b%23c%22")},
         TargetCase{"LineBreakCannotStartAHeader", u"list.php?id=a\r\nX-Evil: 1", 0,
-                   "GET http://board.quenvale.example/list.php?id=a%0D%0AX-Evil:%201 HTTP/1.1"},
-        TargetCase{"KoreanAsUtf8", u"list.php?id=\uacf5\uc9c0", 0,
-                   "GET http://board.quenvale.example/list.php?id=%EA%B3%B5%EC%A7%80 HTTP/1.1"}),
+                   GetLine("/list.php?id=a%0D%0AX-Evil:%201")},
+        TargetCase{"KoreanAsUtf8", u"list.php?id=\uacf5\uc9c0", 0, GetLine("/list.php?id=%EA%B3%B5%EC%A7%80")}),
     CaseName());
 
 struct AgentCase {

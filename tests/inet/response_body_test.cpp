@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/build_hosts.h"
 #include "tests/support/case_name.h"
 #include "tests/support/inet_fixture.h"
 
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
             2},
         BodyCase{"RedirectToOtherHost",
                  {Respond(With(301, "", Framing::contentLength, false,
-                               {"Location: http://static.quenvale.example/x.php"})),
+                               {"Location: http://" + std::string(build::kStaticHost) + "/x.php"})),
                   Respond(With(200, "there"))},
                  "there",
                  2}),
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(InetTest, RedirectGoesToItsTarget) {
     server.Script(Respond(With(301, "", Framing::contentLength, false,
-                               {"Location: http://static.quenvale.example/x.php?a=1"})));
+                               {"Location: http://" + std::string(build::kStaticHost) + "/x.php?a=1"})));
     server.Script(Respond(With(200, "there")));
     Handles handles;
     Open(handles);
@@ -110,7 +111,7 @@ TEST_F(InetTest, RedirectGoesToItsTarget) {
     EXPECT_EQ(ReadAll(handles.request).body, "there");
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(RequestLine(requests[1]), "GET http://static.quenvale.example/x.php?a=1 HTTP/1.1");
+    EXPECT_EQ(RequestLine(requests[1]), "GET http://" + std::string(build::kStaticHost) + "/x.php?a=1 HTTP/1.1");
     EXPECT_EQ(inettest::HeaderOf(requests[1], "User-Agent"), "HTTPTEST");
 }
 

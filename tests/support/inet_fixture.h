@@ -15,6 +15,7 @@
 
 #include "platform/inet/inet_seam.h"
 #include "platform/sys/sys.h"
+#include "tests/support/build_hosts.h"
 #include "tests/support/loopback_server.h"
 
 namespace inettest {
@@ -64,7 +65,7 @@ public:
     // Opens the handles of a GET of path on host; the request is not sent.
     static void Open(Handles& handles, LPCWSTR path = u"list.php?page=1&id=abc",
                      DWORD flags = INTERNET_FLAG_RELOAD, LPCWSTR agent = u"HTTPTEST",
-                     LPCWSTR host = u"board.quenvale.example", INTERNET_PORT port = 0) {
+                     LPCWSTR host = build::kBoardHostWide, INTERNET_PORT port = 0) {
         handles.internet = InternetOpenW(agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
         ASSERT_NE(handles.internet, nullptr);
         handles.connection =

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/build_hosts.h"
 #include "tools/sample_board/sample_board.h"
 
 namespace cases {
@@ -22,6 +23,15 @@ std::string ReadFile(const std::string& path, bool& ok) {
     std::stringstream buffer;
     buffer << in.rdbuf();
     return buffer.str();
+}
+
+// A page file as the host serves it: each "{static-host}" becomes the build's
+// host of the layout images, as on the sample board's pages.
+std::string ServedPage(std::string page) {
+    static const std::string kMark = "{static-host}";
+    for (std::size_t at = page.find(kMark); at != std::string::npos; at = page.find(kMark, at))
+        page.replace(at, kMark.size(), build::kStaticHost);
+    return page;
 }
 
 // The rows the list reader stores for a page: the first 20 rows, notices left out.
@@ -123,7 +133,7 @@ bool ReadCase(const std::string& file, const std::string& pagesDirectory, Script
             } else if (words[0] == "post" && arguments.size() == 2) {
                 exchange.body = sample::PostPage(arguments[0], std::stoi(arguments[1]));
             } else if (words[0] == "page" && arguments.size() == 1) {
-                exchange.body = ReadFile(pagesDirectory + "/" + arguments[0], ok);
+                exchange.body = ServedPage(ReadFile(pagesDirectory + "/" + arguments[0], ok));
                 if (!ok) return fail("cannot read page " + arguments[0]);
             } else {
                 return fail("list BOARD PAGE, post BOARD NUMBER or page FILE");

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/build_hosts.h"
 #include "tests/support/case_name.h"
 #include "tools/sample_board/sample_board.h"
 
@@ -269,12 +270,12 @@ void ExpectListReadsAsModel(std::string_view boardId, int page) {
     std::string utf8 = sample::ListPage(boardId, page);
     sample::ListModel model = sample::ListOf(boardId, page);
     if (utf8.size() > kPageRoom) utf8.resize(kPageRoom);  // as much as the program keeps
-    ReadList read = ReadListPage(utf8, Texts(), sample::kDefaultStaticHost, 1000);
+    ReadList read = ReadListPage(utf8, Texts(), build::kStaticHost, 1000);
     EXPECT_EQ(read.title, model.title) << where;
     ExpectRowsEqual(read.rows, model.rows, where);
 
     std::string cp949 = ToCp949(utf8);
-    ReadList narrow = ReadListPage(cp949, Texts().Cp949(), sample::kDefaultStaticHost, 1000);
+    ReadList narrow = ReadListPage(cp949, Texts().Cp949(), build::kStaticHost, 1000);
     EXPECT_EQ(narrow.title, ToCp949(model.title)) << where;
     ExpectRowsEqual(narrow.rows, Cp949Rows(model.rows), where + " (code page 949)");
 }
@@ -345,9 +346,9 @@ TEST_P(SampleBoardPages, ListPagesHaveTheRowsAndSizeOfARealBoard) {
     const char* id = GetParam().boardId;
     std::string page = sample::ListPage(id, 1);
     sample::ListModel model = sample::ListOf(id, 1);
-    std::size_t anchor = page.find(Anchor(sample::kDefaultStaticHost));
+    std::size_t anchor = page.find(Anchor(build::kStaticHost));
     ASSERT_NE(anchor, npos);
-    EXPECT_EQ(Count(page, Anchor(sample::kDefaultStaticHost)), 1u);
+    EXPECT_EQ(Count(page, Anchor(build::kStaticHost)), 1u);
     EXPECT_EQ(Count(page, kRowStart, anchor), model.rows.size());
     EXPECT_GE(model.rows.size(), 20u);
     EXPECT_LE(model.rows.size(), 33u);
@@ -368,7 +369,7 @@ TEST_P(SampleBoardPages, ListPagesHaveTheRowsAndSizeOfARealBoard) {
         EXPECT_LE(step, 5);
     }
     // The reader's 20 passes end on the 20th row start.
-    ReadList read = ReadListPage(page, Texts(), sample::kDefaultStaticHost, 20);
+    ReadList read = ReadListPage(page, Texts(), build::kStaticHost, 20);
     EXPECT_EQ(read.rows.size(), 20u);
 }
 
@@ -495,7 +496,7 @@ TEST(SampleBoard, SmallBoardRunsOutOfPosts) {
     sample::ListModel fourth = sample::ListOf("small", 4);
     EXPECT_TRUE(fourth.rows.empty());
     EXPECT_FALSE(fourth.title.empty());
-    ReadList read = ReadListPage(sample::ListPage("small", 4), Texts(), sample::kDefaultStaticHost, 20);
+    ReadList read = ReadListPage(sample::ListPage("small", 4), Texts(), build::kStaticHost, 20);
     EXPECT_TRUE(read.anchored);
     EXPECT_TRUE(read.rows.empty());
     ExpectListReadsAsModel("small", 3);
@@ -522,7 +523,7 @@ TEST(SampleBoard, ErrorPageHasNoMarkerAtAll) {
     EXPECT_FALSE(sample::PostOf("cooking", -1).readable);
     EXPECT_EQ(sample::PostText(sample::PostOf("empty", 3)), "");
     EXPECT_EQ(ReadPostPage(sample::ErrorPage(), Texts()).text, "");
-    EXPECT_TRUE(ReadListPage(sample::ErrorPage(), Texts(), sample::kDefaultStaticHost, 20).title.empty());
+    EXPECT_TRUE(ReadListPage(sample::ErrorPage(), Texts(), build::kStaticHost, 20).title.empty());
 }
 
 TEST(SampleBoard, EmptyBoardHasTitleAndAnchorButNoRows) {
@@ -530,7 +531,7 @@ TEST(SampleBoard, EmptyBoardHasTitleAndAnchorButNoRows) {
     sample::ListModel model = sample::ListOf("empty", 1);
     EXPECT_EQ(model.title, "empty 갤러리 - Quenvale");
     EXPECT_TRUE(model.rows.empty());
-    ReadList read = ReadListPage(page, Texts(), sample::kDefaultStaticHost, 20);
+    ReadList read = ReadListPage(page, Texts(), build::kStaticHost, 20);
     EXPECT_EQ(read.title, model.title);
     EXPECT_TRUE(read.anchored);
     EXPECT_EQ(Count(page, kRowStart), 0u);
@@ -538,7 +539,7 @@ TEST(SampleBoard, EmptyBoardHasTitleAndAnchorButNoRows) {
 
 TEST(SampleBoard, NotFoundPageHasATitleButNoAnchor) {
     std::string page = sample::NotFoundPage();
-    ReadList read = ReadListPage(page, Texts(), sample::kDefaultStaticHost, 20);
+    ReadList read = ReadListPage(page, Texts(), build::kStaticHost, 20);
     EXPECT_EQ(read.title, "404 Not Found");
     EXPECT_FALSE(read.anchored);
     EXPECT_EQ(ReadPostPage(page, Texts()).text, "");
@@ -561,15 +562,15 @@ TEST(SampleBoard, HugePagesOutgrowThePageBufferAfterTheirRows) {
 
 TEST(SampleBoard, StaticHostNamesTheAnchor) {
     std::string page = sample::ListPage("cat", 2, "img.sample.test");
-    EXPECT_EQ(page.find(Anchor(sample::kDefaultStaticHost)), npos);
+    EXPECT_EQ(page.find(Anchor(build::kStaticHost)), npos);
     EXPECT_EQ(Count(page, Anchor("img.sample.test")), 1u);
     ReadList read = ReadListPage(page, Texts(), "img.sample.test", 1000);
     ExpectRowsEqual(read.rows, sample::ListOf("cat", 2).rows, "cat page 2 on img.sample.test");
-    EXPECT_FALSE(ReadListPage(page, Texts(), sample::kDefaultStaticHost, 20).anchored);
+    EXPECT_FALSE(ReadListPage(page, Texts(), build::kStaticHost, 20).anchored);
     int post = sample::ListOf("cat", 2).rows.front().postNumber;
     EXPECT_EQ(ReadPostPage(sample::PostPage("cat", post, "img.sample.test"), Texts()).text,
               sample::PostText(sample::PostOf("cat", post)));
-    EXPECT_EQ(sample::ListPage("cat", 2, sample::kDefaultStaticHost), sample::ListPage("cat", 2));
+    EXPECT_EQ(sample::ListPage("cat", 2, build::kStaticHost), sample::ListPage("cat", 2));
 }
 
 TEST(SampleBoard, BenchmarkPagesAreAboutSixtyKilobytes) {

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/build_hosts.h"
 #include "tests/support/case_name.h"
 #include "tools/sample_board/sample_board.h"
 #include "tools/sample_host/host_answer.h"
@@ -100,8 +101,31 @@ Reply Ask(int port, const std::string& request) {
 }
 
 std::string Get(const std::string& target, const std::string& extraHeaders = "") {
-    return "GET " + target + " HTTP/1.1\r\nHost: board.quenvale.example\r\nUser-Agent: HTTPTEST\r\n" + extraHeaders +
-           "Connection: close\r\n\r\n";
+    return "GET " + target + " HTTP/1.1\r\nHost: " + build::kBoardHost + "\r\nUser-Agent: HTTPTEST\r\n" +
+           extraHeaders + "Connection: close\r\n\r\n";
+}
+
+// An absolute-form target on the board host ("http://" host path).
+std::string OnTheBoardHost(const std::string& path) {
+    return "http://" + std::string(build::kBoardHost) + path;
+}
+
+// A host name written otherwise, as names match whatever their case: with its
+// first label in capitals ("BOARD.sample.test"), or with every label's first
+// letter a capital ("Board.Sample.Test").
+std::string FirstLabelInCapitals(std::string host) {
+    for (char& c : host) {
+        if (c == '.') break;
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return host;
+}
+std::string LabelsCapitalised(std::string host) {
+    for (std::size_t i = 0; i < host.size(); ++i) {
+        bool first = i == 0 || host[i - 1] == '.';
+        if (first) host[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(host[i])));
+    }
+    return host;
 }
 
 std::string Gunzip(const std::string& packed) {
@@ -122,16 +146,9 @@ std::string Gunzip(const std::string& packed) {
     return result == Z_STREAM_END ? out : "";
 }
 
-sample::HostOptions TestOptions() {
-    sample::HostOptions options = sample::DefaultHostOptions();
-    options.boardHost = "board.quenvale.example";
-    options.staticHost = sample::kDefaultStaticHost;
-    return options;
-}
-
 class SampleHostTest : public ::testing::Test {
 protected:
-    void SetUp() override { StartWith(TestOptions()); }
+    void SetUp() override { StartWith(sample::DefaultHostOptions()); }
 
     void StartWith(const sample::HostOptions& options) {
         host_ = std::make_unique<sample::SampleHost>(options);
@@ -176,17 +193,17 @@ int CookingPost() {
 
 const TargetCase kTargets[] = {
     {"list_origin_form", "/list.php?page=1&id=cooking", 200, sample::ListPage("cooking", 1)},
-    {"list_absolute_form", "http://board.quenvale.example/list.php?page=2&id=travel", 200,
-     sample::ListPage("travel", 2)},
-    {"list_absolute_form_host_in_capitals_and_port", "http://BOARD.Quenvale.example:80/list.php?page=3&id=cat", 200,
+    {"list_absolute_form", OnTheBoardHost("/list.php?page=2&id=travel"), 200, sample::ListPage("travel", 2)},
+    {"list_absolute_form_host_in_capitals_and_port",
+     "http://" + FirstLabelInCapitals(build::kBoardHost) + ":80/list.php?page=3&id=cat", 200,
      sample::ListPage("cat", 3)},
     {"list_without_page_is_page_one", "/list.php?id=food", 200, sample::ListPage("food", 1)},
     {"list_page_not_a_number_is_page_one", "/list.php?page=x1&id=food", 200, sample::ListPage("food", 1)},
-    {"list_page_ten", "http://board.quenvale.example/list.php?page=10&id=abc", 200, sample::ListPage("abc", 10)},
+    {"list_page_ten", OnTheBoardHost("/list.php?page=10&id=abc"), 200, sample::ListPage("abc", 10)},
     {"post_origin_form", "/list.php?id=cooking&no=" + std::to_string(CookingPost()), 200,
      sample::PostPage("cooking", CookingPost())},
-    {"post_absolute_form", "http://board.quenvale.example/list.php?id=cooking&no=" + std::to_string(CookingPost()),
-     200, sample::PostPage("cooking", CookingPost())},
+    {"post_absolute_form", OnTheBoardHost("/list.php?id=cooking&no=" + std::to_string(CookingPost())), 200,
+     sample::PostPage("cooking", CookingPost())},
     {"post_number_not_a_number", "/list.php?id=cooking&no=12a", 200, sample::ErrorPage()},
     {"post_number_too_large", "/list.php?id=cooking&no=99999999999", 200, sample::ErrorPage()},
     {"board_error", "/list.php?page=1&id=error", 200, sample::ErrorPage()},
@@ -198,7 +215,7 @@ const TargetCase kTargets[] = {
     {"other_path", "/index.php", 404, sample::NotFoundPage()},
     {"root", "/", 404, sample::NotFoundPage()},
     {"list_php_below_a_folder", "/gallery/list.php?id=cooking", 404, sample::NotFoundPage()},
-    {"absolute_form_of_another_host", "http://static.quenvale.example/list.php?id=cooking", 404,
+    {"absolute_form_of_another_host", "http://" + std::string(build::kStaticHost) + "/list.php?id=cooking", 404,
      sample::NotFoundPage()},
 };
 
@@ -227,7 +244,7 @@ TEST_F(SampleHostTest, WithoutTheGzipOptionBodiesGoAsTheyAre) {
 }
 
 TEST_F(SampleHostTest, TheStaticHostOptionNamesThePagesAnchor) {
-    sample::HostOptions options = TestOptions();
+    sample::HostOptions options = sample::DefaultHostOptions();
     options.staticHost = "img.sample.test";
     StartWith(options);
     Reply reply = Ask(Port(), Get("/list.php?id=cat&page=2"));
@@ -235,7 +252,7 @@ TEST_F(SampleHostTest, TheStaticHostOptionNamesThePagesAnchor) {
 }
 
 TEST_F(SampleHostTest, GzipsForClientsThatAcceptIt) {
-    sample::HostOptions options = TestOptions();
+    sample::HostOptions options = sample::DefaultHostOptions();
     options.gzip = true;
     StartWith(options);
     std::string page = sample::ListPage("cooking", 2);
@@ -255,7 +272,7 @@ TEST_F(SampleHostTest, GzipsForClientsThatAcceptIt) {
 }
 
 TEST_F(SampleHostTest, TrickledBodiesArriveWhole) {
-    sample::HostOptions options = TestOptions();
+    sample::HostOptions options = sample::DefaultHostOptions();
     options.tricklePerSecond = 400000;
     options.latencyMs = 5;
     StartWith(options);
@@ -266,7 +283,7 @@ TEST_F(SampleHostTest, TrickledBodiesArriveWhole) {
 
 // A transfer that would take half a minute ends at once when the host stops.
 TEST_F(SampleHostTest, StopCutsTransfersInProgress) {
-    sample::HostOptions options = TestOptions();
+    sample::HostOptions options = sample::DefaultHostOptions();
     options.tricklePerSecond = 1000;
     StartWith(options);
     int sock = Connect(Port());
@@ -286,7 +303,7 @@ TEST_F(SampleHostTest, StopCutsTransfersInProgress) {
 }
 
 TEST(SampleHost, RefusesToListenBeyondLoopback) {
-    sample::HostOptions options = TestOptions();
+    sample::HostOptions options = sample::DefaultHostOptions();
     options.address = "0.0.0.0";
     sample::SampleHost host(options);
     std::string error;
@@ -297,7 +314,7 @@ TEST(SampleHost, RefusesToListenBeyondLoopback) {
 // ---- The answer without the network ----
 
 TEST(SampleHostAnswer, SlowBoardWaitsAndTrickles) {
-    sample::HostOptions options = TestOptions();
+    sample::HostOptions options = sample::DefaultHostOptions();
     options.slowLatencyMs = 700;
     options.slowTricklePerSecond = 3000;
     sample::HostRequest request{"/list.php", "slow", "1", std::nullopt, ""};
@@ -318,7 +335,7 @@ TEST(SampleHostAnswer, SlowBoardWaitsAndTrickles) {
 }
 
 TEST(SampleHostAnswer, BrokenBoardDropsHalfOfWhatGoesOut) {
-    sample::HostOptions options = TestOptions();
+    sample::HostOptions options = sample::DefaultHostOptions();
     options.gzip = true;
     sample::HostAnswer answer = sample::Answer(options, {"/list.php", "broken", std::nullopt, "7", "gzip"});
     EXPECT_TRUE(answer.gzipped);
@@ -360,12 +377,13 @@ const AcceptCase kAcceptCases[] = {
 INSTANTIATE_TEST_SUITE_P(Headers, SampleHostAcceptEncoding, ::testing::ValuesIn(kAcceptCases), CaseName());
 
 TEST(SampleHostAnswer, LocalPathTakesTheBoardHostOff) {
-    EXPECT_EQ(sample::LocalPath("/list.php", "board.quenvale.example"), "/list.php");
-    EXPECT_EQ(sample::LocalPath("http://board.quenvale.example/list.php", "board.quenvale.example"), "/list.php");
-    EXPECT_EQ(sample::LocalPath("HTTP://Board.Quenvale.Example:80/list.php", "board.quenvale.example"), "/list.php");
-    EXPECT_EQ(sample::LocalPath("http://board.quenvale.example", "board.quenvale.example"), "/");
-    EXPECT_EQ(sample::LocalPath("http://board.quenvale.example:8080/list.php", "board.quenvale.example"), "");
-    EXPECT_EQ(sample::LocalPath("http://elsewhere.example/list.php", "board.quenvale.example"), "");
+    const std::string host = build::kBoardHost;
+    EXPECT_EQ(sample::LocalPath("/list.php", host), "/list.php");
+    EXPECT_EQ(sample::LocalPath(OnTheBoardHost("/list.php"), host), "/list.php");
+    EXPECT_EQ(sample::LocalPath("HTTP://" + LabelsCapitalised(host) + ":80/list.php", host), "/list.php");
+    EXPECT_EQ(sample::LocalPath(OnTheBoardHost(""), host), "/");
+    EXPECT_EQ(sample::LocalPath(OnTheBoardHost(":8080/list.php"), host), "");
+    EXPECT_EQ(sample::LocalPath("http://elsewhere.example/list.php", host), "");
 }
 
 // ---- The command line ----
@@ -403,7 +421,7 @@ const OptionsCase kOptionsCases[] = {
     {"listen_any", {"--listen", "0.0.0.0:8080"}, false},
     {"listen_lan", {"--listen", "192.168.0.10:8080"}, false},
     {"listen_ipv6_any", {"--listen", "[::]:8080"}, false},
-    {"listen_name", {"--listen", "board.quenvale.example:80"}, false},
+    {"listen_name", {"--listen", "board.sample.test:80"}, false},
     {"listen_no_port", {"--listen", "127.0.0.1"}, false},
     {"listen_port_too_large", {"--listen", "127.0.0.1:65536"}, false},
     {"listen_port_not_a_number", {"--listen", "127.0.0.1:http"}, false},
@@ -435,6 +453,15 @@ TEST(SampleHostOptionsValues, AreReadIntoTheOptions) {
     const char* help[] = {"quenvale-sample-host", "--help"};
     EXPECT_FALSE(sample::ParseHostOptions(2, help, options, error));
     EXPECT_TRUE(error.empty());
+}
+
+TEST(SampleHostOptionsValues, DefaultToTheBuildsHostNames) {
+    sample::HostOptions options = sample::DefaultHostOptions();
+    EXPECT_EQ(options.boardHost, build::kBoardHost);
+    EXPECT_EQ(options.staticHost, build::kStaticHost);
+    std::string usage = sample::HostUsage();
+    EXPECT_NE(usage.find("(default " + std::string(build::kBoardHost) + ")"), std::string::npos);
+    EXPECT_NE(usage.find("(default " + std::string(build::kStaticHost) + ")"), std::string::npos);
 }
 
 // ---- The program ----
@@ -471,7 +498,7 @@ TEST(SampleHostProgram, ServesUntilSigtermAndExitsCleanly) {
     close(out[0]);
     ASSERT_EQ(line.rfind("listening on 127.0.0.1:", 0), 0u) << line;
     int port = std::atoi(line.c_str() + std::string("listening on 127.0.0.1:").size());
-    Reply reply = Ask(port, Get("http://board.quenvale.example/list.php?page=1&id=cooking"));
+    Reply reply = Ask(port, Get(OnTheBoardHost("/list.php?page=1&id=cooking")));
     EXPECT_TRUE(reply.complete);
     EXPECT_EQ(reply.body, sample::ListPage("cooking", 1));
     ASSERT_EQ(kill(child, SIGTERM), 0);

@@ -110,7 +110,8 @@ TEST_F(LoaderTest, ListLoadShowsThePage) {
     LoadListPage();
 
     sample::ListModel model = sample::ListOf("cooking", 2);
-    EXPECT_EQ(LastRequestLine(), "GET http://board.quenvale.example/list.php?page=2&id=cooking HTTP/1.1");
+    EXPECT_EQ(LastRequestLine(),
+              "GET http://" + std::string(build::kBoardHost) + "/list.php?page=2&id=cooking HTTP/1.1");
     EXPECT_EQ(TextOf(listWindow), WideOfUtf8(model.title));
     EXPECT_EQ(ItemText(listWindow, IDC_LIST_TITLE), WideOfUtf8(model.title));
     EXPECT_EQ(ItemText(listWindow, IDC_PAGE_NUMBER), u"2");
@@ -193,7 +194,7 @@ TEST_F(LoaderTest, PostLoadShowsThePostAndFocusesIt) {
     SetFocus(GetDlgItem(postWindow, IDC_BACK_BUTTON));
     Serve(sample::PostPage("camping", postNumber));
     LoadPost();
-    EXPECT_EQ(LastRequestLine(), "GET http://board.quenvale.example/list.php?id=camping&no=" +
+    EXPECT_EQ(LastRequestLine(), "GET http://" + std::string(build::kBoardHost) + "/list.php?id=camping&no=" +
                                      std::to_string(postNumber) + " HTTP/1.1");
     EXPECT_EQ(TextOf(PostTextBox()), WideOfUtf8(sample::PostText(sample::PostOf("camping", postNumber))));
     EXPECT_EQ(GetFocus(), PostTextBox());

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/build_hosts.h"
 #include "tests/support/child_process.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/loopback_server.h"
@@ -115,7 +116,7 @@ TEST_P(ScriptedCaseTest, Holds) {
     for (std::size_t i = 0; i < std::min(requests.size(), scripted.exchanges.size()); ++i) {
         SCOPED_TRACE("request " + std::to_string(i + 1));
         EXPECT_EQ(RequestLine(requests[i]),
-                  "GET http://" PQV_TEST_BOARD_HOST "/" + scripted.exchanges[i].path + " HTTP/1.1");
+                  "GET http://" + std::string(build::kBoardHost) + "/" + scripted.exchanges[i].path + " HTTP/1.1");
         EXPECT_EQ(Header(requests[i], "User-Agent"), scripted.exchanges[i].agent);
     }
     for (std::size_t i = scripted.exchanges.size(); i < requests.size(); ++i)

@@ -76,8 +76,9 @@ BoardKind KindOf(std::string_view boardId);
 // The boards with names and topics of their own (ordinary content).
 std::vector<std::string> KnownBoards();
 
-// The host of the site's layout images that pages name unless told otherwise.
-inline constexpr char kDefaultStaticHost[] = "static.quenvale.example";
+// The host of the site's layout images that pages name unless told otherwise:
+// the build's (CMake cache variable STATIC_HOST).
+extern const char kDefaultStaticHost[];
 
 // The same pages naming another host for the layout images (the list anchor among them).
 std::string ListPage(std::string_view boardId, int page, std::string_view staticHost);

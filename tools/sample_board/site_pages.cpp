@@ -1,8 +1,17 @@
-// The site's pages that belong to no board, and the well-known benchmark pages.
+// The site's pages that belong to no board, the host of the layout images that pages
+// name, and the well-known benchmark pages.
 #include "tools/sample_board/board_profile.h"
 #include "tools/sample_board/sample_board.h"
 
+// The layout images' host comes from the build (CMake cache variable STATIC_HOST),
+// its one source.
+#ifndef PQV_STATIC_HOST
+#error "PQV_STATIC_HOST is set by the build"
+#endif
+
 namespace sample {
+
+const char kDefaultStaticHost[] = PQV_STATIC_HOST;
 
 std::string ErrorPage() {
     return "<html>\n<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n</head>\n"
