@@ -35,46 +35,6 @@ void ClearListScreen() {
     SendMessageW(GetDlgItem(screens.listWindow, IDC_LIST_ROWS), LB_RESETCONTENT, 0, 0);
 }
 
-}  // namespace
-
-const FetchProfile ListFetchProfile = {
-    .agentName = TEXT("HTTPTEST"),
-    .progressWindow = &screens.listWindow,
-    .progressControl = IDC_LIST_STATUS,
-    .openingText = kTextOpening,
-    .announceBeforeSend = true,
-    .closingText = kTextDone,
-    .onConnected = ClearListScreen,
-};
-
-void ShowListPage(const ListPage& list) {
-    WCHAR wide[kBufferSize];
-    HWND listWindow = screens.listWindow;
-    if (list.title == nullptr) {
-        SetNarrowText(GetDlgItem(listWindow, IDC_LIST_TITLE), kTextFailure, wide);
-        return;
-    }
-    WidenText(list.title, wide);
-    SetWindowTextW(listWindow, wide);
-    SetWindowTextW(GetDlgItem(listWindow, IDC_LIST_TITLE), wide);
-
-    HWND listBox = GetDlgItem(listWindow, IDC_LIST_ROWS);
-    for (int i = 0; i < list.rowCount; ++i) {
-        // The tables have room for 50 rows; a load that started at row 0 never
-        // comes near, and nothing is ever written past them.
-        if (board.rowCount < 0 || board.rowCount >= kRowSlots) return;
-        const ListRow& read = list.rows[i];
-        int row = board.rowCount;
-        board.rowNumbers[row] = read.number;
-        board.rowPostNumbers[row] = read.postNumber;
-        std::memcpy(board.rowAuthors[row], read.author, std::strlen(read.author) + 1);
-        SendMessageW(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WidenText(read.title, wide)));
-        board.rowCount = row + 1;
-    }
-}
-
-namespace {
-
 // Reads page and shows what it holds. Apart from LoadListPage, so that the list
 // read and its wide text take the stack only once the fetch has returned.
 [[gnu::noinline]] void ReadAndShowListPage(const char* page) {
@@ -82,17 +42,6 @@ namespace {
     ReadListPage(page, &list);
     ShowListPage(list);
 }
-
-}  // namespace
-
-void LoadListPage() {
-    char page[kBufferSize];
-    BuildListPath();
-    if (!FetchPage(ListFetchProfile, board.requestPath, page)) return;
-    ReadAndShowListPage(page);
-}
-
-namespace {
 
 // Records the screen, starts the one-shot load timer, builds the soft-key bar and
 // subclasses list box 1007.
@@ -191,6 +140,49 @@ void ListScreenCommand(HWND dialog, int command, int notification, WCHAR* author
 }
 
 }  // namespace
+
+const FetchProfile ListFetchProfile = {
+    .agentName = TEXT("HTTPTEST"),
+    .progressWindow = &screens.listWindow,
+    .progressControl = IDC_LIST_STATUS,
+    .openingText = kTextOpening,
+    .announceBeforeSend = true,
+    .closingText = kTextDone,
+    .onConnected = ClearListScreen,
+};
+
+void ShowListPage(const ListPage& list) {
+    WCHAR wide[kBufferSize];
+    HWND listWindow = screens.listWindow;
+    if (list.title == nullptr) {
+        SetNarrowText(GetDlgItem(listWindow, IDC_LIST_TITLE), kTextFailure, wide);
+        return;
+    }
+    WidenText(list.title, wide);
+    SetWindowTextW(listWindow, wide);
+    SetWindowTextW(GetDlgItem(listWindow, IDC_LIST_TITLE), wide);
+
+    HWND listBox = GetDlgItem(listWindow, IDC_LIST_ROWS);
+    for (int i = 0; i < list.rowCount; ++i) {
+        // The tables have room for 50 rows; a load that started at row 0 never
+        // comes near, and nothing is ever written past them.
+        if (board.rowCount < 0 || board.rowCount >= kRowSlots) return;
+        const ListRow& read = list.rows[i];
+        int row = board.rowCount;
+        board.rowNumbers[row] = read.number;
+        board.rowPostNumbers[row] = read.postNumber;
+        std::memcpy(board.rowAuthors[row], read.author, std::strlen(read.author) + 1);
+        SendMessageW(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WidenText(read.title, wide)));
+        board.rowCount = row + 1;
+    }
+}
+
+void LoadListPage() {
+    char page[kBufferSize];
+    BuildListPath();
+    if (!FetchPage(ListFetchProfile, board.requestPath, page)) return;
+    ReadAndShowListPage(page);
+}
 
 INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     WCHAR author[kBufferSize];  // a highlighted row's author, for field 1009

@@ -16,20 +16,6 @@ enum {
 
 const char kTextProcessing[] = "\xC3\xB3\xB8\xAE\xC1\xDF.....";  // "처리중....."
 
-}  // namespace
-
-const FetchProfile PostFetchProfile = {
-    .agentName = TEXT("HTTPTEST2"),
-    .progressWindow = &screens.postWindow,
-    .progressControl = IDC_POST_TEXT,
-    .openingText = nullptr,
-    .announceBeforeSend = false,
-    .closingText = kTextProcessing,
-    .onConnected = nullptr,
-};
-
-namespace {
-
 // Shows the post text of page in text box 1011 in place of whatever it held and
 // gives that box the focus. Apart from LoadPost, so that the post text and its
 // wide form take the stack only once the fetch has returned.
@@ -41,17 +27,6 @@ namespace {
     SetNarrowText(textBox, postText, wide);  // an empty post text empties the box
     SetFocus(textBox);
 }
-
-}  // namespace
-
-void LoadPost() {
-    char page[kBufferSize];
-    BuildPostPath();
-    if (!FetchPage(PostFetchProfile, board.requestPath, page)) return;
-    ReadAndShowPost(page);
-}
-
-namespace {
 
 // Records the screen, starts the one-shot load timer and builds the soft-key bar.
 void InitPostScreen(HWND dialog) {
@@ -87,6 +62,23 @@ void PostScreenCommand(HWND dialog, int command, int notification) {
 }
 
 }  // namespace
+
+const FetchProfile PostFetchProfile = {
+    .agentName = TEXT("HTTPTEST2"),
+    .progressWindow = &screens.postWindow,
+    .progressControl = IDC_POST_TEXT,
+    .openingText = nullptr,
+    .announceBeforeSend = false,
+    .closingText = kTextProcessing,
+    .onConnected = nullptr,
+};
+
+void LoadPost() {
+    char page[kBufferSize];
+    BuildPostPath();
+    if (!FetchPage(PostFetchProfile, board.requestPath, page)) return;
+    ReadAndShowPost(page);
+}
 
 INT_PTR CALLBACK PostDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
