@@ -40,22 +40,8 @@ class LoaderTest : public inettest::InetTest {
 public:
     void SetUp() override {
         InetTest::SetUp();
-        saved = board;
-        savedScreens = screens;
-        listWindow = testscreens::MakeListWindow();
-        postWindow = testscreens::MakePostWindow();
-        screens.listWindow = listWindow;
-        screens.postWindow = postWindow;
-        board.rowCount = 0;
         board.pageNumber = 1;
         board.selectedRow = 0;
-    }
-    void TearDown() override {
-        DestroyWindow(listWindow);
-        DestroyWindow(postWindow);
-        board = saved;
-        screens = savedScreens;
-        InetTest::TearDown();
     }
 
     void Serve(const std::string& utf8Body, int status = 200) {
@@ -95,10 +81,9 @@ public:
         return titles;
     }
 
-    BoardState saved;
-    ScreenState savedScreens;
-    HWND listWindow = nullptr;
-    HWND postWindow = nullptr;
+    testscreens::ScreenWindows windows;
+    HWND listWindow = windows.listWindow;
+    HWND postWindow = windows.postWindow;
 };
 
 TEST_F(LoaderTest, ListLoadShowsThePage) {

@@ -64,29 +64,39 @@ inline std::vector<std::u16string> Entries(HWND dialog) {
     return entries;
 }
 
-// Keeps the board record as it was and gives the test fresh list and post windows.
-class ScreenTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved = board;
-        savedScreens = screens;
-        listWindow = MakeListWindow();
-        postWindow = MakePostWindow();
+// Fresh list and post windows in the screens' record, for as long as it lives;
+// the board and screens records then go back to what they were.
+class ScreenWindows {
+public:
+    ScreenWindows() : savedBoard(board), savedScreens(screens) {
         screens.listWindow = listWindow;
         screens.postWindow = postWindow;
         board.rowCount = 0;
     }
-    void TearDown() override {
+    ~ScreenWindows() {
         DestroyWindow(listWindow);
         DestroyWindow(postWindow);
-        board = saved;
+        board = savedBoard;
         screens = savedScreens;
     }
+    ScreenWindows(const ScreenWindows&) = delete;
+    ScreenWindows& operator=(const ScreenWindows&) = delete;
 
-    BoardState saved;
+private:
+    BoardState savedBoard;
     ScreenState savedScreens;
-    HWND listWindow = nullptr;
-    HWND postWindow = nullptr;
+
+public:
+    HWND listWindow = MakeListWindow();
+    HWND postWindow = MakePostWindow();
+};
+
+// A test on those windows.
+class ScreenTest : public ::testing::Test {
+protected:
+    ScreenWindows windows;
+    HWND listWindow = windows.listWindow;
+    HWND postWindow = windows.postWindow;
 };
 
 }  // namespace testscreens
