@@ -19,12 +19,12 @@ HINTERNET OpenInternet() {
 }
 
 TEST_F(InetTest, SeamRefusesInternetHandle) {
-    inetSeam.refuseOpen = true;
+    inetTestHooks.refuseOpen = true;
     EXPECT_EQ(OpenInternet(), nullptr);
 }
 
 TEST_F(InetTest, SeamRefusesConnection) {
-    inetSeam.refuseConnect = true;
+    inetTestHooks.refuseConnect = true;
     HINTERNET internet = OpenInternet();
     ASSERT_NE(internet, nullptr);
     EXPECT_EQ(InternetConnectW(internet, u"board.quenvale.example", 0, u"", u"",
@@ -192,14 +192,14 @@ INSTANTIATE_TEST_SUITE_P(
     SysFaults, SysFaultTest,
     ::testing::Values(
         SysFaultCase{"EasyInit",
-                     [] { sys.curlEasyInit = [] { return static_cast<CURL*>(nullptr); }; },
+                     [] { curlCalls.easyInit = [] { return static_cast<CURL*>(nullptr); }; },
                      FailsAt::open},
         SysFaultCase{"MultiInit",
-                     [] { sys.curlMultiInit = [] { return static_cast<CURLM*>(nullptr); }; },
+                     [] { curlCalls.multiInit = [] { return static_cast<CURLM*>(nullptr); }; },
                      FailsAt::open},
         SysFaultCase{"SlistAppend",
                      [] {
-                         sys.curlSlistAppend = [](curl_slist*, const char*) {
+                         curlCalls.slistAppend = [](curl_slist*, const char*) {
                              return static_cast<curl_slist*>(nullptr);
                          };
                      },
@@ -207,27 +207,27 @@ INSTANTIATE_TEST_SUITE_P(
         SysFaultCase{"SetoptOfEncoding",
                      [] {
                          failingOption = CURLOPT_ACCEPT_ENCODING;
-                         sys.curlEasySetoptText = SetoptTextFailingOne;
+                         curlCalls.easySetoptText = SetoptTextFailingOne;
                      },
                      FailsAt::open},
         SysFaultCase{"SetoptOfACallback",
                      [] {
-                         sys.curlEasySetoptWrite = [](CURL*, CURLoption, curl_write_callback) {
+                         curlCalls.easySetoptWrite = [](CURL*, CURLoption, curl_write_callback) {
                              return CURLE_UNKNOWN_OPTION;
                          };
                      },
                      FailsAt::open},
         SysFaultCase{
             "MultiAddHandle",
-            [] { sys.curlMultiAddHandle = [](CURLM*, CURL*) { return CURLM_OUT_OF_MEMORY; }; },
+            [] { curlCalls.multiAddHandle = [](CURLM*, CURL*) { return CURLM_OUT_OF_MEMORY; }; },
             FailsAt::send},
         SysFaultCase{
             "MultiPerform",
-            [] { sys.curlMultiPerform = [](CURLM*, int*) { return CURLM_INTERNAL_ERROR; }; },
+            [] { curlCalls.multiPerform = [](CURLM*, int*) { return CURLM_INTERNAL_ERROR; }; },
             FailsAt::send},
         SysFaultCase{"MultiPerformOnceBytesCame",
                      [] {
-                         sys.curlMultiPerform = [](CURLM* multi, int* running) {
+                         curlCalls.multiPerform = [](CURLM* multi, int* running) {
                              return armed ? CURLM_INTERNAL_ERROR
                                           : curl_multi_perform(multi, running);
                          };
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                      FailsAt::read},
         SysFaultCase{"MultiPollOnceBytesCame",
                      [] {
-                         sys.curlMultiPoll = [](CURLM* multi, curl_waitfd* fds, unsigned count,
+                         curlCalls.multiPoll = [](CURLM* multi, curl_waitfd* fds, unsigned count,
                                                 int wait, int* ready) {
                              return armed ? CURLM_INTERNAL_ERROR
                                           : curl_multi_poll(multi, fds, count, wait, ready);
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(InetTest, FailingResumeFailsTheRead) {
     server.Script(loopback::Respond(Reply{200, std::string(1 << 20, 'z')}));
-    sys.curlEasyPause = [](CURL*, int) { return CURLE_RECV_ERROR; };
+    curlCalls.easyPause = [](CURL*, int) { return CURLE_RECV_ERROR; };
     Handles handles;
     Open(handles);
     ASSERT_TRUE(HttpSendRequestW(handles.request, nullptr, 0, nullptr, 0));

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "board/board_state.h"
-#include "platform/inet/inet_seam.h"
+#include "platform/inet/inet_test_hooks.h"
 #include "scrape/list_reader.h"
 #include "scrape/post_reader.h"
 #include "tests/scrape/list_page_fixture.h"
@@ -165,7 +165,7 @@ TEST_P(ListLoadRefused, KeepsTheOldList) {
     std::vector<std::string> rows = StoredRows();
     ASSERT_FALSE(rows.empty());
 
-    (GetParam().refuseOpen ? inetSeam.refuseOpen : inetSeam.refuseConnect) = true;
+    (GetParam().refuseOpen ? inetTestHooks.refuseOpen : inetTestHooks.refuseConnect) = true;
     board.pageNumber = 3;
     LoadListPage();
     EXPECT_EQ(Entries(listWindow), entries);
@@ -215,7 +215,7 @@ TEST_F(LoaderTest, PostPageWithoutAuthorMarkersLeavesTheBoxEmptyAndFocused) {
 class PostLoadRefused : public LoaderTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(PostLoadRefused, KeepsTheTextBoxAsItWas) {
-    (GetParam().refuseOpen ? inetSeam.refuseOpen : inetSeam.refuseConnect) = true;
+    (GetParam().refuseOpen ? inetTestHooks.refuseOpen : inetTestHooks.refuseConnect) = true;
     HWND back = GetDlgItem(postWindow, IDC_BACK_BUTTON);
     SetFocus(back);
     LoadPost();
