@@ -10,7 +10,7 @@
 
 #include "platform/front/terminal/terminal_draw.h"
 #include "platform/sys/terminal_calls.h"
-#include "platform/user/system.h"
+#include "platform/user/window_system.h"
 #include "tests/user/user_support.h"
 
 namespace {

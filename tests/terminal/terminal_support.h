@@ -11,7 +11,7 @@
 
 #include "platform/sys/terminal_calls.h"
 #include "platform/user/resources.h"
-#include "platform/user/system.h"
+#include "platform/user/window_system.h"
 #include "tests/user/user_support.h"
 
 namespace terminal_test {

@@ -19,8 +19,8 @@
 #include "platform/inet/user_gives_up.h"
 #include "platform/sys/sys.h"
 #include "platform/sys/terminal_calls.h"
-#include "platform/user/system.h"
 #include "platform/user/view.h"
+#include "platform/user/window_system.h"
 
 namespace {
 
