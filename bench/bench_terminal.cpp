@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/front/terminal/terminal_draw.h"
-#include "platform/sys/sys.h"
-#include "platform/user/system.h"
+#include "platform/sys/terminal_calls.h"
+#include "platform/user/window_system.h"
 #include "tests/user/user_support.h"
 
 namespace {
@@ -46,9 +46,9 @@ HWND ListScreen() {
 }
 
 void QuietCurses() {
-    sys.cursesErase = [] {};
-    sys.cursesPutCell = [](int, int, const wchar_t*, unsigned) {};
-    sys.wcwidth = [](wchar_t c) { return c >= 0xAC00 && c <= 0xD7A3 ? 2 : 1; };
+    terminalCalls.cursesErase = [] {};
+    terminalCalls.cursesPutCell = [](int, int, const wchar_t*, unsigned) {};
+    terminalCalls.wcwidth = [](wchar_t c) { return c >= 0xAC00 && c <= 0xD7A3 ? 2 : 1; };
 }
 
 void BM_LayOutListScreen(benchmark::State& state) {
@@ -71,7 +71,7 @@ void BM_DrawListScreen(benchmark::State& state) {
         benchmark::DoNotOptimize(drawing.cursorShown);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * rows * columns);
-    sys = defaultSysCalls;
+    terminalCalls = defaultTerminalCalls;
 }
 BENCHMARK(BM_DrawListScreen)->Args({24, 80})->Args({40, 120});
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/front/headless/headless.h"
-#include "platform/user/system.h"
 #include "platform/user/view.h"
+#include "platform/user/window_system.h"
 #include "tests/user/user_support.h"
 
 namespace {

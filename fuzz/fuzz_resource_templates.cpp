@@ -9,8 +9,8 @@
 
 #include "platform/user/dialog_template.h"
 #include "platform/user/shell/menu_template.h"
-#include "platform/user/system.h"
 #include "platform/user/view.h"
+#include "platform/user/window_system.h"
 #include "tests/user/user_support.h"
 
 namespace {

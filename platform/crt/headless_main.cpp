@@ -2,8 +2,9 @@
 // WinMain under the headless front end; its result is the exit status.
 //
 // Test seam: PQV_TEST_TIMEOUTS_MS="CONNECT,SILENCE,RESPONSE" (three numbers of
-// milliseconds, each at least 1) shortens the HTTP layer's time-outs (30 s to
-// connect, 30 s of silence, 120 s for a whole response), so that the fault tests
+// milliseconds, each at least 1) puts time-outs of the tests' own in place of the
+// HTTP layer's limits (to connect, of silence, for a whole response; see
+// platform/inet/inet_limits.h) through its test hooks, so that the fault tests
 // can run the program against a server that stalls and still end in seconds.
 // Only this entry reads it; anything else in it is refused on standard error and
 // the program ends with status 2 before it starts.
@@ -15,7 +16,7 @@
 #include <string>
 
 #include "platform/front/headless/headless.h"
-#include "platform/inet/inet_seam.h"
+#include "platform/inet/inet_test_hooks.h"
 #include "platform/sys/program_memory.h"
 #include "platform/user/resources.h"
 
@@ -52,9 +53,9 @@ int main() {
             std::cerr << "PQV_TEST_TIMEOUTS_MS: expected CONNECT,SILENCE,RESPONSE in milliseconds\n";
             return 2;
         }
-        inetSeam.connectTimeoutMs = values[0];
-        inetSeam.silenceTimeoutMs = values[1];
-        inetSeam.responseTimeoutMs = values[2];
+        inetTestHooks.connectTimeoutMs = values[0];
+        inetTestHooks.silenceTimeoutMs = values[1];
+        inetTestHooks.responseTimeoutMs = values[2];
     }
     SetResourceTable(programResources);
     return RunHeadlessProgram(std::cin, std::cout, std::cerr, WinMain);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/sys/curl_calls.h"
 #include "platform/sys/sys.h"
 
 enum class InetKind { internet, connection, request };
@@ -74,7 +75,8 @@ std::string WideToUtf8(LPCWSTR text);
 
 // Runs a sent request's transfer until ready(request) holds or the transfer is
 // over. It ends the transfer as a failure at the time-outs (the whole response,
-// or silence while it waits) or when the user gives up, asked every 100 ms.
+// or silence while it waits) or when the user gives up (user_gives_up.h),
+// asked every kLookEveryMs.
 void PumpTransfer(InetRequest& request, bool (*ready)(const InetRequest&));
 
 // Ends a transfer as failed: takes it off its multi handle, which stops it.

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "platform/inet/inet_handles.h"
-#include "platform/inet/inet_seam.h"
+#include "platform/inet/inet_limits.h"
 #include "platform/sys/program_memory.h"
 
 namespace {
@@ -122,7 +122,7 @@ bool PrepareTransfer(InetRequest& request, const InetConnection& connection, con
                      DWORD flags) {
     if (flags & INTERNET_FLAG_RELOAD) {
         for (const char* header : {"Cache-Control: no-cache", "Pragma: no-cache"}) {
-            curl_slist* grown = sys.curlSlistAppend(request.headers, header);
+            curl_slist* grown = curlCalls.slistAppend(request.headers, header);
             if (grown == nullptr) return false;
             request.headers = grown;
         }
@@ -130,27 +130,27 @@ bool PrepareTransfer(InetRequest& request, const InetConnection& connection, con
     CURL* easy = request.easy;
     void* self = &request;
     CURLcode results[] = {
-        sys.curlEasySetoptText(easy, CURLOPT_URL, url.c_str()),
-        sys.curlEasySetoptText(easy, CURLOPT_PROTOCOLS_STR, "http"),
-        sys.curlEasySetoptText(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"),
-        sys.curlEasySetoptLong(easy, CURLOPT_HTTPGET, 1L),
-        sys.curlEasySetoptLong(easy, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1}),
-        sys.curlEasySetoptText(easy, CURLOPT_USERAGENT, connection.agent.c_str()),
-        sys.curlEasySetoptPointer(easy, CURLOPT_HTTPHEADER, request.headers),
-        sys.curlEasySetoptText(easy, CURLOPT_ACCEPT_ENCODING, "gzip"),
-        sys.curlEasySetoptLong(easy, CURLOPT_FOLLOWLOCATION, 1L),
-        sys.curlEasySetoptLong(easy, CURLOPT_MAXREDIRS, kMostRedirects),
-        sys.curlEasySetoptLong(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                               static_cast<long>(inetSeam.connectTimeoutMs)),
-        sys.curlEasySetoptLong(easy, CURLOPT_NOSIGNAL, 1L),
-        sys.curlEasySetoptLong(easy, CURLOPT_BUFFERSIZE, kReceiveBytes),
-        sys.curlEasySetoptWrite(easy, CURLOPT_WRITEFUNCTION, ReceiveBody),
-        sys.curlEasySetoptPointer(easy, CURLOPT_WRITEDATA, self),
-        sys.curlEasySetoptWrite(easy, CURLOPT_HEADERFUNCTION, ReceiveHeader),
-        sys.curlEasySetoptPointer(easy, CURLOPT_HEADERDATA, self),
-        sys.curlEasySetoptProgress(easy, CURLOPT_XFERINFOFUNCTION, WatchProgress),
-        sys.curlEasySetoptPointer(easy, CURLOPT_XFERINFODATA, self),
-        sys.curlEasySetoptLong(easy, CURLOPT_NOPROGRESS, 0L),
+        curlCalls.easySetoptText(easy, CURLOPT_URL, url.c_str()),
+        curlCalls.easySetoptText(easy, CURLOPT_PROTOCOLS_STR, "http"),
+        curlCalls.easySetoptText(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"),
+        curlCalls.easySetoptLong(easy, CURLOPT_HTTPGET, 1L),
+        curlCalls.easySetoptLong(easy, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1}),
+        curlCalls.easySetoptText(easy, CURLOPT_USERAGENT, connection.agent.c_str()),
+        curlCalls.easySetoptPointer(easy, CURLOPT_HTTPHEADER, request.headers),
+        curlCalls.easySetoptText(easy, CURLOPT_ACCEPT_ENCODING, "gzip"),
+        curlCalls.easySetoptLong(easy, CURLOPT_FOLLOWLOCATION, 1L),
+        curlCalls.easySetoptLong(easy, CURLOPT_MAXREDIRS, kMostRedirects),
+        curlCalls.easySetoptLong(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                               static_cast<long>(ConnectTimeoutMs())),
+        curlCalls.easySetoptLong(easy, CURLOPT_NOSIGNAL, 1L),
+        curlCalls.easySetoptLong(easy, CURLOPT_BUFFERSIZE, kReceiveBytes),
+        curlCalls.easySetoptWrite(easy, CURLOPT_WRITEFUNCTION, ReceiveBody),
+        curlCalls.easySetoptPointer(easy, CURLOPT_WRITEDATA, self),
+        curlCalls.easySetoptWrite(easy, CURLOPT_HEADERFUNCTION, ReceiveHeader),
+        curlCalls.easySetoptPointer(easy, CURLOPT_HEADERDATA, self),
+        curlCalls.easySetoptProgress(easy, CURLOPT_XFERINFOFUNCTION, WatchProgress),
+        curlCalls.easySetoptPointer(easy, CURLOPT_XFERINFODATA, self),
+        curlCalls.easySetoptLong(easy, CURLOPT_NOPROGRESS, 0L),
     };
     for (CURLcode result : results)
         if (result != CURLE_OK) return false;
@@ -164,10 +164,10 @@ bool HasAnswer(const InetRequest& request) {
 }  // namespace
 
 InetRequest::~InetRequest() {
-    if (attached) sys.curlMultiRemoveHandle(multi, easy);
-    if (easy != nullptr) sys.curlEasyCleanup(easy);
-    if (multi != nullptr) sys.curlMultiCleanup(multi);
-    if (headers != nullptr) sys.curlSlistFreeAll(headers);
+    if (attached) curlCalls.multiRemoveHandle(multi, easy);
+    if (easy != nullptr) curlCalls.easyCleanup(easy);
+    if (multi != nullptr) curlCalls.multiCleanup(multi);
+    if (headers != nullptr) curlCalls.slistFreeAll(headers);
     NoteLoadSlack();
 }
 
@@ -181,8 +181,8 @@ HINTERNET HttpOpenRequestW(HINTERNET connection, LPCWSTR verb, LPCWSTR objectNam
     auto* host = static_cast<InetConnection*>(FindInetHandle(connection, InetKind::connection));
     if (host == nullptr || !IsGet(verb)) return nullptr;
     auto request = std::make_unique<InetRequest>();
-    request->easy = sys.curlEasyInit();
-    request->multi = sys.curlMultiInit();
+    request->easy = curlCalls.easyInit();
+    request->multi = curlCalls.multiInit();
     if (request->easy == nullptr || request->multi == nullptr) return nullptr;
     if (!PrepareTransfer(*request, *host, RequestUrl(*host, WideToUtf8(objectName)), flags))
         return nullptr;
@@ -199,7 +199,7 @@ BOOL HttpSendRequestW(HINTERNET handle, LPCWSTR headers, DWORD headersLength, LP
     if ((headers != nullptr && headersLength != 0) || (optional != nullptr && optionalLength != 0))
         return FALSE;
     request->sentAt = request->lastActivity = sys.nowMilliseconds();
-    if (sys.curlMultiAddHandle(request->multi, request->easy) != CURLM_OK) {
+    if (curlCalls.multiAddHandle(request->multi, request->easy) != CURLM_OK) {
         request->over = request->failed = true;
         return FALSE;
     }

@@ -2,7 +2,7 @@
 #include <unordered_set>
 
 #include "platform/inet/inet_handles.h"
-#include "platform/inet/inet_seam.h"
+#include "platform/inet/inet_test_hooks.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ std::unordered_set<InetHandle*>& LiveHandles() {
 // curl's global state, made once; false while it could not be made.
 bool CurlReady() {
     static bool ready = false;
-    if (!ready) ready = sys.curlGlobalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!ready) ready = curlCalls.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     return ready;
 }
 
@@ -72,7 +72,7 @@ bool ReleaseInetHandle(HINTERNET handle) {
 // the layer has. Null when refused.
 HINTERNET InternetOpenW(LPCWSTR agent, DWORD accessType, LPCWSTR proxy, LPCWSTR proxyBypass,
                         DWORD) {
-    if (inetSeam.refuseOpen) return nullptr;
+    if (inetTestHooks.refuseOpen) return nullptr;
     if (accessType != INTERNET_OPEN_TYPE_PRECONFIG || proxy != nullptr || proxyBypass != nullptr)
         return nullptr;
     if (!CurlReady()) return nullptr;
@@ -86,7 +86,7 @@ HINTERNET InternetOpenW(LPCWSTR agent, DWORD accessType, LPCWSTR proxy, LPCWSTR 
 // User names and passwords are not supported: none is sent.
 HINTERNET InternetConnectW(HINTERNET internet, LPCWSTR serverName, INTERNET_PORT serverPort,
                            LPCWSTR, LPCWSTR, DWORD service, DWORD, DWORD_PTR) {
-    if (inetSeam.refuseConnect) return nullptr;
+    if (inetTestHooks.refuseConnect) return nullptr;
     auto* session = static_cast<InetSession*>(FindInetHandle(internet, InetKind::internet));
     if (session == nullptr || service != INTERNET_SERVICE_HTTP) return nullptr;
     std::string host = WideToUtf8(serverName);

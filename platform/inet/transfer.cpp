@@ -3,17 +3,18 @@
 #include <cstring>
 
 #include "platform/inet/inet_handles.h"
-#include "platform/inet/inet_seam.h"
+#include "platform/inet/inet_limits.h"
+#include "platform/inet/user_gives_up.h"
 
 namespace {
 
-// The longest wait between two looks at the time-outs and at the user.
-constexpr std::uint64_t kLookEveryMs = 100;
+// The front end's question (user_gives_up.h); null while none is installed.
+UserGivesUpQuestion userGivesUpQuestion = nullptr;
 
 // The transfer's own end, when curl reports it.
 void CollectEnd(InetRequest& request) {
     int left = 0;
-    while (CURLMsg* message = sys.curlMultiInfoRead(request.multi, &left)) {
+    while (CURLMsg* message = curlCalls.multiInfoRead(request.multi, &left)) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == request.easy) {
             request.over = true;
             request.failed = message->data.result != CURLE_OK;
@@ -33,7 +34,7 @@ void ResumeWhenRoom(InetRequest& request) {
     if (InetRequest::kBufferBytes - request.Buffered() < CURL_MAX_WRITE_SIZE) return;
     request.paused = false;
     request.lastActivity = sys.nowMilliseconds();
-    if (sys.curlEasyPause(request.easy, CURLPAUSE_CONT) != CURLE_OK) FailTransfer(request);
+    if (curlCalls.easyPause(request.easy, CURLPAUSE_CONT) != CURLE_OK) FailTransfer(request);
 }
 
 }  // namespace
@@ -41,8 +42,12 @@ void ResumeWhenRoom(InetRequest& request) {
 static_assert(InetRequest::kBufferBytes >= 2 * CURL_MAX_WRITE_SIZE,
               "the buffer must take a write of curl's while it still holds unread bytes");
 
+void SetUserGivesUpQuestion(UserGivesUpQuestion question) { userGivesUpQuestion = question; }
+
+bool UserGivesUp() { return userGivesUpQuestion != nullptr && userGivesUpQuestion(); }
+
 void FailTransfer(InetRequest& request) {
-    if (request.attached) sys.curlMultiRemoveHandle(request.multi, request.easy);
+    if (request.attached) curlCalls.multiRemoveHandle(request.multi, request.easy);
     request.attached = false;
     request.over = request.failed = true;
 }
@@ -55,27 +60,27 @@ void GiveUpTransfer(InetRequest& request) {
 void PumpTransfer(InetRequest& request, bool (*ready)(const InetRequest&)) {
     while (!request.over) {
         std::uint64_t now = sys.nowMilliseconds();
-        if (sys.abandonTransfer() || now >= request.sentAt + inetSeam.responseTimeoutMs) {
+        if (UserGivesUp() || now >= request.sentAt + ResponseTimeoutMs()) {
             GiveUpTransfer(request);
             return;
         }
         if (ready(request)) return;
         int running = 0;
-        if (sys.curlMultiPerform(request.multi, &running) != CURLM_OK) {
+        if (curlCalls.multiPerform(request.multi, &running) != CURLM_OK) {
             FailTransfer(request);
             return;
         }
         CollectEnd(request);
         if (request.over || ready(request)) return;
         now = sys.nowMilliseconds();
-        std::uint64_t deadline = std::min(request.lastActivity + inetSeam.silenceTimeoutMs,
-                                          request.sentAt + inetSeam.responseTimeoutMs);
+        std::uint64_t deadline = std::min(request.lastActivity + SilenceTimeoutMs(),
+                                          request.sentAt + ResponseTimeoutMs());
         if (now >= deadline) {
             GiveUpTransfer(request);
             return;
         }
         int wait = static_cast<int>(std::min(kLookEveryMs, deadline - now));
-        if (sys.curlMultiPoll(request.multi, nullptr, 0, wait, nullptr) != CURLM_OK) {
+        if (curlCalls.multiPoll(request.multi, nullptr, 0, wait, nullptr) != CURLM_OK) {
             FailTransfer(request);
             return;
         }

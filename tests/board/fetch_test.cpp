@@ -345,8 +345,8 @@ class FailingHostTest : public FetchTest, public ::testing::WithParamInterface<F
 public:
     void SetUp() override {
         FetchTest::SetUp();
-        inetSeam.silenceTimeoutMs = 300;
-        inetSeam.responseTimeoutMs = 800;
+        inetTestHooks.silenceTimeoutMs = 300;
+        inetTestHooks.responseTimeoutMs = 800;
     }
 };
 
@@ -417,8 +417,8 @@ void PrintTo(const RefusalCase& testCase, std::ostream* out) { *out << testCase.
 class FetchRefusalTest : public FetchTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(FetchRefusalTest, AnswersNoAndLeavesTheScreenAsItWas) {
-    inetSeam.refuseOpen = GetParam().refuseOpen;
-    inetSeam.refuseConnect = !GetParam().refuseOpen;
+    inetTestHooks.refuseOpen = GetParam().refuseOpen;
+    inetTestHooks.refuseConnect = !GetParam().refuseOpen;
     board.rowCount = 7;
     board.pageNumber = 4;
     SetWindowTextW(pageNumber, u"2");

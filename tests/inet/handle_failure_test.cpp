@@ -19,25 +19,31 @@ HINTERNET OpenInternet() {
     return InternetOpenW(u"HTTPTEST", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
 }
 
-TEST_F(InetTest, SeamRefusesInternetHandle) {
-    inetSeam.refuseOpen = true;
-    EXPECT_EQ(OpenInternet(), nullptr);
-}
+// The test hooks' refusals: the handle they refuse is null, the one before it made.
+struct RefusalCase {
+    const char* name;
+    bool InetTestHooks::*refusal;
+    bool internetMade;
+};
+void PrintTo(const RefusalCase& testCase, std::ostream* out) { *out << testCase.name; }
 
-TEST_F(InetTest, SeamRefusesConnection) {
-    inetSeam.refuseConnect = true;
+class HookRefusalTest : public InetTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(HookRefusalTest, RefusesTheHandle) {
+    inetTestHooks.*GetParam().refusal = true;
     HINTERNET internet = OpenInternet();
-    ASSERT_NE(internet, nullptr);
+    ASSERT_EQ(internet != nullptr, GetParam().internetMade);
+    if (internet == nullptr) return;
     EXPECT_EQ(InternetConnectW(internet, build::kBoardHostWide, 0, u"", u"",
                                INTERNET_SERVICE_HTTP, 0, 0),
               nullptr);
     EXPECT_TRUE(InternetCloseHandle(internet));
 }
 
-TEST_F(InetTest, InternetHandleOnlyWithPreconfiguredAccess) {
-    EXPECT_EQ(InternetOpenW(u"A", 1, nullptr, nullptr, 0), nullptr);
-    EXPECT_EQ(InternetOpenW(u"A", INTERNET_OPEN_TYPE_PRECONFIG, u"proxy:1", nullptr, 0), nullptr);
-}
+INSTANTIATE_TEST_SUITE_P(Refusals, HookRefusalTest,
+                         ::testing::Values(RefusalCase{"InternetHandle", &InetTestHooks::refuseOpen, false},
+                                           RefusalCase{"Connection", &InetTestHooks::refuseConnect, true}),
+                         CaseName());
 
 struct HostCase {
     const char* name;
@@ -74,50 +80,94 @@ INSTANTIATE_TEST_SUITE_P(Hosts, ConnectionHostTest,
                                            HostCase{"UnclosedBracket", u"[::1", false}),
                          CaseName());
 
-TEST_F(InetTest, HandlesOfTheWrongKindAreRefused) {
-    Handles handles;
-    Open(handles);
-    EXPECT_EQ(InternetConnectW(handles.connection, u"a.example", 0, u"", u"", INTERNET_SERVICE_HTTP,
-                               0, 0),
-              nullptr);
-    EXPECT_EQ(InternetConnectW(handles.internet, u"a.example", 0, u"", u"", 1, 0, 0), nullptr);
-    EXPECT_EQ(HttpOpenRequestW(handles.internet, u"GET", u"a", nullptr, nullptr, nullptr, 0, 0),
-              nullptr);
-    EXPECT_EQ(HttpOpenRequestW(handles.connection, u"POST", u"a", nullptr, nullptr, nullptr, 0, 0),
-              nullptr);
-    DWORD value = 5;
-    char chunk[4];
-    EXPECT_FALSE(HttpSendRequestW(handles.connection, nullptr, 0, nullptr, 0));
-    EXPECT_FALSE(InternetQueryDataAvailable(handles.connection, &value, 0, 0));
-    EXPECT_FALSE(InternetReadFile(handles.internet, chunk, sizeof chunk, &value));
-    EXPECT_EQ(value, 0u);
+// Whether an availability query on handle was refused: FALSE, with 0 available.
+bool QueryRefused(HINTERNET handle) {
+    DWORD available = 5;
+    return !InternetQueryDataAvailable(handle, &available, 0, 0) && available == 0;
 }
 
-TEST_F(InetTest, NullAndClosedHandlesAreRefused) {
-    DWORD value = 5;
+// Whether a read on handle was refused: FALSE, with 0 read.
+bool ReadRefused(HINTERNET handle) {
     char chunk[4];
-    EXPECT_FALSE(InternetCloseHandle(nullptr));
-    EXPECT_EQ(HttpOpenRequestW(nullptr, u"GET", u"a", nullptr, nullptr, nullptr, 0, 0), nullptr);
-    EXPECT_FALSE(HttpSendRequestW(nullptr, nullptr, 0, nullptr, 0));
-    EXPECT_FALSE(InternetQueryDataAvailable(nullptr, &value, 0, 0));
-    EXPECT_EQ(value, 0u);
-    EXPECT_FALSE(InternetReadFile(nullptr, chunk, sizeof chunk, &value));
-
-    HINTERNET internet = OpenInternet();
-    ASSERT_NE(internet, nullptr);
-    EXPECT_TRUE(InternetCloseHandle(internet));
-    EXPECT_FALSE(InternetCloseHandle(internet));
+    DWORD got = 5;
+    return !InternetReadFile(handle, chunk, sizeof chunk, &got) && got == 0;
 }
 
-TEST_F(InetTest, UnsentRequestHasNothingToRead) {
+// A call the layer refuses, on the handles of an unsent request (or on none):
+// true when it answered null or FALSE.
+struct RefusedCallCase {
+    const char* name;
+    bool (*refused)(const Handles& handles);
+};
+void PrintTo(const RefusedCallCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class RefusedCallTest : public InetTest, public ::testing::WithParamInterface<RefusedCallCase> {};
+
+TEST_P(RefusedCallTest, IsRefusedAndSendsNothing) {
     Handles handles;
     Open(handles);
-    DWORD value = 5;
-    char chunk[4];
-    EXPECT_FALSE(InternetQueryDataAvailable(handles.request, &value, 0, 0));
-    EXPECT_FALSE(InternetReadFile(handles.request, chunk, sizeof chunk, &value));
+    EXPECT_TRUE(GetParam().refused(handles));
     EXPECT_EQ(server.Connections(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, RefusedCallTest,
+    ::testing::Values(
+        RefusedCallCase{"InternetHandleWithOtherAccess",
+                        [](const Handles&) { return InternetOpenW(u"A", 1, nullptr, nullptr, 0) == nullptr; }},
+        RefusedCallCase{"InternetHandleWithAProxy",
+                        [](const Handles&) {
+                            return InternetOpenW(u"A", INTERNET_OPEN_TYPE_PRECONFIG, u"proxy:1", nullptr, 0) ==
+                                   nullptr;
+                        }},
+        RefusedCallCase{"ConnectionOnAConnection",
+                        [](const Handles& handles) {
+                            return InternetConnectW(handles.connection, u"a.example", 0, u"", u"",
+                                                    INTERNET_SERVICE_HTTP, 0, 0) == nullptr;
+                        }},
+        RefusedCallCase{"ConnectionForAnotherService",
+                        [](const Handles& handles) {
+                            return InternetConnectW(handles.internet, u"a.example", 0, u"", u"", 1, 0, 0) == nullptr;
+                        }},
+        RefusedCallCase{"RequestOnAnInternetHandle",
+                        [](const Handles& handles) {
+                            return HttpOpenRequestW(handles.internet, u"GET", u"a", nullptr, nullptr, nullptr, 0,
+                                                    0) == nullptr;
+                        }},
+        RefusedCallCase{"RequestOtherThanGet",
+                        [](const Handles& handles) {
+                            return HttpOpenRequestW(handles.connection, u"POST", u"a", nullptr, nullptr, nullptr,
+                                                    0, 0) == nullptr;
+                        }},
+        RefusedCallCase{"RequestOnNoHandle",
+                        [](const Handles&) {
+                            return HttpOpenRequestW(nullptr, u"GET", u"a", nullptr, nullptr, nullptr, 0, 0) ==
+                                   nullptr;
+                        }},
+        RefusedCallCase{"SendOnAConnection",
+                        [](const Handles& handles) {
+                            return !HttpSendRequestW(handles.connection, nullptr, 0, nullptr, 0);
+                        }},
+        RefusedCallCase{"SendOnNoHandle",
+                        [](const Handles&) { return !HttpSendRequestW(nullptr, nullptr, 0, nullptr, 0); }},
+        RefusedCallCase{"QueryOnAConnection",
+                        [](const Handles& handles) { return QueryRefused(handles.connection); }},
+        RefusedCallCase{"QueryOnNoHandle", [](const Handles&) { return QueryRefused(nullptr); }},
+        RefusedCallCase{"QueryBeforeTheSend",
+                        [](const Handles& handles) { return QueryRefused(handles.request); }},
+        RefusedCallCase{"ReadOnAnInternetHandle",
+                        [](const Handles& handles) { return ReadRefused(handles.internet); }},
+        RefusedCallCase{"ReadOnNoHandle", [](const Handles&) { return ReadRefused(nullptr); }},
+        RefusedCallCase{"ReadBeforeTheSend",
+                        [](const Handles& handles) { return ReadRefused(handles.request); }},
+        RefusedCallCase{"CloseOfNoHandle", [](const Handles&) { return !InternetCloseHandle(nullptr); }},
+        RefusedCallCase{"CloseOfAClosedHandle",
+                        [](const Handles&) {
+                            HINTERNET internet = OpenInternet();
+                            return internet != nullptr && InternetCloseHandle(internet) &&
+                                   !InternetCloseHandle(internet);
+                        }}),
+    CaseName());
 
 TEST_F(InetTest, RequestIsSentOnce) {
     server.Script(loopback::Respond(Reply{200, "one"}));
@@ -149,14 +199,14 @@ enum class FailsAt { open, send, read };
 // Set once the first bytes have been read: the read faults fail calls from then on.
 bool armed;
 
-struct SysFaultCase {
+struct CurlFaultCase {
     const char* name;
     void (*inject)();
     FailsAt failsAt;
 };
-void PrintTo(const SysFaultCase& testCase, std::ostream* out) { *out << testCase.name; }
+void PrintTo(const CurlFaultCase& testCase, std::ostream* out) { *out << testCase.name; }
 
-class SysFaultTest : public InetTest, public ::testing::WithParamInterface<SysFaultCase> {
+class CurlFaultTest : public InetTest, public ::testing::WithParamInterface<CurlFaultCase> {
 public:
     void SetUp() override {
         InetTest::SetUp();
@@ -164,7 +214,7 @@ public:
     }
 };
 
-TEST_P(SysFaultTest, FailingCallFailsTheRequestCleanly) {
+TEST_P(CurlFaultTest, FailingCallFailsTheRequestCleanly) {
     server.Script({loopback::Send(Head(Reply{200, "abcdef"}) + "abc"), loopback::WaitForGate(1),
                    loopback::Send("def")});
     GetParam().inject();
@@ -190,53 +240,53 @@ TEST_P(SysFaultTest, FailingCallFailsTheRequestCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SysFaults, SysFaultTest,
+    CurlFaults, CurlFaultTest,
     ::testing::Values(
-        SysFaultCase{"EasyInit",
-                     [] { sys.curlEasyInit = [] { return static_cast<CURL*>(nullptr); }; },
+        CurlFaultCase{"EasyInit",
+                     [] { curlCalls.easyInit = [] { return static_cast<CURL*>(nullptr); }; },
                      FailsAt::open},
-        SysFaultCase{"MultiInit",
-                     [] { sys.curlMultiInit = [] { return static_cast<CURLM*>(nullptr); }; },
+        CurlFaultCase{"MultiInit",
+                     [] { curlCalls.multiInit = [] { return static_cast<CURLM*>(nullptr); }; },
                      FailsAt::open},
-        SysFaultCase{"SlistAppend",
+        CurlFaultCase{"SlistAppend",
                      [] {
-                         sys.curlSlistAppend = [](curl_slist*, const char*) {
+                         curlCalls.slistAppend = [](curl_slist*, const char*) {
                              return static_cast<curl_slist*>(nullptr);
                          };
                      },
                      FailsAt::open},
-        SysFaultCase{"SetoptOfEncoding",
+        CurlFaultCase{"SetoptOfEncoding",
                      [] {
                          failingOption = CURLOPT_ACCEPT_ENCODING;
-                         sys.curlEasySetoptText = SetoptTextFailingOne;
+                         curlCalls.easySetoptText = SetoptTextFailingOne;
                      },
                      FailsAt::open},
-        SysFaultCase{"SetoptOfACallback",
+        CurlFaultCase{"SetoptOfACallback",
                      [] {
-                         sys.curlEasySetoptWrite = [](CURL*, CURLoption, curl_write_callback) {
+                         curlCalls.easySetoptWrite = [](CURL*, CURLoption, curl_write_callback) {
                              return CURLE_UNKNOWN_OPTION;
                          };
                      },
                      FailsAt::open},
-        SysFaultCase{
+        CurlFaultCase{
             "MultiAddHandle",
-            [] { sys.curlMultiAddHandle = [](CURLM*, CURL*) { return CURLM_OUT_OF_MEMORY; }; },
+            [] { curlCalls.multiAddHandle = [](CURLM*, CURL*) { return CURLM_OUT_OF_MEMORY; }; },
             FailsAt::send},
-        SysFaultCase{
+        CurlFaultCase{
             "MultiPerform",
-            [] { sys.curlMultiPerform = [](CURLM*, int*) { return CURLM_INTERNAL_ERROR; }; },
+            [] { curlCalls.multiPerform = [](CURLM*, int*) { return CURLM_INTERNAL_ERROR; }; },
             FailsAt::send},
-        SysFaultCase{"MultiPerformOnceBytesCame",
+        CurlFaultCase{"MultiPerformOnceBytesCame",
                      [] {
-                         sys.curlMultiPerform = [](CURLM* multi, int* running) {
+                         curlCalls.multiPerform = [](CURLM* multi, int* running) {
                              return armed ? CURLM_INTERNAL_ERROR
                                           : curl_multi_perform(multi, running);
                          };
                      },
                      FailsAt::read},
-        SysFaultCase{"MultiPollOnceBytesCame",
+        CurlFaultCase{"MultiPollOnceBytesCame",
                      [] {
-                         sys.curlMultiPoll = [](CURLM* multi, curl_waitfd* fds, unsigned count,
+                         curlCalls.multiPoll = [](CURLM* multi, curl_waitfd* fds, unsigned count,
                                                 int wait, int* ready) {
                              return armed ? CURLM_INTERNAL_ERROR
                                           : curl_multi_poll(multi, fds, count, wait, ready);
@@ -247,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(InetTest, FailingResumeFailsTheRead) {
     server.Script(loopback::Respond(Reply{200, std::string(1 << 20, 'z')}));
-    sys.curlEasyPause = [](CURL*, int) { return CURLE_RECV_ERROR; };
+    curlCalls.easyPause = [](CURL*, int) { return CURLE_RECV_ERROR; };
     Handles handles;
     Open(handles);
     ASSERT_TRUE(HttpSendRequestW(handles.request, nullptr, 0, nullptr, 0));

@@ -80,7 +80,7 @@ TEST_F(StreamingTest, LargeBodyIsHeldBackNotBuffered) {
     server.Script(Respond(Reply{200, body}));
     static int resumes;
     resumes = 0;
-    sys.curlEasyPause = [](CURL* easy, int bitmask) {
+    curlCalls.easyPause = [](CURL* easy, int bitmask) {
         if (bitmask == CURLPAUSE_CONT) ++resumes;
         return curl_easy_pause(easy, bitmask);
     };

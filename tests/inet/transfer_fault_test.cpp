@@ -39,8 +39,8 @@ class TransferFaultTest : public InetTest, public ::testing::WithParamInterface<
 public:
     void SetUp() override {
         InetTest::SetUp();
-        inetSeam.silenceTimeoutMs = 300;
-        inetSeam.responseTimeoutMs = 800;
+        inetTestHooks.silenceTimeoutMs = 300;
+        inetTestHooks.responseTimeoutMs = 800;
     }
 };
 
@@ -158,8 +158,8 @@ TEST_F(InetTest, ConnectingAndOpeningARequestSendNothing) {
 // The user giving up ends the wait at once, even while the host is silent and
 // far from any time-out, and drops what was not read yet.
 TEST_F(InetTest, AbandonedTransferFailsTheRead) {
-    inetSeam.silenceTimeoutMs = 60000;
-    inetSeam.responseTimeoutMs = 60000;
+    inetTestHooks.silenceTimeoutMs = 60000;
+    inetTestHooks.responseTimeoutMs = 60000;
     server.Script({loopback::Send(HeadOf(10) + "abc"), loopback::SilenceUntilClosed()});
     Handles handles;
     Open(handles);
@@ -171,7 +171,7 @@ TEST_F(InetTest, AbandonedTransferFailsTheRead) {
 
     static int asked;
     asked = 0;
-    sys.abandonTransfer = [] { return ++asked > 0; };
+    SetUserGivesUpQuestion([] { return ++asked > 0; });
     DWORD available = 9;
     EXPECT_FALSE(InternetQueryDataAvailable(handles.request, &available, 0, 0));
     EXPECT_EQ(available, 0u);
@@ -184,7 +184,7 @@ TEST_F(InetTest, AbandonedTransferFailsTheRead) {
     Handles waiting;
     Open(waiting);
     asked = 0;
-    sys.abandonTransfer = [] { return ++asked >= 4; };
+    SetUserGivesUpQuestion([] { return ++asked >= 4; });
     EXPECT_TRUE(HttpSendRequestW(waiting.request, nullptr, 0, nullptr, 0));
     EXPECT_FALSE(InternetReadFile(waiting.request, chunk, sizeof chunk, &got));
     EXPECT_EQ(asked, 4);

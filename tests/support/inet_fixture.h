@@ -1,5 +1,5 @@
-// What the HTTP layer's tests share: the loopback server as the proxy, the seam
-// and the sys table put back after each test, and a reader like FetchPage's.
+// What the HTTP layer's tests share: the loopback server as the proxy, the test
+// hooks, the tables of calls and the give-up question put back after each test, and a reader like FetchPage's.
 #pragma once
 
 #include <wininet.h>
@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/inet/inet_seam.h"
+#include "platform/inet/inet_test_hooks.h"
+#include "platform/inet/user_gives_up.h"
+#include "platform/sys/curl_calls.h"
 #include "platform/sys/sys.h"
 #include "tests/support/build_hosts.h"
 #include "tests/support/loopback_server.h"
@@ -46,19 +48,22 @@ class InetTest : public ::testing::Test {
 public:
     void SetUp() override {
         sys = defaultSysCalls;
-        inetSeam = defaultInetSeam;
+        curlCalls = defaultCurlCalls;
+        inetTestHooks = InetTestHooks{};
         // Long enough never to end a sound transfer, short enough that a fault
         // ends a test in seconds rather than minutes.
-        inetSeam.connectTimeoutMs = 5000;
-        inetSeam.silenceTimeoutMs = 5000;
-        inetSeam.responseTimeoutMs = 10000;
+        inetTestHooks.connectTimeoutMs = 5000;
+        inetTestHooks.silenceTimeoutMs = 5000;
+        inetTestHooks.responseTimeoutMs = 10000;
         setenv("http_proxy", server.ProxyUrl().c_str(), 1);
         unsetenv("no_proxy");
         unsetenv("NO_PROXY");
     }
     void TearDown() override {
         sys = defaultSysCalls;
-        inetSeam = defaultInetSeam;
+        curlCalls = defaultCurlCalls;
+        inetTestHooks = InetTestHooks{};
+        SetUserGivesUpQuestion(nullptr);
         unsetenv("http_proxy");
     }
 

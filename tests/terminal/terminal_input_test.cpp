@@ -12,6 +12,7 @@
 #include "platform/front/terminal/terminal_keys.h"
 #include "platform/front/terminal/terminal_signals.h"
 #include "platform/sys/sys.h"
+#include "platform/sys/terminal_calls.h"
 #include "tests/support/case_name.h"
 
 namespace {
@@ -153,17 +154,17 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(AmbiguousWidthTest, TheSettingWinsAndNoTerminalCountsOneCell) {
-    sys.getenv = [](const char* name) -> const char* {
+    terminalCalls.getenv = [](const char* name) -> const char* {
         return std::string(name) == "PQV_AMBIGUOUS_WIDTH" ? "2" : nullptr;
     };
     const char* how = "";
     EXPECT_EQ(AmbiguousWidthOfTerminal(&how), 2);
     EXPECT_STREQ(how, "PQV_AMBIGUOUS_WIDTH");
-    sys.getenv = [](const char*) -> const char* { return "3"; };  // not a width: measured instead
-    sys.isatty = [](int) { return 0; };
+    terminalCalls.getenv = [](const char*) -> const char* { return "3"; };  // not a width: measured instead
+    terminalCalls.isatty = [](int) { return 0; };
     EXPECT_EQ(AmbiguousWidthOfTerminal(&how), 1);
     EXPECT_STREQ(how, "not a terminal");
-    sys = defaultSysCalls;
+    terminalCalls = defaultTerminalCalls;
 }
 
 // A terminal that answers each cursor position request as one that shows the
@@ -173,20 +174,20 @@ TEST(AmbiguousWidthTest, MeasuresWhatTheTerminalReports) {
     static std::string answer;
     written.clear();
     answer.clear();
-    sys.getenv = [](const char*) -> const char* { return nullptr; };
-    sys.isatty = [](int) { return 1; };
-    sys.tcgetattr = [](int, struct termios* modes) {
+    terminalCalls.getenv = [](const char*) -> const char* { return nullptr; };
+    terminalCalls.isatty = [](int) { return 1; };
+    terminalCalls.tcgetattr = [](int, struct termios* modes) {
         *modes = termios{};
         return 0;
     };
-    sys.tcsetattr = [](int, int, const struct termios*) { return 0; };
-    sys.write = [](int, const void* bytes, std::size_t length) -> ssize_t {
+    terminalCalls.tcsetattr = [](int, int, const struct termios*) { return 0; };
+    terminalCalls.write = [](int, const void* bytes, std::size_t length) -> ssize_t {
         written.append(static_cast<const char*>(bytes), length);
         if (written.size() >= 4 && written.compare(written.size() - 4, 4, "\x1b[6n") == 0) answer += "\x1b[7;3R";
         return static_cast<ssize_t>(length);
     };
-    sys.poll = [](struct pollfd*, nfds_t, int) { return answer.empty() ? 0 : 1; };
-    sys.read = [](int, void* buffer, std::size_t) -> ssize_t {
+    terminalCalls.poll = [](struct pollfd*, nfds_t, int) { return answer.empty() ? 0 : 1; };
+    terminalCalls.read = [](int, void* buffer, std::size_t) -> ssize_t {
         if (answer.empty()) return 0;
         *static_cast<char*>(buffer) = answer[0];
         answer.erase(0, 1);
@@ -199,13 +200,14 @@ TEST(AmbiguousWidthTest, MeasuresWhatTheTerminalReports) {
     EXPECT_NE(written.find("\r\xe2\x96\xb7\x1b[6n"), std::string::npos);  // ▷ then the request
     EXPECT_EQ(written.substr(written.size() - 4), "\r\x1b[K");           // the line cleared
     // A terminal that never answers: one cell, after the wait.
-    sys.write = [](int, const void*, std::size_t length) -> ssize_t { return static_cast<ssize_t>(length); };
-    sys.poll = [](struct pollfd*, nfds_t, int) { return 0; };
+    terminalCalls.write = [](int, const void*, std::size_t length) -> ssize_t { return static_cast<ssize_t>(length); };
+    terminalCalls.poll = [](struct pollfd*, nfds_t, int) { return 0; };
     std::uint64_t clock = 0;
     static std::uint64_t* now = &clock;
     sys.nowMilliseconds = [] { return *now += 50; };
     EXPECT_EQ(AmbiguousWidthOfTerminal(&how), 1);
     EXPECT_STREQ(how, "no answer");
+    terminalCalls = defaultTerminalCalls;
     sys = defaultSysCalls;
 }
 

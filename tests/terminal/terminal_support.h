@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sys/sys.h"
+#include "platform/sys/terminal_calls.h"
 #include "platform/user/resources.h"
-#include "platform/user/system.h"
+#include "platform/user/window_system.h"
 #include "tests/user/user_support.h"
 
 namespace terminal_test {
@@ -69,18 +69,18 @@ struct Grid {
     }
 };
 
-// Swaps the curses drawing entries of sys for ones that fill grid; puts the
+// Swaps the curses drawing entries of terminalCalls for ones that fill grid; puts the
 // table back when it goes.
 class RecordingCurses {
   public:
     RecordingCurses(int rows, int columns) {
         grid_ = &grid;
         grid.Reset(rows, columns);
-        sys.cursesErase = [] { grid_->Reset(grid_->rows, grid_->columns); };
+        terminalCalls.cursesErase = [] { grid_->Reset(grid_->rows, grid_->columns); };
         // The C library as in a UTF-8 locale, whatever the test's own locale is:
         // controls unprintable, ambiguous characters in one cell, the rest as the
         // cell table counts them.
-        sys.wcwidth = [](wchar_t c) -> int {
+        terminalCalls.wcwidth = [](wchar_t c) -> int {
             char32_t character = static_cast<char32_t>(c);
             if (character < 0x20 || (character >= 0x7F && character <= 0x9F)) return -1;
             if (character >= 0xD800 && character <= 0xDFFF) return -1;
@@ -89,7 +89,7 @@ class RecordingCurses {
             if (character == 0x1F914) return 2;
             return CharacterCells(character);
         };
-        sys.cursesPutCell = [](int row, int column, const wchar_t* characters, unsigned look) {
+        terminalCalls.cursesPutCell = [](int row, int column, const wchar_t* characters, unsigned look) {
             if (row < 0 || row >= grid_->rows || column < 0 || column >= grid_->columns) {
                 ++grid_->outOfBounds;
                 return;
@@ -109,7 +109,7 @@ class RecordingCurses {
         };
     }
     ~RecordingCurses() {
-        sys = defaultSysCalls;
+        terminalCalls = defaultTerminalCalls;
         grid_ = nullptr;
     }
     Grid grid;

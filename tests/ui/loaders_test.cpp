@@ -10,16 +10,16 @@
 #include <gtest/gtest.h>
 
 #include "board/board_state.h"
-#include "ui/screens.h"
-#include "platform/inet/inet_seam.h"
-#include "ui/list_screen.h"
-#include "ui/post_screen.h"
+#include "platform/inet/inet_test_hooks.h"
 #include "tests/scrape/list_page_fixture.h"
-#include "tests/ui/screen_fixture.h"
 #include "tests/scrape/text_forms.h"
 #include "tests/support/case_name.h"
 #include "tests/support/inet_fixture.h"
+#include "tests/ui/screen_fixture.h"
 #include "tools/sample_board/sample_board.h"
+#include "ui/list_screen.h"
+#include "ui/post_screen.h"
+#include "ui/screens.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ TEST_P(ListLoadRefused, KeepsTheOldList) {
     std::vector<std::string> rows = StoredRows();
     ASSERT_FALSE(rows.empty());
 
-    (GetParam().refuseOpen ? inetSeam.refuseOpen : inetSeam.refuseConnect) = true;
+    (GetParam().refuseOpen ? inetTestHooks.refuseOpen : inetTestHooks.refuseConnect) = true;
     board.pageNumber = 3;
     LoadListPage();
     EXPECT_EQ(Entries(listWindow), entries);
@@ -205,7 +205,7 @@ TEST_F(LoaderTest, PostPageWithoutAuthorMarkersLeavesTheBoxEmptyAndFocused) {
 class PostLoadRefused : public LoaderTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(PostLoadRefused, KeepsTheTextBoxAsItWas) {
-    (GetParam().refuseOpen ? inetSeam.refuseOpen : inetSeam.refuseConnect) = true;
+    (GetParam().refuseOpen ? inetTestHooks.refuseOpen : inetTestHooks.refuseConnect) = true;
     HWND back = GetDlgItem(postWindow, IDC_BACK_BUTTON);
     SetFocus(back);
     LoadPost();

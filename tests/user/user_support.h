@@ -14,7 +14,7 @@
 
 #include "platform/front/front.h"
 #include "platform/user/resources.h"
-#include "platform/user/system.h"
+#include "platform/user/window_system.h"
 
 namespace user_test {
 

@@ -8,8 +8,8 @@
 #include <istream>
 #include <ostream>
 
-#include "platform/user/system.h"
 #include "platform/user/view.h"
+#include "platform/user/window_system.h"
 
 namespace {
 

@@ -6,13 +6,14 @@
 #include <cstring>
 
 #include "platform/sys/sys.h"
+#include "platform/sys/terminal_calls.h"
 
 namespace {
 
 void WriteAll(const char* bytes) {
     std::size_t length = std::strlen(bytes);
     while (length > 0) {
-        ssize_t written = sys.write(STDOUT_FILENO, bytes, length);
+        ssize_t written = terminalCalls.write(STDOUT_FILENO, bytes, length);
         if (written <= 0) return;
         bytes += written;
         length -= static_cast<std::size_t>(written);
@@ -28,8 +29,8 @@ int AwaitReport() {
         std::uint64_t now = sys.nowMilliseconds();
         if (now >= until) break;
         struct pollfd input = {STDIN_FILENO, POLLIN, 0};
-        if (sys.poll(&input, 1, static_cast<int>(until - now)) <= 0) continue;
-        ssize_t got = sys.read(STDIN_FILENO, reply + length, 1);
+        if (terminalCalls.poll(&input, 1, static_cast<int>(until - now)) <= 0) continue;
+        ssize_t got = terminalCalls.read(STDIN_FILENO, reply + length, 1);
         if (got <= 0) break;
         length += 1;
         if (reply[length - 1] == 'R') return ReportedColumn(reply, length);
@@ -73,17 +74,17 @@ int ReportedColumn(const char* bytes, int length) {
 }
 
 int AmbiguousWidthOfTerminal(const char** how) {
-    const char* setting = sys.getenv("PQV_AMBIGUOUS_WIDTH");
+    const char* setting = terminalCalls.getenv("PQV_AMBIGUOUS_WIDTH");
     if (setting != nullptr && (std::strcmp(setting, "1") == 0 || std::strcmp(setting, "2") == 0)) {
         *how = "PQV_AMBIGUOUS_WIDTH";
         return setting[0] - '0';
     }
-    if (!sys.isatty(STDIN_FILENO) || !sys.isatty(STDOUT_FILENO)) {
+    if (!terminalCalls.isatty(STDIN_FILENO) || !terminalCalls.isatty(STDOUT_FILENO)) {
         *how = "not a terminal";
         return 1;
     }
     struct termios before;
-    if (sys.tcgetattr(STDIN_FILENO, &before) != 0) {
+    if (terminalCalls.tcgetattr(STDIN_FILENO, &before) != 0) {
         *how = "not a terminal";
         return 1;
     }
@@ -91,10 +92,10 @@ int AmbiguousWidthOfTerminal(const char** how) {
     quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     quiet.c_cc[VMIN] = 0;
     quiet.c_cc[VTIME] = 0;
-    sys.tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    terminalCalls.tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     int line = MeasureOne("\xe2\x94\x81");      // ━ U+2501
     int triangle = line < 0 ? -1 : MeasureOne("\xe2\x96\xb7");  // ▷ U+25B7
-    sys.tcsetattr(STDIN_FILENO, TCSANOW, &before);
+    terminalCalls.tcsetattr(STDIN_FILENO, TCSANOW, &before);
     if (line < 0 || triangle < 0) {
         *how = "no answer";
         return 1;

@@ -1,7 +1,7 @@
 // The curses calls the terminal front end makes, as small procedures with plain
-// types: the sys table holds them (platform/sys/sys.h), so a test can swap one,
-// and only curses_calls.cpp sees <curses.h>. They all work on the one screen
-// that CursesStart opens on standard input and output.
+// types: the terminal's table of calls holds them (platform/sys/terminal_calls.h),
+// so a test can swap one, and only curses_calls.cpp sees <curses.h>. They all
+// work on the one screen that CursesStart opens on standard input and output.
 #pragma once
 
 #include <cstdint>

@@ -16,9 +16,11 @@
 #include "platform/front/terminal/terminal_keys.h"
 #include "platform/front/terminal/terminal_layout.h"
 #include "platform/front/terminal/terminal_signals.h"
+#include "platform/inet/user_gives_up.h"
 #include "platform/sys/sys.h"
-#include "platform/user/system.h"
+#include "platform/sys/terminal_calls.h"
 #include "platform/user/view.h"
+#include "platform/user/window_system.h"
 
 namespace {
 
@@ -99,28 +101,28 @@ MenuState OpenMenu() {
 bool Choosable(const SoftMenuItemView& item) { return item.enabled && !item.separator && !item.popup; }
 
 bool StartTerminal(struct termios* shellModes, std::string* error) {
-    if (!sys.isatty(STDIN_FILENO) || !sys.isatty(STDOUT_FILENO)) {
+    if (!terminalCalls.isatty(STDIN_FILENO) || !terminalCalls.isatty(STDOUT_FILENO)) {
         *error = "standard input and output must be a terminal";
         return false;
     }
-    if (sys.tcgetattr(STDIN_FILENO, shellModes) != 0) {
+    if (terminalCalls.tcgetattr(STDIN_FILENO, shellModes) != 0) {
         *error = "cannot read the terminal's modes";
         return false;
     }
-    if (!sys.cursesStart()) {
-        const char* type = sys.getenv("TERM");
+    if (!terminalCalls.cursesStart()) {
+        const char* type = terminalCalls.getenv("TERM");
         *error = std::string("cannot use the terminal (TERM=") + (type != nullptr ? type : "") + ")";
         return false;
     }
-    sys.cursesSetModes(kEscapeDelayMs);
+    terminalCalls.cursesSetModes(kEscapeDelayMs);
     // Ctrl+C stays a signal (cbreak keeps ISIG); NOFLSH keeps the keys typed
     // before it waiting in the input queue.
     struct termios modes;
-    if (sys.tcgetattr(STDIN_FILENO, &modes) == 0) {
+    if (terminalCalls.tcgetattr(STDIN_FILENO, &modes) == 0) {
         modes.c_lflag |= NOFLSH;
-        sys.tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+        terminalCalls.tcsetattr(STDIN_FILENO, TCSANOW, &modes);
     }
-    sys.cursesKeepProgramModes();
+    terminalCalls.cursesKeepProgramModes();
     return true;
 }
 
@@ -138,24 +140,26 @@ bool TerminalFrontEnd::Start(std::string* error) {
         return false;
     }
     started_ = true;
-    const char* noColour = sys.getenv("NO_COLOR");
-    looks_.colour = (noColour == nullptr || noColour[0] == 0) && sys.cursesStartColours();
+    const char* noColour = terminalCalls.getenv("NO_COLOR");
+    looks_.colour = (noColour == nullptr || noColour[0] == 0) && terminalCalls.cursesStartColours();
     char restore[200];
-    int length = sys.cursesRestoreBytes(restore, static_cast<int>(sizeof restore) - 24);
+    int length = terminalCalls.cursesRestoreBytes(restore, static_cast<int>(sizeof restore) - 24);
     const char mouseOff[] = "\x1b[?1000l\x1b[?1006l";
     std::memcpy(restore + length, mouseOff, sizeof mouseOff - 1);
     length += static_cast<int>(sizeof mouseOff - 1);
     SetCrashRestore(restore, length, &shellModes_);
-    sys.cursesSize(&rows_, &columns_);
+    terminalCalls.cursesSize(&rows_, &columns_);
     running = this;
     SetTransferWaitHook(TransferWait);
+    SetUserGivesUpQuestion(TerminalAbandonsTransfer);
     return true;
 }
 
 void TerminalFrontEnd::Stop() {
+    SetUserGivesUpQuestion(nullptr);
     SetTransferWaitHook(nullptr);
     running = nullptr;
-    if (started_) sys.cursesEnd();
+    if (started_) terminalCalls.cursesEnd();
     started_ = false;
     RemoveTerminalSignals();
 }
@@ -185,7 +189,7 @@ InputWait TerminalFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
         int timeout = -1;
         if (deadline != kNoDeadline) timeout = static_cast<int>(std::min<std::uint64_t>(deadline - now, INT_MAX));
         struct pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
-        int ready = sys.poll(waits, 2, timeout);
+        int ready = terminalCalls.poll(waits, 2, timeout);
         DrainSignalWake();
         if (ready > 0 && (waits[0].revents & POLLIN) == 0 && (waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
             inputGone_ = true;
@@ -194,7 +198,7 @@ InputWait TerminalFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
 
 bool TerminalFrontEnd::ReadOneInput() {
     CursesInput input;
-    sys.cursesRead(&input);
+    terminalCalls.cursesRead(&input);
     switch (input.kind) {
         case CursesInput::Kind::Nothing:
             return false;
@@ -212,7 +216,7 @@ bool TerminalFrontEnd::ReadOneInput() {
             break;
     }
     CursesInput after;
-    if (IsEscape(input)) sys.cursesRead(&after);
+    if (IsEscape(input)) terminalCalls.cursesRead(&after);
     std::vector<InputEvent> events;
     EventsOfInput(input, after, OpenMenu(), &events);
     for (const InputEvent& one : events) Push(one);
@@ -339,14 +343,14 @@ void TerminalFrontEnd::Changed(HWND window, WindowChange change) {
 
 void TerminalFrontEnd::FollowResize() {
     struct winsize size;
-    if (sys.windowSize(STDOUT_FILENO, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-        sys.cursesResize(size.ws_row, size.ws_col);
+    if (terminalCalls.windowSize(STDOUT_FILENO, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        terminalCalls.cursesResize(size.ws_row, size.ws_col);
     FollowSize();
 }
 
 void TerminalFrontEnd::FollowSize() {
     int rows = 0, columns = 0;
-    sys.cursesSize(&rows, &columns);
+    terminalCalls.cursesSize(&rows, &columns);
     if (rows == rows_ && columns == columns_) return;
     rows_ = rows;
     columns_ = columns;
@@ -362,13 +366,13 @@ void TerminalFrontEnd::Redraw() {
     ScreenLayout layout = top != nullptr ? LayOutDialog(top, rows_, columns_) : LayOutScreen(rows_, columns_, false, 1, 1);
     Drawing drawing;
     DrawTerminal(top, layout, rows_, columns_, looks_, &drawing);
-    if (drawing.cursorShown) sys.cursesPlaceCursor(drawing.cursorRow, drawing.cursorColumn, true);
-    else sys.cursesPlaceCursor(rows_ - 1, 0, false);
-    sys.cursesShow(repaintAll_);
+    if (drawing.cursorShown) terminalCalls.cursesPlaceCursor(drawing.cursorRow, drawing.cursorColumn, true);
+    else terminalCalls.cursesPlaceCursor(rows_ - 1, 0, false);
+    terminalCalls.cursesShow(repaintAll_);
     repaintAll_ = false;
     if (!drawing.overlays.empty()) {
         std::string bytes = OverlayBytes(drawing.overlays);
-        sys.write(STDOUT_FILENO, bytes.data(), bytes.size());
+        terminalCalls.write(STDOUT_FILENO, bytes.data(), bytes.size());
     }
     dirty_ = false;
     drawing_ = false;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/front/terminal/stand_in.h"
-#include "platform/sys/sys.h"
+#include "platform/sys/terminal_calls.h"
 
 namespace {
 
@@ -26,12 +26,12 @@ char32_t CharacterAt(const std::u16string& text, std::size_t at, std::size_t end
 
 int LibraryWidth(char32_t c) {
     if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return -1;
-    return sys.wcwidth(static_cast<wchar_t>(c));
+    return terminalCalls.wcwidth(static_cast<wchar_t>(c));
 }
 
 void Fill(int row, int column, int count, unsigned look) {
     static const wchar_t blank[] = {L' ', 0};
-    for (int i = 0; i < count; ++i) sys.cursesPutCell(row, column + i, blank, look);
+    for (int i = 0; i < count; ++i) terminalCalls.cursesPutCell(row, column + i, blank, look);
 }
 
 // Text aligned in a field of cells.
@@ -265,7 +265,7 @@ int DrawText(int row, int column, int cells, const std::u16string& text, std::si
     auto flush = [&] {
         if (pending >= 0) {
             cell[1 + marks] = 0;
-            sys.cursesPutCell(row, pending, cell, look);
+            terminalCalls.cursesPutCell(row, pending, cell, look);
         }
         pending = -1;
         marks = 0;
@@ -313,7 +313,7 @@ CellRect MenuPanel(const ScreenLayout& layout, int columns, const SoftKeyBarView
 void DrawTerminal(HWND dialog, const ScreenLayout& layout, int rows, int columns, const Looks& looks,
                   Drawing* drawing) {
     *drawing = Drawing{};
-    sys.cursesErase();
+    terminalCalls.cursesErase();
     if (!layout.fits) {
         DrawNotice(layout, rows, columns, drawing);
         return;

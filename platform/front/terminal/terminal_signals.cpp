@@ -1,6 +1,6 @@
 // The terminal front end's signals: flags, the wake pipe and the crash restore.
 // The handlers call the kernel directly (write, tcsetattr, raise) rather than
-// through the sys table: only async-signal-safe calls may run there, and a
+// through the terminal's table of calls: only async-signal-safe calls may run there, and a
 // test's stand-in in the table need not be one.
 #include "platform/front/terminal/terminal_signals.h"
 
@@ -10,7 +10,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "platform/sys/sys.h"
+#include "platform/sys/terminal_calls.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ void OnCrash(int signal) {
 
 bool InstallTerminalSignals() {
     if (installed) return true;
-    if (sys.pipe(wakePipe) != 0) {
+    if (terminalCalls.pipe(wakePipe) != 0) {
         wakePipe[0] = wakePipe[1] = -1;
         return false;
     }
@@ -84,7 +84,7 @@ bool InstallTerminalSignals() {
         action.sa_handler = OnSignal;
         action.sa_flags = SA_RESTART;
         sigemptyset(&action.sa_mask);
-        sys.sigaction(signal, &action, &previous[slot++]);
+        terminalCalls.sigaction(signal, &action, &previous[slot++]);
     }
     for (int signal : kCrashSignals) {
         struct sigaction action;
@@ -92,7 +92,7 @@ bool InstallTerminalSignals() {
         action.sa_handler = OnCrash;
         action.sa_flags = SA_RESETHAND;
         sigemptyset(&action.sa_mask);
-        sys.sigaction(signal, &action, &previous[slot++]);
+        terminalCalls.sigaction(signal, &action, &previous[slot++]);
     }
     installed = true;
     return true;
@@ -101,8 +101,8 @@ bool InstallTerminalSignals() {
 void RemoveTerminalSignals() {
     if (!installed) return;
     int slot = 0;
-    for (int signal : kEndingSignals) sys.sigaction(signal, &previous[slot++], nullptr);
-    for (int signal : kCrashSignals) sys.sigaction(signal, &previous[slot++], nullptr);
+    for (int signal : kEndingSignals) terminalCalls.sigaction(signal, &previous[slot++], nullptr);
+    for (int signal : kCrashSignals) terminalCalls.sigaction(signal, &previous[slot++], nullptr);
     installed = false;
     for (int& end : wakePipe) {
         if (end >= 0) close(end);
@@ -121,7 +121,7 @@ int SignalWakeDescriptor() { return wakePipe[0]; }
 void DrainSignalWake() {
     if (wakePipe[0] < 0) return;
     char bytes[64];
-    while (sys.read(wakePipe[0], bytes, sizeof bytes) > 0) {
+    while (terminalCalls.read(wakePipe[0], bytes, sizeof bytes) > 0) {
     }
 }
 

@@ -1,10 +1,11 @@
 // The terminal front end's signals. Handlers only set flags and wake the input
 // wait through a pipe; the loop acts on the flags. Ctrl+C while a load waits for
-// its transfer gives up that transfer (the HTTP layer asks TerminalAbandonsTransfer
-// at least every 100 ms while it waits); Ctrl+C at any other time, SIGTERM,
-// SIGHUP and SIGQUIT ask the program to end, with the terminal restored. A crash
-// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) restores the terminal from the
-// handler itself, with async-signal-safe calls only, and then takes its course.
+// its transfer gives up that transfer (the front end installs
+// TerminalAbandonsTransfer as the HTTP layer's question, user_gives_up.h);
+// Ctrl+C at any other time, SIGTERM, SIGHUP and SIGQUIT ask the program to end,
+// with the terminal restored. A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT)
+// restores the terminal from the handler itself, with async-signal-safe calls
+// only, and then takes its course.
 #pragma once
 
 #include <termios.h>
@@ -31,8 +32,9 @@ bool TakeResize();
 // take is dropped.
 void NoteInputWait();
 
-// sys.abandonTransfer: true once after Ctrl+C during a load, and while the
-// program is asked to end; runs the transfer-wait hook first.
+// Whether the user gave up the transfer being awaited (the HTTP layer's question,
+// user_gives_up.h): true once after Ctrl+C during a load, and while the program
+// is asked to end; runs the transfer-wait hook first.
 bool TerminalAbandonsTransfer();
 
 // A step the front end runs each time a transfer wait asks (for instance to

@@ -1,0 +1,3 @@
+#include "platform/inet/inet_test_hooks.h"
+
+InetTestHooks inetTestHooks;

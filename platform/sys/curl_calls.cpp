@@ -1,0 +1,46 @@
+// The calls of curl_calls.h bound to libcurl.
+#include "platform/sys/curl_calls.h"
+
+namespace {
+
+// curl_easy_setopt for each kind of value the HTTP layer gives it.
+CURLcode SetoptLong(CURL* easy, CURLoption option, long value) {
+    return curl_easy_setopt(easy, option, value);
+}
+CURLcode SetoptText(CURL* easy, CURLoption option, const char* text) {
+    return curl_easy_setopt(easy, option, text);
+}
+CURLcode SetoptPointer(CURL* easy, CURLoption option, void* pointer) {
+    return curl_easy_setopt(easy, option, pointer);
+}
+CURLcode SetoptWrite(CURL* easy, CURLoption option, curl_write_callback callback) {
+    return curl_easy_setopt(easy, option, callback);
+}
+CURLcode SetoptProgress(CURL* easy, CURLoption option, curl_xferinfo_callback callback) {
+    return curl_easy_setopt(easy, option, callback);
+}
+
+}  // namespace
+
+const CurlCalls defaultCurlCalls = {
+    .globalInit = curl_global_init,
+    .easyInit = curl_easy_init,
+    .easyCleanup = curl_easy_cleanup,
+    .easySetoptLong = SetoptLong,
+    .easySetoptText = SetoptText,
+    .easySetoptPointer = SetoptPointer,
+    .easySetoptWrite = SetoptWrite,
+    .easySetoptProgress = SetoptProgress,
+    .easyPause = curl_easy_pause,
+    .slistAppend = curl_slist_append,
+    .slistFreeAll = curl_slist_free_all,
+    .multiInit = curl_multi_init,
+    .multiCleanup = curl_multi_cleanup,
+    .multiAddHandle = curl_multi_add_handle,
+    .multiRemoveHandle = curl_multi_remove_handle,
+    .multiPerform = curl_multi_perform,
+    .multiPoll = curl_multi_poll,
+    .multiInfoRead = curl_multi_info_read,
+};
+
+CurlCalls curlCalls = defaultCurlCalls;
