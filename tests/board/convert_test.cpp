@@ -6,91 +6,87 @@
 
 #include <gtest/gtest.h>
 
+#include "board/board_state.h"
 #include "board/convert.h"
 #include "platform/sys/sys.h"
 #include "tests/support/case_name.h"
 
 namespace {
 
-constexpr std::size_t kBufferSize = 65000;
 constexpr unsigned char kGuard = 0xA5;
 constexpr WCHAR kWideGuard = 0xBEEF;
 
-// --- AnsiToWide ---
+// --- AnsiToWide and WideToAnsi ---
 
-TEST(AnsiToWide, EmptySourceLeavesTheDestination) {
-    WCHAR destination[8] = {'a', 'b', 'c', 0, kWideGuard, kWideGuard, kWideGuard, kWideGuard};
-    AnsiToWide(destination, "");
-    EXPECT_EQ(std::u16string(destination), u"abc");
-    AnsiToWide(destination, nullptr);
-    EXPECT_EQ(std::u16string(destination), u"abc");
-    EXPECT_EQ(destination[4], kWideGuard);
-}
+// A conversion into a buffer of guard units: the text it writes, the room it
+// clears (the text, its terminator and zeros to the end of the room), and
+// nothing after the room.
+struct WideCase {
+    const char* name;
+    const char* source;   // narrow (code page 949); may be null
+    std::u16string text;  // what the destination reads afterwards
+    std::size_t room;     // units written: strlen(source) + 1, or 0
+};
 
-TEST(AnsiToWide, AsciiFillsItsUnitsAndTheTerminatorOnly) {
+class AnsiToWideTest : public ::testing::TestWithParam<WideCase> {};
+
+TEST_P(AnsiToWideTest, WritesTheTextAndZerosToTheEndOfItsRoomOnly) {
+    const WideCase& c = GetParam();
     WCHAR destination[8];
     std::fill(std::begin(destination), std::end(destination), kWideGuard);
-    AnsiToWide(destination, "abc");
-    EXPECT_EQ(destination[0], u'a');
-    EXPECT_EQ(destination[1], u'b');
-    EXPECT_EQ(destination[2], u'c');
-    EXPECT_EQ(destination[3], 0);
-    for (int i = 4; i < 8; ++i) EXPECT_EQ(destination[i], kWideGuard) << i;
+    AnsiToWide(destination, c.source);
+    ASSERT_LE(c.text.size() + (c.room ? 1 : 0), c.room);
+    for (std::size_t i = 0; i < 8; ++i) {
+        WCHAR expected = i < c.text.size() ? c.text[i] : i < c.room ? WCHAR(0) : kWideGuard;
+        EXPECT_EQ(destination[i], expected) << "unit " << i;
+    }
 }
 
-TEST(AnsiToWide, KoreanEndsEarlyAndTheRestOfItsRoomIsZero) {
-    WCHAR destination[8];
-    std::fill(std::begin(destination), std::end(destination), kWideGuard);
-    AnsiToWide(destination, "\xBF\xCF\xB7\xE1");  // 완료
-    EXPECT_EQ(destination[0], u'완');
-    EXPECT_EQ(destination[1], u'료');
-    for (int i = 2; i <= 4; ++i) EXPECT_EQ(destination[i], 0) << i;
-    for (int i = 5; i < 8; ++i) EXPECT_EQ(destination[i], kWideGuard) << i;
-}
+const WideCase kAnsiToWideCases[] = {
+    {"EmptySourceLeavesTheDestination", "", u"", 0},
+    {"NullSourceLeavesTheDestination", nullptr, u"", 0},
+    {"AsciiFillsItsUnitsAndTheTerminatorOnly", "abc", u"abc", 4},
+    {"KoreanEndsEarlyAndTheRestOfItsRoomIsZero", "\xBF\xCF\xB7\xE1", u"완료", 5},
+    // A stray byte and a lead byte at the end.
+    {"ABrokenByteBecomesTheReplacementCharacter", "a\x80" "b\xB0", u"a\uFFFDb\uFFFD", 5},
+};
 
-TEST(AnsiToWide, ABrokenByteBecomesTheReplacementCharacter) {
-    WCHAR destination[8];
-    std::fill(std::begin(destination), std::end(destination), kWideGuard);
-    AnsiToWide(destination, "a\x80" "b\xB0");  // a stray byte and a lead byte at the end
-    EXPECT_EQ(std::u16string(destination), u"a\uFFFDb\uFFFD");
-    EXPECT_EQ(destination[5], kWideGuard);
-}
+INSTANTIATE_TEST_SUITE_P(AnsiToWide, AnsiToWideTest, ::testing::ValuesIn(kAnsiToWideCases), CaseName());
 
-// --- WideToAnsi ---
+// The same the other way: room for 2 x units + 1 bytes.
+struct NarrowCase {
+    const char* name;
+    std::u16string source;  // wide; empty stands for a null source too (see nullSource)
+    bool nullSource;
+    std::string text;       // what the destination reads afterwards (code page 949)
+    std::size_t room;       // bytes written: 2 x units + 1, or 0
+};
 
-TEST(WideToAnsi, EmptySourceLeavesTheDestination) {
-    char destination[8] = "abc";
-    WideToAnsi(destination, u"");
-    EXPECT_STREQ(destination, "abc");
-    WideToAnsi(destination, nullptr);
-    EXPECT_STREQ(destination, "abc");
-}
+class WideToAnsiTest : public ::testing::TestWithParam<NarrowCase> {};
 
-TEST(WideToAnsi, KoreanTakesTwoBytesEachAndLeavesTheBytesAfterItsRoom) {
-    char destination[10];
-    std::memset(destination, kGuard, sizeof destination);
-    WideToAnsi(destination, u"완료");
-    EXPECT_EQ(std::string(destination, 5), std::string("\xBF\xCF\xB7\xE1\0", 5));  // 완료
-    for (int i = 5; i < 10; ++i) EXPECT_EQ(static_cast<unsigned char>(destination[i]), kGuard) << i;
-}
-
-TEST(WideToAnsi, AsciiClearsTheWholeRoomOfTwiceItsLength) {
-    char destination[12];
-    std::memset(destination, kGuard, sizeof destination);
-    WideToAnsi(destination, u"gall");
-    EXPECT_STREQ(destination, "gall");
-    for (int i = 4; i <= 8; ++i) EXPECT_EQ(destination[i], 0) << i;
-    for (int i = 9; i < 12; ++i) EXPECT_EQ(static_cast<unsigned char>(destination[i]), kGuard) << i;
-}
-
-TEST(WideToAnsi, WhatCodePage949LacksBecomesOneQuestionMarkEach) {
+TEST_P(WideToAnsiTest, WritesTheTextAndZerosToTheEndOfItsRoomOnly) {
+    const NarrowCase& c = GetParam();
     char destination[16];
     std::memset(destination, kGuard, sizeof destination);
-    // é, an emoji (a surrogate pair), a lone high surrogate, Thai ko kai.
-    const WCHAR source[] = {u'a', 0x00E9, 0xD83D, 0xDE00, 0xD800, u'b', 0x0E01, 0};
-    WideToAnsi(destination, source);
-    EXPECT_STREQ(destination, "a???b?");
+    WideToAnsi(destination, c.nullSource ? nullptr : c.source.c_str());
+    ASSERT_LE(c.text.size() + (c.room ? 1 : 0), c.room);
+    for (std::size_t i = 0; i < sizeof destination; ++i) {
+        unsigned char expected = i < c.text.size() ? static_cast<unsigned char>(c.text[i]) : i < c.room ? 0 : kGuard;
+        EXPECT_EQ(static_cast<unsigned char>(destination[i]), expected) << "byte " << i;
+    }
 }
+
+const NarrowCase kWideToAnsiCases[] = {
+    {"EmptySourceLeavesTheDestination", u"", false, "", 0},
+    {"NullSourceLeavesTheDestination", u"", true, "", 0},
+    {"KoreanTakesTwoBytesEach", u"완료", false, "\xBF\xCF\xB7\xE1", 5},
+    {"AsciiClearsTheWholeRoomOfTwiceItsLength", u"gall", false, "gall", 9},
+    // é, an emoji (a surrogate pair), a lone high surrogate, Thai ko kai.
+    {"WhatCodePage949LacksBecomesOneQuestionMarkEach",
+     std::u16string{u'a', 0x00E9, 0xD83D, 0xDE00, 0xD800, u'b', 0x0E01}, false, "a???b?", 15},
+};
+
+INSTANTIATE_TEST_SUITE_P(WideToAnsi, WideToAnsiTest, ::testing::ValuesIn(kWideToAnsiCases), CaseName());
 
 // --- Utf8ToAnsiInPlace ---
 
@@ -121,31 +117,6 @@ protected:
     std::size_t loaded = 0;
 };
 
-TEST_F(PageTest, KoreanBecomesCodePage949AndLaterBytesKeepTheirValues) {
-    const std::string utf8 = "\xEA\xB3\xB5\xEC\xA7\x80";  // 공지
-    Load(utf8);
-    Utf8ToAnsiInPlace(page.data());
-    EXPECT_EQ(std::string(page.data(), 5), std::string("\xB0\xF8\xC1\xF6\0", 5));  // 공지
-    ExpectUntouchedFrom(5, utf8);
-    EXPECT_EQ(page[5], '\x80');
-    EXPECT_EQ(page[6], '\0');
-}
-
-TEST_F(PageTest, AsciiStaysAsItIs) {
-    const std::string text = "<html><body><td class=\"t\">abc</td></body></html>\r\n";
-    Load(text);
-    Utf8ToAnsiInPlace(page.data());
-    EXPECT_EQ(Text(), text);
-    ExpectUntouchedFrom(text.size(), text);
-}
-
-TEST_F(PageTest, EmptyStaysEmpty) {
-    Load("");
-    Utf8ToAnsiInPlace(page.data());
-    EXPECT_EQ(page[0], 0);
-    ExpectUntouchedFrom(1, "");
-}
-
 struct PageCase {
     const char* name;
     std::string utf8;
@@ -163,7 +134,29 @@ TEST_P(PageCaseTest, ConvertsAndTouchesNothingAfterTheNewText) {
     ExpectUntouchedFrom(c.narrow.size() + 1, c.utf8);
 }
 
+// A realistic full page: markup with Korean titles, 64999 bytes and its NUL.
+PageCase FullPage() {
+    const std::string row = "<tr><td class=\"t\"><a href=\"list.php?id=x&no=1\">\xEA\xB3\xB5\xEC\xA7\x80 "
+                            "\xEC\x82\xAC\xED\x95\xAD</a></td><td>\xEB\x98\xA0</td></tr>\n";  // 공지 사항, 똠
+    const std::string narrowRow = "<tr><td class=\"t\"><a href=\"list.php?id=x&no=1\">\xB0\xF8\xC1\xF6 "
+                                  "\xBB\xE7\xC7\xD7</a></td><td>\x8C\x63</td></tr>\n";
+    PageCase full{"AFullPageConvertsWithinItsBuffer", "", ""};
+    while (full.utf8.size() + row.size() <= kBufferSize - 1) {
+        full.utf8 += row;
+        full.narrow += narrowRow;
+    }
+    const std::size_t fill = kBufferSize - 1 - full.utf8.size();
+    full.utf8.append(fill, 'x');
+    full.narrow.append(fill, 'x');
+    return full;
+}
+
 const PageCase kPageCases[] = {
+    {"EmptyStaysEmpty", "", ""},
+    {"AsciiStaysAsItIs", "<html><body><td class=\"t\">abc</td></body></html>\r\n",
+     "<html><body><td class=\"t\">abc</td></body></html>\r\n"},
+    // The bytes after the new NUL keep their values: 0x80 and the old NUL.
+    {"KoreanBecomesCodePage949AndLaterBytesKeepTheirValues", "\xEA\xB3\xB5\xEC\xA7\x80", "\xB0\xF8\xC1\xF6"},  // 공지
     {"Mixed", "<b>\xEA\xB0\xA4\xEB\x9F\xAC\xEB\xA6\xAC</b> 1", "<b>\xB0\xB6\xB7\xAF\xB8\xAE</b> 1"},  // 갤러리
     // 똠 exists only in the extended Hangul of code page 949.
     {"ExtendedHangul", "\xEB\x98\xA0", "\x8C\x63"},
@@ -183,36 +176,18 @@ const PageCase kPageCases[] = {
     {"BytesThatBeginNothing", "\xF5\xFE\xFF", "???"},
     {"TruncatedThenAscii", "\xE1\x80" "A\xC2", "?A?"},
     {"UnicodeMaximalSubpartExample", "\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64", "a???b?c??d"},
+    FullPage(),
 };
 
 INSTANTIATE_TEST_SUITE_P(Utf8ToAnsiInPlace, PageCaseTest, ::testing::ValuesIn(kPageCases), CaseName());
 
-// A realistic full page: markup with Korean titles, 64999 bytes and its NUL.
-TEST_F(PageTest, AFullPageConvertsWithinItsBuffer) {
-    const std::string row = "<tr><td class=\"t\"><a href=\"list.php?id=x&no=1\">\xEA\xB3\xB5\xEC\xA7\x80 "
-                            "\xEC\x82\xAC\xED\x95\xAD</a></td><td>\xEB\x98\xA0</td></tr>\n";  // 공지 사항, 똠
-    const std::string narrowRow = "<tr><td class=\"t\"><a href=\"list.php?id=x&no=1\">\xB0\xF8\xC1\xF6 "
-                                  "\xBB\xE7\xC7\xD7</a></td><td>\x8C\x63</td></tr>\n";
-    std::string utf8;
-    std::string expected;
-    while (utf8.size() + row.size() <= kBufferSize - 1) {
-        utf8 += row;
-        expected += narrowRow;
-    }
-    const std::size_t fill = kBufferSize - 1 - utf8.size();
-    utf8.append(fill, 'x');
-    expected.append(fill, 'x');
-    ASSERT_EQ(utf8.size(), kBufferSize - 1);
-    Load(utf8);
-    Utf8ToAnsiInPlace(page.data());
-    EXPECT_EQ(Text(), expected);
-    ExpectUntouchedFrom(expected.size() + 1, utf8);
-}
-
-// The two temporaries, in the order they are taken; the nth allocation fails.
+// The two temporaries, in the order they are taken, counted; the allowed number
+// are given, the next is refused.
 int allocationsLeft = 0;
+int allocationsAsked = 0;
 int blocksHeld = 0;
 void* FailingAllocate(std::size_t bytes) {
+    ++allocationsAsked;
     if (allocationsLeft-- <= 0) return nullptr;
     ++blocksHeld;
     return defaultSysCalls.allocate(bytes);
@@ -222,36 +197,37 @@ void CountingRelease(void* block) {
     defaultSysCalls.release(block);
 }
 
-class TemporaryFailureTest : public PageTest, public ::testing::WithParamInterface<int> {};
+struct TemporaryCase {
+    const char* name;
+    int allowed;       // allocations that succeed
+    int asked;         // allocations asked for
+    std::string text;  // the page afterwards
+};
 
-TEST_P(TemporaryFailureTest, LeavesThePageAsItWasAndReleasesWhatItTook) {
+class TemporaryTest : public PageTest, public ::testing::WithParamInterface<TemporaryCase> {};
+
+TEST_P(TemporaryTest, ReleasesWhatItTook) {
+    const TemporaryCase& c = GetParam();
     const std::string utf8 = "<p>\xEA\xB3\xB5\xEC\xA7\x80</p>";  // 공지
     Load(utf8);
-    allocationsLeft = GetParam();
+    allocationsLeft = c.allowed;
+    allocationsAsked = 0;
     blocksHeld = 0;
     sys.allocate = FailingAllocate;
     sys.release = CountingRelease;
     Utf8ToAnsiInPlace(page.data());
-    EXPECT_EQ(Text(), utf8);
-    ExpectUntouchedFrom(0, utf8);
+    EXPECT_EQ(Text(), c.text);
+    ExpectUntouchedFrom(c.text.size() + 1, utf8);
+    EXPECT_EQ(allocationsAsked, c.asked);
     EXPECT_EQ(blocksHeld, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Utf8ToAnsiInPlace, TemporaryFailureTest, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& failing) {
-                             return failing.param == 0 ? std::string("WideTemporary") : std::string("NarrowTemporary");
-                         });
+const TemporaryCase kTemporaryCases[] = {
+    {"WideTemporaryRefusedLeavesThePageAsItWas", 0, 1, "<p>\xEA\xB3\xB5\xEC\xA7\x80</p>"},
+    {"NarrowTemporaryRefusedLeavesThePageAsItWas", 1, 2, "<p>\xEA\xB3\xB5\xEC\xA7\x80</p>"},
+    {"BothTakenConvertsAndReleasesBoth", 2, 2, "<p>\xB0\xF8\xC1\xF6</p>"},  // 공지
+};
 
-TEST_F(PageTest, ReleasesBothTemporaries) {
-    Load("\xEA\xB3\xB5");
-    allocationsLeft = 2;
-    blocksHeld = 0;
-    sys.allocate = FailingAllocate;
-    sys.release = CountingRelease;
-    Utf8ToAnsiInPlace(page.data());
-    EXPECT_EQ(Text(), "\xB0\xF8");  // 공
-    EXPECT_EQ(allocationsLeft, 0);
-    EXPECT_EQ(blocksHeld, 0);
-}
+INSTANTIATE_TEST_SUITE_P(Utf8ToAnsiInPlace, TemporaryTest, ::testing::ValuesIn(kTemporaryCases), CaseName());
 
 }  // namespace

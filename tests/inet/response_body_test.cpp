@@ -86,58 +86,76 @@ INSTANTIATE_TEST_SUITE_P(
                  kBig,
                  2},
         BodyCase{"NotFoundBodyIsThePage", {Respond(With(404, "<p>none</p>"))}, "<p>none</p>", 1},
-        BodyCase{"ServerErrorBodyIsThePage", {Respond(With(500, "oops"))}, "oops", 1},
-        BodyCase{
-            "RedirectFollowed",
-            {Respond(With(302, "moved", Framing::contentLength, false, {"Location: /next.php"})),
-             Respond(With(200, "arrived"))},
-            "arrived",
-            2},
-        BodyCase{"RedirectToOtherHost",
-                 {Respond(With(301, "", Framing::contentLength, false,
-                               {"Location: http://" + std::string(build::kStaticHost) + "/x.php"})),
-                  Respond(With(200, "there"))},
-                 "there",
-                 2}),
+        BodyCase{"ServerErrorBodyIsThePage", {Respond(With(500, "oops"))}, "oops", 1}),
     CaseName());
 
-TEST_F(InetTest, RedirectGoesToItsTarget) {
-    server.Script(Respond(With(301, "", Framing::contentLength, false,
-                               {"Location: http://" + std::string(build::kStaticHost) + "/x.php?a=1"})));
-    server.Script(Respond(With(200, "there")));
+// Redirects: each one followed to its target (the redirect's own body left out),
+// up to ten; one that leaves HTTP is not. Every request carries the agent.
+struct RedirectCase {
+    const char* name;
+    std::vector<Answer> answers;  // one for each request the host gets
+    std::string body;
+    bool readFails;               // the last read fails (nothing more to follow)
+    std::size_t requests;
+    std::string lastRequestLine;  // the request line of the last request
+};
+void PrintTo(const RedirectCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class RedirectTest : public InetTest, public ::testing::WithParamInterface<RedirectCase> {};
+
+TEST_P(RedirectTest, IsFollowedToItsTargetOrEndsTheRead) {
+    const RedirectCase& c = GetParam();
+    for (const Answer& answer : c.answers) server.Script(answer);
     Handles handles;
     Open(handles);
     HttpSendRequestW(handles.request, nullptr, 0, nullptr, 0);
-    EXPECT_EQ(ReadAll(handles.request).body, "there");
+    inettest::Received received = ReadAll(handles.request);
+    EXPECT_EQ(received.body, c.body);
+    EXPECT_EQ(received.lastReadFailed, c.readFails);
+    if (!c.readFails) {
+        EXPECT_EQ(received.reads.back(), 0u);
+    }
     auto requests = server.Requests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(RequestLine(requests[1]), "GET http://" + std::string(build::kStaticHost) + "/x.php?a=1 HTTP/1.1");
-    EXPECT_EQ(inettest::HeaderOf(requests[1], "User-Agent"), "HTTPTEST");
+    ASSERT_EQ(requests.size(), c.requests);
+    EXPECT_EQ(RequestLine(requests.back()), c.lastRequestLine);
+    for (const std::string& request : requests) EXPECT_EQ(inettest::HeaderOf(request, "User-Agent"), "HTTPTEST");
 }
 
-TEST_F(InetTest, RedirectLoopEndsAfterTenFollowedAsAFailedRead) {
+std::vector<Answer> RedirectLoop() {
+    std::vector<Answer> answers;
     for (int i = 0; i < 12; ++i)
-        server.Script(Respond(With(302, "again", Framing::contentLength, false,
-                                   {"Location: /loop.php?n=" + std::to_string(i)})));
-    Handles handles;
-    Open(handles);
-    HttpSendRequestW(handles.request, nullptr, 0, nullptr, 0);
-    inettest::Received received = ReadAll(handles.request);
-    EXPECT_EQ(received.body, "");
-    EXPECT_TRUE(received.lastReadFailed);
-    EXPECT_EQ(server.Requests().size(), 11u);  // the request and ten redirects
+        answers.push_back(Respond(
+            With(302, "again", Framing::contentLength, false, {"Location: /loop.php?n=" + std::to_string(i)})));
+    return answers;
 }
 
-TEST_F(InetTest, RedirectToAnotherSchemeIsNotFollowed) {
-    server.Script(
-        Respond(With(302, "", Framing::contentLength, false, {"Location: file:///etc/passwd"})));
-    Handles handles;
-    Open(handles);
-    HttpSendRequestW(handles.request, nullptr, 0, nullptr, 0);
-    inettest::Received received = ReadAll(handles.request);
-    EXPECT_EQ(received.body, "");
-    EXPECT_TRUE(received.lastReadFailed);
-    EXPECT_EQ(server.Requests().size(), 1u);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Redirects, RedirectTest,
+    ::testing::Values(
+        RedirectCase{"ToAPathOnTheSameHost",
+                     {Respond(With(302, "moved", Framing::contentLength, false, {"Location: /next.php"})),
+                      Respond(With(200, "arrived"))},
+                     "arrived",
+                     false,
+                     2,
+                     "GET http://" + std::string(build::kBoardHost) + "/next.php HTTP/1.1"},
+        RedirectCase{"ToAnotherHost",
+                     {Respond(With(301, "", Framing::contentLength, false,
+                                   {"Location: http://" + std::string(build::kStaticHost) + "/x.php?a=1"})),
+                      Respond(With(200, "there"))},
+                     "there",
+                     false,
+                     2,
+                     "GET http://" + std::string(build::kStaticHost) + "/x.php?a=1 HTTP/1.1"},
+        // The request and ten redirects; the eleventh is not followed.
+        RedirectCase{"LoopEndsAfterTenFollowedAsAFailedRead", RedirectLoop(), "", true, 11,
+                     "GET http://" + std::string(build::kBoardHost) + "/loop.php?n=9 HTTP/1.1"},
+        RedirectCase{"ToAnotherSchemeIsNotFollowed",
+                     {Respond(With(302, "", Framing::contentLength, false, {"Location: file:///etc/passwd"}))},
+                     "",
+                     true,
+                     1,
+                     "GET http://" + std::string(build::kBoardHost) + "/list.php?page=1&id=abc HTTP/1.1"}),
+    CaseName());
 
 }  // namespace
