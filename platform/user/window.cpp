@@ -39,7 +39,7 @@ std::vector<std::unique_ptr<HWND__>>& AllWindows() {
 // given it: a stale handle kept by the program or a message in the queue is
 // recognised as stale, not taken for a newer window, for the next that many
 // destructions at least; and the records there are stay at the windows alive
-// plus that many, however many windows a long session makes.
+// plus that many, however many windows a long run makes.
 std::deque<HWND>& DestroyedRecords() {
     static std::deque<HWND> records;
     return records;

@@ -59,10 +59,10 @@ TEST(WindowTest, DestroyingGoesOwnedWindowsFirstThenTheWindowThenItsChildren) {
     EXPECT_FALSE(SetWindowTextW(top, u"x"));
 }
 
-// A long session makes windows without end (a post screen each time); the
+// A long run makes windows without end (a post screen each time); the
 // records of destroyed ones are given to new windows again, but only after many
 // newer ones, so the handles of the last kStaleHandlesKept stay stale.
-TEST(WindowTest, ALongSessionHoldsBoundedRecordsAndRecentHandlesStayStale) {
+TEST(WindowTest, ALongRunHoldsBoundedRecordsAndRecentHandlesStayStale) {
     ScriptedFrontEnd front;
     HWND top = Make(u"top", WS_POPUP, nullptr);
     std::set<HWND> handles;
