@@ -1,6 +1,8 @@
 // The terminal's keys as the window system's input events.
 #include "platform/front/terminal/terminal_keys.h"
 
+#include "platform/nls/utf16.h"
+
 namespace {
 
 InputEvent KeyEvent(UINT key, bool shift = false) {
@@ -68,11 +70,11 @@ void OfCharacter(std::uint32_t c, const MenuState& menu, std::vector<InputEvent>
         }
         return;
     }
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return;
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || nls::IsSurrogate(c) || c > 0x10FFFF) return;
     if (c >= 0x10000) {
-        c -= 0x10000;
-        events->push_back(CharacterEvent(static_cast<char16_t>(0xD800 + (c >> 10))));
-        events->push_back(CharacterEvent(static_cast<char16_t>(0xDC00 + (c & 0x3FF))));
+        const nls::SurrogatePair pair = nls::SplitIntoSurrogates(c);
+        events->push_back(CharacterEvent(pair.high));
+        events->push_back(CharacterEvent(pair.low));
         return;
     }
     events->push_back(CharacterEvent(static_cast<char16_t>(c)));
