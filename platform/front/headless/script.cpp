@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/nls/utf8.h"
+
 namespace {
 
 struct KeyName {
@@ -101,7 +103,7 @@ bool ParseScriptLine(std::string_view line, ScriptCommand* command, std::string*
     if (verb == "dump") return noArguments(ScriptVerb::Dump);
     if (verb == "type") {
         command->verb = ScriptVerb::Type;
-        if (!Utf8ToUtf16(rest, &command->text)) return Fail(reason, "type: the text is not UTF-8");
+        if (!nls::Utf16FromUtf8(rest, &command->text)) return Fail(reason, "type: the text is not UTF-8");
         return true;
     }
     if (verb == "key") {
@@ -169,7 +171,7 @@ bool ParseScriptLine(std::string_view line, ScriptCommand* command, std::string*
         std::string_view text;
         std::string_view id = Word(rest, &text);
         if (!Number(id, kIdRange[0], kIdRange[1], &command->id)) return Fail(reason, "set: expected ID TEXT");
-        if (!Utf8ToUtf16(text, &command->text)) return Fail(reason, "set: the text is not UTF-8");
+        if (!nls::Utf16FromUtf8(text, &command->text)) return Fail(reason, "set: the text is not UTF-8");
         command->verb = ScriptVerb::Set;
         return true;
     }
@@ -193,7 +195,7 @@ bool JsonStringToUtf16(std::string_view text, std::u16string* out) {
     std::string plain;  // UTF-8 not yet converted
     auto flush = [&]() {
         std::u16string units;
-        if (!Utf8ToUtf16(plain, &units)) return false;
+        if (!nls::Utf16FromUtf8(plain, &units)) return false;
         *out += units;
         plain.clear();
         return true;
@@ -237,32 +239,8 @@ bool JsonStringToUtf16(std::string_view text, std::u16string* out) {
     return flush();
 }
 
-bool Utf8ToUtf16(std::string_view text, std::u16string* out) {
-    out->clear();
-    if (text.empty()) return true;
-    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() / 2)) return false;
-    int count = static_cast<int>(text.size());
-    int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), count, nullptr, 0);
-    if (units <= 0) return false;
-    out->resize(static_cast<std::size_t>(units));
-    if (MultiByteToWideChar(CP_UTF8, 0, text.data(), count, out->data(), units) != units) return false;
-    // Ill-formed bytes came out as U+FFFD: then the text does not make the same bytes again.
-    return Utf16ToUtf8(*out) == text;
-}
-
-std::string Utf16ToUtf8(const std::u16string& text) {
-    std::string out;
-    if (text.empty()) return out;
-    int count = static_cast<int>(text.size());
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), count, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) return out;
-    out.resize(static_cast<std::size_t>(bytes));
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), count, out.data(), bytes, nullptr, nullptr);
-    return out;
-}
-
 std::string JsonString(const std::u16string& text) {
-    std::string utf8 = Utf16ToUtf8(text);
+    std::string utf8 = nls::Utf8FromUtf16(text);
     std::string out = "\"";
     for (char c : utf8) {
         unsigned char byte = static_cast<unsigned char>(c);
