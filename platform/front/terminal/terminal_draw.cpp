@@ -150,10 +150,10 @@ void DrawControls(HWND dialog, const ScreenLayout& layout, const Looks& looks, D
         const CellRect& cells = place.cells;
         bool focused = control == focus;
         switch (KindOfWindow(control)) {
-            case ControlKind::Static: DrawStatic(control, cells, cells.row, drawing); break;
-            case ControlKind::Button: DrawButton(control, cells, cells.row, focused, looks, drawing); break;
-            case ControlKind::Edit: DrawEdit(control, cells, cells.row, focused, drawing); break;
-            case ControlKind::ListBox: DrawListBox(control, cells, focused, looks, drawing); break;
+            case WindowKind::Static: DrawStatic(control, cells, cells.row, drawing); break;
+            case WindowKind::Button: DrawButton(control, cells, cells.row, focused, looks, drawing); break;
+            case WindowKind::Edit: DrawEdit(control, cells, cells.row, focused, drawing); break;
+            case WindowKind::ListBox: DrawListBox(control, cells, focused, looks, drawing); break;
             default: break;
         }
     }

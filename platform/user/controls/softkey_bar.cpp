@@ -19,7 +19,7 @@ struct SoftKeyBarState {
 };
 
 SoftKeyBarState* StateOf(HWND bar) {
-    return KindOf(bar) == WindowKind::SoftKeyBar ? static_cast<SoftKeyBarState*>(bar->controlState) : nullptr;
+    return KindOfWindow(bar) == WindowKind::SoftKeyBar ? static_cast<SoftKeyBarState*>(bar->controlState) : nullptr;
 }
 
 bool IsSeparator(const MenuItemDescription& item) {
