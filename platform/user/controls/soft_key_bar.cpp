@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/front/front.h"
-#include "platform/user/shell/softkey_bar.h"
+#include "platform/user/shell/soft_key_bar.h"
 
 namespace {
 
