@@ -94,7 +94,8 @@ const KeyAction* Find(const KeyRow<Input> (&rows)[N], Input input) {
     return nullptr;
 }
 
-void Do(const KeyAction& action, std::vector<InputEvent>* events) {
+// Adds the events action makes.
+void AddEvents(const KeyAction& action, std::vector<InputEvent>* events) {
     if (action.softKey) {
         events->push_back(SoftKeyEvent(static_cast<int>(action.value)));
         return;
@@ -103,12 +104,12 @@ void Do(const KeyAction& action, std::vector<InputEvent>* events) {
 }
 
 void OfKey(TerminalKey key, std::vector<InputEvent>* events) {
-    if (const KeyAction* action = Find(kKeys, key)) Do(*action, events);
+    if (const KeyAction* action = Find(kKeys, key)) AddEvents(*action, events);
 }
 
 void OfCharacter(std::uint32_t c, const MenuState& menu, std::vector<InputEvent>* events) {
     if (const KeyAction* action = Find(kCharacterKeys, c)) {
-        Do(*action, events);
+        AddEvents(*action, events);
         return;
     }
     if (menu.open && c >= '1' && c <= '9') {
@@ -146,7 +147,7 @@ void EventsOfInput(const CursesInput& input, const CursesInput& afterEscape, con
         case CursesInput::Kind::Character:
             if (IsEscape(input) && afterEscape.kind == CursesInput::Kind::Character) {
                 // Alt and a character.
-                if (const KeyAction* action = Find(kAltCharacters, afterEscape.character)) Do(*action, events);
+                if (const KeyAction* action = Find(kAltCharacters, afterEscape.character)) AddEvents(*action, events);
                 return;
             }
             if (IsEscape(input) && afterEscape.kind == CursesInput::Kind::Key) {
