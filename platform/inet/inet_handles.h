@@ -70,9 +70,6 @@ InetHandle* FindInetHandle(HINTERNET handle, InetKind kind);
 // Forgets and deletes a live handle of any kind; false when it is not one.
 bool ReleaseInetHandle(HINTERNET handle);
 
-// UTF-16 up to its terminator as UTF-8; unpaired surrogates become U+FFFD.
-std::string WideToUtf8(LPCWSTR text);
-
 // Runs a sent request's transfer until ready(request) holds or the transfer is
 // over. It ends the transfer as a failure at the time-outs (the whole response,
 // or silence while it waits) or when the user gives up (user_gives_up.h),

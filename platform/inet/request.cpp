@@ -3,6 +3,7 @@
 
 #include "platform/inet/inet_handles.h"
 #include "platform/inet/inet_limits.h"
+#include "platform/nls/utf8.h"
 #include "platform/sys/program_memory.h"
 
 namespace {
@@ -42,7 +43,7 @@ std::string RequestUrl(const InetConnection& connection, const std::string& path
     return url + RequestTarget(path);
 }
 
-bool IsGet(LPCWSTR verb) { return verb == nullptr || WideToUtf8(verb) == "GET"; }
+bool IsGet(LPCWSTR verb) { return verb == nullptr || nls::Utf8FromUtf16(verb) == "GET"; }
 
 // curl's write callback: body bytes into the buffer, or a pause while it has no
 // room for them (curl keeps them and offers them again once resumed).
@@ -184,7 +185,7 @@ HINTERNET HttpOpenRequestW(HINTERNET connection, LPCWSTR verb, LPCWSTR objectNam
     request->easy = curlCalls.easyInit();
     request->multi = curlCalls.multiInit();
     if (request->easy == nullptr || request->multi == nullptr) return nullptr;
-    if (!PrepareTransfer(*request, *host, RequestUrl(*host, WideToUtf8(objectName)), flags))
+    if (!PrepareTransfer(*request, *host, RequestUrl(*host, nls::Utf8FromUtf16(objectName)), flags))
         return nullptr;
     return RegisterInetHandle(request.release());
 }

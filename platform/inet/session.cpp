@@ -3,6 +3,7 @@
 
 #include "platform/inet/inet_handles.h"
 #include "platform/inet/inet_test_hooks.h"
+#include "platform/nls/utf8.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ HINTERNET InternetOpenW(LPCWSTR agent, DWORD accessType, LPCWSTR proxy, LPCWSTR 
         return nullptr;
     if (!CurlReady()) return nullptr;
     auto* session = new InetSession();
-    session->agent = WithoutControls(WideToUtf8(agent));
+    session->agent = WithoutControls(nls::Utf8FromUtf16(agent));
     return RegisterInetHandle(session);
 }
 
@@ -89,7 +90,7 @@ HINTERNET InternetConnectW(HINTERNET internet, LPCWSTR serverName, INTERNET_PORT
     if (inetTestHooks.refuseConnect) return nullptr;
     auto* session = static_cast<InetSession*>(FindInetHandle(internet, InetKind::internet));
     if (session == nullptr || service != INTERNET_SERVICE_HTTP) return nullptr;
-    std::string host = WideToUtf8(serverName);
+    std::string host = nls::Utf8FromUtf16(serverName);
     if (!IsHostName(host)) return nullptr;
     auto* connection = new InetConnection();
     connection->agent = session->agent;

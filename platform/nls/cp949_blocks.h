@@ -11,6 +11,7 @@
 #include "platform/nls/cp949_tables.h"
 #include "platform/nls/simd.h"
 #include "platform/nls/simd_avx2.h"
+#include "platform/nls/utf16.h"
 
 namespace nls {
 namespace {
@@ -36,10 +37,7 @@ bool EncodeCp949Slowly(const char16_t* source, std::size_t length, std::size_t s
         std::uint16_t value = Cp949Encode(unit);
         std::size_t taken = 1;
         if (value == 0) [[unlikely]] {
-            if (unit >= 0xD800 && unit <= 0xDBFF && read + 1 < length && source[read + 1] >= 0xDC00 &&
-                source[read + 1] <= 0xDFFF) {
-                taken = 2;  // one replacement for the whole pair
-            }
+            taken = CharacterUnits(source, read, length);  // one replacement for the whole pair
             if (unit != 0) {
                 value = static_cast<std::uint16_t>(replacement.bytes[0] |
                                                    (replacement.length == 2 ? replacement.bytes[1] << 8 : 0));

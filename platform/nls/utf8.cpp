@@ -1,7 +1,10 @@
-// UTF-8 to and from UTF-16, for CP_UTF8.
+// UTF-8 to and from UTF-16, for CP_UTF8 and for the layer's own whole texts.
+#include "platform/nls/utf8.h"
+
 #include <cstdint>
 
 #include "platform/nls/convert_core.h"
+#include "platform/nls/utf16.h"
 #include "platform/nls/utf8_blocks.h"
 
 namespace nls {
@@ -45,9 +48,9 @@ Converted Utf16ToUtf8(const char16_t* source, std::size_t length, unsigned char*
     while (read < length) {
         char32_t code = source[read];
         std::size_t taken = 1;
-        if (code >= 0xD800 && code <= 0xDFFF) {
-            if (code <= 0xDBFF && read + 1 < length && source[read + 1] >= 0xDC00 && source[read + 1] <= 0xDFFF) {
-                code = 0x10000 + ((code - 0xD800) << 10) + (source[read + 1] - 0xDC00);
+        if (IsSurrogate(code)) {
+            if (PairStartsAt(source, read, length)) {
+                code = JoinSurrogates(code, source[read + 1]);
                 taken = 2;
             } else {
                 code = kReplacementCharacter;  // a lone surrogate
@@ -82,6 +85,28 @@ Converted Utf16ToUtf8(const char16_t* source, std::size_t length, unsigned char*
         read += taken;
     }
     return {written, true};
+}
+
+std::string Utf8FromUtf16(std::u16string_view text) {
+    const std::size_t bytes = Utf16ToUtf8(text.data(), text.size(), nullptr, 0).length;
+    std::string out(bytes, '\0');
+    Utf16ToUtf8(text.data(), text.size(), reinterpret_cast<unsigned char*>(out.data()), bytes);
+    return out;
+}
+
+std::string Utf8FromUtf16(const char16_t* text) {
+    return text == nullptr ? std::string() : Utf8FromUtf16(std::u16string_view(text));
+}
+
+bool Utf16FromUtf8(std::string_view text, std::u16string* out) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t units = Utf8ToUtf16(bytes, text.size(), nullptr, 0).length;
+    out->assign(units, u'\0');
+    Utf8ToUtf16(bytes, text.size(), out->data(), units);
+    // Ill-formed bytes came out as U+FFFD: then the text does not make the same bytes again.
+    if (Utf8FromUtf16(*out) == text) return true;
+    out->clear();
+    return false;
 }
 
 }  // namespace nls

@@ -8,6 +8,7 @@
 #include "platform/nls/convert_core.h"
 #include "platform/nls/simd.h"
 #include "platform/nls/simd_avx2.h"
+#include "platform/nls/utf16.h"
 
 namespace nls {
 namespace {
@@ -78,8 +79,9 @@ bool DecodeUtf8Slowly(const unsigned char* s, std::size_t length, std::size_t st
             if (units == 1) {
                 destination[written] = static_cast<char16_t>(code);
             } else {
-                destination[written] = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
-                destination[written + 1] = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+                const SurrogatePair pair = SplitIntoSurrogates(code);
+                destination[written] = pair.high;
+                destination[written + 1] = pair.low;
             }
         }
         written += units;

@@ -61,7 +61,7 @@ LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 DialogState* DialogOf(HWND window) { return IsWindow(window) ? window->dialog : nullptr; }
 
 bool IsPushButton(HWND window) {
-    if (KindOf(window) != WindowKind::Button) return false;
+    if (KindOfWindow(window) != WindowKind::Button) return false;
     DWORD type = window->style & BS_TYPEMASK;
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }

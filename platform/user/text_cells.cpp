@@ -7,6 +7,7 @@
 // shows each as a visible stand-in of that width.
 #include <atomic>
 
+#include "platform/nls/utf16.h"
 #include "platform/user/view.h"
 
 namespace {
@@ -54,13 +55,7 @@ int CharacterCells(char32_t character) {
 int TextCells(const std::u16string& text, std::size_t start, std::size_t length) {
     int cells = 0;
     std::size_t end = start + length < text.size() ? start + length : text.size();
-    for (std::size_t i = start; i < end; ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < end && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        }
-        cells += CharacterCells(c);
-    }
+    for (std::size_t i = start; i < end; i += nls::CharacterUnits(text.data(), i, end))
+        cells += CharacterCells(nls::CharacterAt(text.data(), i, end));
     return cells;
 }

@@ -3,7 +3,7 @@
 
 #include "platform/user/controls/controls.h"
 #include "platform/user/dialog.h"
-#include "platform/user/shell/softkey_bar.h"
+#include "platform/user/shell/soft_key_bar.h"
 
 std::vector<HWND> Screens() { return ModalScreens(); }
 
@@ -15,19 +15,6 @@ HWND TopScreen() {
 int ScreenTemplateNumber(HWND dialog) {
     DialogState* state = DialogOf(dialog);
     return state != nullptr ? state->templateNumber : 0;
-}
-
-ControlKind KindOfWindow(HWND window) {
-    switch (KindOf(window)) {
-        case WindowKind::Static: return ControlKind::Static;
-        case WindowKind::Button: return ControlKind::Button;
-        case WindowKind::Edit: return ControlKind::Edit;
-        case WindowKind::ListBox: return ControlKind::ListBox;
-        case WindowKind::Dialog: return ControlKind::Dialog;
-        case WindowKind::SoftKeyBar: return ControlKind::SoftKeyBar;
-        case WindowKind::Other: break;
-    }
-    return ControlKind::Other;
 }
 
 WindowRect RectOfWindow(HWND window) {
@@ -60,7 +47,7 @@ bool ViewListBox(HWND window, ListBoxView* view) { return DescribeListBox(window
 bool ViewEdit(HWND window, EditView* view) { return DescribeEdit(window, view); }
 
 bool ViewButton(HWND window, ButtonView* view) {
-    if (KindOf(window) != WindowKind::Button || view == nullptr) return false;
+    if (KindOfWindow(window) != WindowKind::Button || view == nullptr) return false;
     view->isDefault = (window->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
     view->pushed = ButtonIsPushed(window);
     return true;
@@ -70,7 +57,7 @@ HWND SoftKeyBarOf(HWND dialog) {
     if (!IsWindow(dialog)) return nullptr;
     HWND found = nullptr;
     for (HWND window : LiveWindowList())
-        if (IsWindow(window) && window->owner == dialog && KindOf(window) == WindowKind::SoftKeyBar)
+        if (IsWindow(window) && window->owner == dialog && KindOfWindow(window) == WindowKind::SoftKeyBar)
             found = window;
     return found;
 }

@@ -24,8 +24,10 @@ HWND TopScreen();
 // The number of the RT_DIALOG resource a dialog was made from; 0 when unknown.
 int ScreenTemplateNumber(HWND dialog);
 
-enum class ControlKind { Other, Static, Button, Edit, ListBox, Dialog, SoftKeyBar };
-ControlKind KindOfWindow(HWND window);
+// What a window class is, for the dialog manager and the front ends.
+enum class WindowKind { Other, Static, Button, Edit, ListBox, Dialog, SoftKeyBar };
+// The kind of a window's class; WindowKind::Other for a stale handle.
+WindowKind KindOfWindow(HWND window);
 
 // A window's rect in dialog units: a control's from its dialog's corner.
 struct WindowRect {

@@ -92,7 +92,7 @@ const WindowClass* FindWindowClass(LPCWSTR name) {
     return nullptr;
 }
 
-WindowKind KindOf(HWND window) {
+WindowKind KindOfWindow(HWND window) {
     if (!IsWindow(window) || window->windowClass == nullptr) return WindowKind::Other;
     return window->windowClass->kind;
 }

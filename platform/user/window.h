@@ -10,9 +10,6 @@
 
 struct DialogState;
 
-// What a window class is, for the dialog manager and the front ends.
-enum class WindowKind { Other, Static, Button, Edit, ListBox, Dialog, SoftKeyBar };
-
 // A window class: its name, the procedure its windows start with, its kind.
 struct WindowClass {
     const char16_t* name;
@@ -48,8 +45,6 @@ constexpr std::size_t kStaleHandlesKept = 64;
 // Finds a class by name, ignoring ASCII case; null when there is none.
 const WindowClass* FindWindowClass(LPCWSTR name);
 
-// The kind of a window's class; WindowKind::Other for a stale handle.
-WindowKind KindOf(HWND window);
 
 // The procedures of the standard controls, the dialog manager and the shell's bar.
 LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -154,10 +154,10 @@ TEST(DialogTemplateTest, BuildsTheDialogAndItsControlsInTemplateOrder) {
     EXPECT_EQ(DialogFontPointSize(dialog), 10);
     std::vector<HWND> controls = ControlsOf(dialog);
     ASSERT_EQ(controls.size(), 4u);
-    EXPECT_EQ(KindOfWindow(controls[0]), ControlKind::Static);
+    EXPECT_EQ(KindOfWindow(controls[0]), WindowKind::Static);
     EXPECT_EQ(GetDlgCtrlID(controls[0]), -1);
-    EXPECT_EQ(KindOfWindow(controls[1]), ControlKind::Edit);
-    EXPECT_EQ(KindOfWindow(controls[2]), ControlKind::Button);
+    EXPECT_EQ(KindOfWindow(controls[1]), WindowKind::Edit);
+    EXPECT_EQ(KindOfWindow(controls[2]), WindowKind::Button);
     EXPECT_EQ(GetDlgItem(dialog, 1022), controls[2]);
     EXPECT_EQ(TextOfWindow(controls[2]), u"Quenvale~");
     EXPECT_EQ(TextOfWindow(controls[3]), u"");  // a numbered title (an icon) is no text

@@ -333,6 +333,55 @@ TEST_F(HeadlessTest, CommandsWithNothingToActOnAreNotedAndSkipped) {
     EXPECT_NE(notes.find("line 7: no screen is open"), std::string::npos) << notes;
 }
 
+// A line that is no command, and the reason the script reader gives for it.
+struct ReasonCase {
+    const char* name;
+    const char* line;
+    const char* reason;
+};
+
+void PrintTo(const ReasonCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class ScriptReasonTest : public ::testing::TestWithParam<ReasonCase> {};
+
+TEST_P(ScriptReasonTest, SaysWhyTheLineIsNoCommand) {
+    ScriptCommand command;
+    std::string reason;
+    EXPECT_FALSE(ParseScriptLine(GetParam().line, &command, &reason));
+    EXPECT_EQ(reason, GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptReasonTest,
+    ::testing::Values(
+        ReasonCase{"UnknownVerb", "jump 3", "unknown command 'jump'"},
+        ReasonCase{"VerbsHaveTheirCase", "WAIT", "unknown command 'WAIT'"},
+        ReasonCase{"LeadingSpace", " wait", "unknown command ''"},
+        ReasonCase{"WaitWithArgument", "wait 100", "wait takes no argument"},
+        ReasonCase{"WaitWithASpace", "wait ", "wait takes no argument"},
+        ReasonCase{"DumpWithArgument", "dump all", "dump takes no argument"},
+        ReasonCase{"TypeBadUtf8", "type \xC3\x28", "type: the text is not UTF-8"},
+        ReasonCase{"UnknownKey", "key SPACEBAR", "key: unknown key name 'SPACEBAR'"},
+        ReasonCase{"KeyWithoutName", "key", "key: unknown key name ''"},
+        ReasonCase{"SoftKeyMiddle", "softkey middle", "softkey: expected left or right"},
+        ReasonCase{"SoftKeyHasItsCase", "softkey Left", "softkey: expected left or right"},
+        ReasonCase{"TraceMaybe", "trace maybe", "trace: expected on or off"},
+        ReasonCase{"MenuZero", "menu 0", "menu: expected an item number from 1"},
+        ReasonCase{"MenuTwoNumbers", "menu 1 2", "menu: expected an item number from 1"},
+        ReasonCase{"CommandTooBig", "command 70000", "command: expected ID [CODE], numbers from 0 to 65535"},
+        ReasonCase{"CommandThreeNumbers", "command 1 2 3", "command: expected ID [CODE], numbers from 0 to 65535"},
+        ReasonCase{"CommandNegative", "command -1", "command: expected ID [CODE], numbers from 0 to 65535"},
+        ReasonCase{"SelectNoIndex", "select 1007", "select: expected ID INDEX"},
+        ReasonCase{"SelectTwoSpaces", "select 1007  1", "select: expected ID INDEX"},
+        ReasonCase{"FocusWord", "focus box", "focus: expected ID"},
+        ReasonCase{"DoubleClickTooSmall", "dblclick -32769", "dblclick: expected ID"},
+        ReasonCase{"SetWithoutId", "set", "set: expected ID TEXT"},
+        ReasonCase{"SetSurrogate", "set 1025 \xED\xA0\x80", "set: the text is not UTF-8"},
+        ReasonCase{"JsonUnquoted", "setjson 1025 a", "setjson: the text is not one JSON string literal"},
+        ReasonCase{"JsonNoText", "setjson 1025", "setjson: expected ID \"TEXT\""},
+        ReasonCase{"JsonNoId", "setjson x \"a\"", "setjson: expected ID \"TEXT\""}),
+    CaseName());
+
 TEST(HeadlessScriptTest, ReadsTextAfterOneSpaceAsIs) {
     ScriptCommand command;
     std::string reason;

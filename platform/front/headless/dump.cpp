@@ -8,22 +8,22 @@
 
 namespace {
 
-const char* KindName(ControlKind kind) {
+const char* KindName(WindowKind kind) {
     switch (kind) {
-        case ControlKind::Static: return "static";
-        case ControlKind::Button: return "button";
-        case ControlKind::Edit: return "edit";
-        case ControlKind::ListBox: return "listbox";
+        case WindowKind::Static: return "static";
+        case WindowKind::Button: return "button";
+        case WindowKind::Edit: return "edit";
+        case WindowKind::ListBox: return "listbox";
         default: return "other";
     }
 }
 
 std::string Control(HWND control) {
-    ControlKind kind = KindOfWindow(control);
+    WindowKind kind = KindOfWindow(control);
     std::string out = "{\"id\":" + std::to_string(GetDlgCtrlID(control)) + ",\"kind\":\"" + KindName(kind) +
                       "\",\"visible\":" + ((StyleOfWindow(control) & WS_VISIBLE) != 0 ? "true" : "false");
     ListBoxView list;
-    if (kind == ControlKind::ListBox && ViewListBox(control, &list)) {
+    if (kind == WindowKind::ListBox && ViewListBox(control, &list)) {
         out += ",\"selection\":" + std::to_string(list.selection) + ",\"items\":[";
         for (std::size_t i = 0; i < list.entries.size(); ++i) {
             if (i != 0) out += ',';

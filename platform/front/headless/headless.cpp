@@ -232,9 +232,9 @@ void HeadlessFrontEnd::WindowChanged(void* self, HWND window, WindowChange chang
     if (!front->trace_ || change != WindowChange::Text) return;
     HWND dialog = nullptr;
     int id = 0;
-    if (KindOfWindow(window) == ControlKind::Dialog) {
+    if (KindOfWindow(window) == WindowKind::Dialog) {
         dialog = window;
-    } else if (KindOfWindow(GetParent(window)) == ControlKind::Dialog && IsChild(GetParent(window), window)) {
+    } else if (KindOfWindow(GetParent(window)) == WindowKind::Dialog && IsChild(GetParent(window), window)) {
         dialog = GetParent(window);
         id = GetDlgCtrlID(window);
     } else {

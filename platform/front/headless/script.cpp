@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/nls/utf8.h"
+
 namespace {
 
 struct KeyName {
@@ -83,6 +85,134 @@ bool Fail(std::string* reason, std::string why) {
     return false;
 }
 
+// Reads what follows a verb (rest; its data null when no space followed the
+// verb) into command, whose verb is set; false with the reason.
+using ArgumentReader = bool (*)(std::string_view verb, std::string_view rest, ScriptCommand* command,
+                                std::string* reason);
+
+// Nothing.
+bool NoArgument(std::string_view verb, std::string_view rest, ScriptCommand*, std::string* reason) {
+    if (rest.data() != nullptr) return Fail(reason, std::string(verb) + " takes no argument");
+    return true;
+}
+
+// TEXT: the rest of the line, UTF-8.
+bool Text(std::string_view verb, std::string_view rest, ScriptCommand* command, std::string* reason) {
+    if (!nls::Utf16FromUtf8(rest, &command->text)) return Fail(reason, std::string(verb) + ": the text is not UTF-8");
+    return true;
+}
+
+// NAME: a key's name in any case.
+bool KeyByName(std::string_view verb, std::string_view rest, ScriptCommand* command, std::string* reason) {
+    for (const KeyName& key : kKeys) {
+        if (SameIgnoringCase(rest, key.name)) {
+            command->key = key.key;
+            command->shift = key.shift;
+            return true;
+        }
+    }
+    return Fail(reason, std::string(verb) + ": unknown key name '" + std::string(rest) + "'");
+}
+
+// left|right: the soft key, 0 or 1.
+bool LeftOrRight(std::string_view verb, std::string_view rest, ScriptCommand* command, std::string* reason) {
+    if (rest == "left") command->number = 0;
+    else if (rest == "right") command->number = 1;
+    else return Fail(reason, std::string(verb) + ": expected left or right");
+    return true;
+}
+
+// on|off.
+bool OnOrOff(std::string_view verb, std::string_view rest, ScriptCommand* command, std::string* reason) {
+    if (rest == "on") command->on = true;
+    else if (rest == "off") command->on = false;
+    else return Fail(reason, std::string(verb) + ": expected on or off");
+    return true;
+}
+
+// N: a menu item from 1, kept from 0.
+bool ItemNumber(std::string_view verb, std::string_view rest, ScriptCommand* command, std::string* reason) {
+    const long ranges[1][2] = {{kItemRange[0], kItemRange[1]}};
+    int values[1];
+    if (!Numbers(rest, 1, ranges, values)) return Fail(reason, std::string(verb) + ": expected an item number from 1");
+    command->number = values[0] - 1;
+    return true;
+}
+
+// ID [CODE]: a command's number and its notification code (0 when left out).
+bool IdAndCode(std::string_view verb, std::string_view rest, ScriptCommand* command, std::string* reason) {
+    int values[2] = {0, 0};
+    const long one[1][2] = {{kWordRange[0], kWordRange[1]}};
+    const long two[2][2] = {{kWordRange[0], kWordRange[1]}, {kWordRange[0], kWordRange[1]}};
+    if (!Numbers(rest, 1, one, values) && !Numbers(rest, 2, two, values))
+        return Fail(reason, std::string(verb) + ": expected ID [CODE], numbers from 0 to 65535");
+    command->id = values[0];
+    command->number = values[1];
+    return true;
+}
+
+// ID INDEX.
+bool IdAndIndex(std::string_view verb, std::string_view rest, ScriptCommand* command, std::string* reason) {
+    const long ranges[2][2] = {{kIdRange[0], kIdRange[1]}, {kIndexRange[0], kIndexRange[1]}};
+    int values[2];
+    if (!Numbers(rest, 2, ranges, values)) return Fail(reason, std::string(verb) + ": expected ID INDEX");
+    command->id = values[0];
+    command->number = values[1];
+    return true;
+}
+
+// ID.
+bool Id(std::string_view verb, std::string_view rest, ScriptCommand* command, std::string* reason) {
+    const long ranges[1][2] = {{kIdRange[0], kIdRange[1]}};
+    int values[1];
+    if (!Numbers(rest, 1, ranges, values)) return Fail(reason, std::string(verb) + ": expected ID");
+    command->id = values[0];
+    return true;
+}
+
+// ID TEXT: the text is what follows the ID and one space, UTF-8.
+bool IdAndText(std::string_view verb, std::string_view rest, ScriptCommand* command, std::string* reason) {
+    std::string_view text;
+    std::string_view id = Word(rest, &text);
+    if (!Number(id, kIdRange[0], kIdRange[1], &command->id))
+        return Fail(reason, std::string(verb) + ": expected ID TEXT");
+    return Text(verb, text, command, reason);
+}
+
+// ID "TEXT": the text one JSON string literal.
+bool IdAndJsonText(std::string_view verb, std::string_view rest, ScriptCommand* command, std::string* reason) {
+    std::string_view text;
+    std::string_view id = Word(rest, &text);
+    if (!Number(id, kIdRange[0], kIdRange[1], &command->id) || text.data() == nullptr)
+        return Fail(reason, std::string(verb) + ": expected ID \"TEXT\"");
+    if (!JsonStringToUtf16(text, &command->text))
+        return Fail(reason, std::string(verb) + ": the text is not one JSON string literal");
+    return true;
+}
+
+// The script's verbs: the word, the command it makes, how it reads its arguments.
+struct VerbRow {
+    std::string_view name;
+    ScriptVerb verb;
+    ArgumentReader read;
+};
+
+constexpr VerbRow kVerbs[] = {
+    {"wait", ScriptVerb::Wait, NoArgument},
+    {"dump", ScriptVerb::Dump, NoArgument},
+    {"type", ScriptVerb::Type, Text},
+    {"key", ScriptVerb::Key, KeyByName},
+    {"softkey", ScriptVerb::SoftKey, LeftOrRight},
+    {"trace", ScriptVerb::Trace, OnOrOff},
+    {"menu", ScriptVerb::Menu, ItemNumber},
+    {"command", ScriptVerb::Command, IdAndCode},
+    {"select", ScriptVerb::Select, IdAndIndex},
+    {"dblclick", ScriptVerb::DoubleClick, Id},
+    {"focus", ScriptVerb::Focus, Id},
+    {"set", ScriptVerb::Set, IdAndText},
+    {"setjson", ScriptVerb::Set, IdAndJsonText},
+};
+
 }  // namespace
 
 bool ParseScriptLine(std::string_view line, ScriptCommand* command, std::string* reason) {
@@ -91,97 +221,10 @@ bool ParseScriptLine(std::string_view line, ScriptCommand* command, std::string*
     if (line.find_first_not_of(" \t") == std::string_view::npos || line[0] == '#') return true;
     std::string_view rest;
     std::string_view verb = Word(line, &rest);
-    bool hasRest = rest.data() != nullptr;
-    auto noArguments = [&](ScriptVerb which) {
-        if (hasRest) return Fail(reason, std::string(verb) + " takes no argument");
-        command->verb = which;
-        return true;
-    };
-    if (verb == "wait") return noArguments(ScriptVerb::Wait);
-    if (verb == "dump") return noArguments(ScriptVerb::Dump);
-    if (verb == "type") {
-        command->verb = ScriptVerb::Type;
-        if (!Utf8ToUtf16(rest, &command->text)) return Fail(reason, "type: the text is not UTF-8");
-        return true;
-    }
-    if (verb == "key") {
-        for (const KeyName& key : kKeys) {
-            if (SameIgnoringCase(rest, key.name)) {
-                command->verb = ScriptVerb::Key;
-                command->key = key.key;
-                command->shift = key.shift;
-                return true;
-            }
-        }
-        return Fail(reason, "key: unknown key name '" + std::string(rest) + "'");
-    }
-    if (verb == "softkey") {
-        command->verb = ScriptVerb::SoftKey;
-        if (rest == "left") command->number = 0;
-        else if (rest == "right") command->number = 1;
-        else return Fail(reason, "softkey: expected left or right");
-        return true;
-    }
-    if (verb == "trace") {
-        command->verb = ScriptVerb::Trace;
-        if (rest == "on") command->on = true;
-        else if (rest == "off") command->on = false;
-        else return Fail(reason, "trace: expected on or off");
-        return true;
-    }
-    if (verb == "menu") {
-        const long ranges[1][2] = {{kItemRange[0], kItemRange[1]}};
-        int values[1];
-        if (!Numbers(rest, 1, ranges, values)) return Fail(reason, "menu: expected an item number from 1");
-        command->verb = ScriptVerb::Menu;
-        command->number = values[0] - 1;
-        return true;
-    }
-    if (verb == "command") {
-        int values[2] = {0, 0};
-        const long one[1][2] = {{kWordRange[0], kWordRange[1]}};
-        const long two[2][2] = {{kWordRange[0], kWordRange[1]}, {kWordRange[0], kWordRange[1]}};
-        if (!Numbers(rest, 1, one, values) && !Numbers(rest, 2, two, values))
-            return Fail(reason, "command: expected ID [CODE], numbers from 0 to 65535");
-        command->verb = ScriptVerb::Command;
-        command->id = values[0];
-        command->number = values[1];
-        return true;
-    }
-    if (verb == "select") {
-        const long ranges[2][2] = {{kIdRange[0], kIdRange[1]}, {kIndexRange[0], kIndexRange[1]}};
-        int values[2];
-        if (!Numbers(rest, 2, ranges, values)) return Fail(reason, "select: expected ID INDEX");
-        command->verb = ScriptVerb::Select;
-        command->id = values[0];
-        command->number = values[1];
-        return true;
-    }
-    if (verb == "dblclick" || verb == "focus") {
-        const long ranges[1][2] = {{kIdRange[0], kIdRange[1]}};
-        int values[1];
-        if (!Numbers(rest, 1, ranges, values)) return Fail(reason, std::string(verb) + ": expected ID");
-        command->verb = verb == "focus" ? ScriptVerb::Focus : ScriptVerb::DoubleClick;
-        command->id = values[0];
-        return true;
-    }
-    if (verb == "set") {
-        std::string_view text;
-        std::string_view id = Word(rest, &text);
-        if (!Number(id, kIdRange[0], kIdRange[1], &command->id)) return Fail(reason, "set: expected ID TEXT");
-        if (!Utf8ToUtf16(text, &command->text)) return Fail(reason, "set: the text is not UTF-8");
-        command->verb = ScriptVerb::Set;
-        return true;
-    }
-    if (verb == "setjson") {
-        std::string_view text;
-        std::string_view id = Word(rest, &text);
-        if (!Number(id, kIdRange[0], kIdRange[1], &command->id) || text.data() == nullptr)
-            return Fail(reason, "setjson: expected ID \"TEXT\"");
-        if (!JsonStringToUtf16(text, &command->text))
-            return Fail(reason, "setjson: the text is not one JSON string literal");
-        command->verb = ScriptVerb::Set;
-        return true;
+    for (const VerbRow& row : kVerbs) {
+        if (row.name != verb) continue;
+        command->verb = row.verb;
+        return row.read(verb, rest, command, reason);
     }
     return Fail(reason, "unknown command '" + std::string(verb) + "'");
 }
@@ -193,7 +236,7 @@ bool JsonStringToUtf16(std::string_view text, std::u16string* out) {
     std::string plain;  // UTF-8 not yet converted
     auto flush = [&]() {
         std::u16string units;
-        if (!Utf8ToUtf16(plain, &units)) return false;
+        if (!nls::Utf16FromUtf8(plain, &units)) return false;
         *out += units;
         plain.clear();
         return true;
@@ -237,32 +280,8 @@ bool JsonStringToUtf16(std::string_view text, std::u16string* out) {
     return flush();
 }
 
-bool Utf8ToUtf16(std::string_view text, std::u16string* out) {
-    out->clear();
-    if (text.empty()) return true;
-    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() / 2)) return false;
-    int count = static_cast<int>(text.size());
-    int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), count, nullptr, 0);
-    if (units <= 0) return false;
-    out->resize(static_cast<std::size_t>(units));
-    if (MultiByteToWideChar(CP_UTF8, 0, text.data(), count, out->data(), units) != units) return false;
-    // Ill-formed bytes came out as U+FFFD: then the text does not make the same bytes again.
-    return Utf16ToUtf8(*out) == text;
-}
-
-std::string Utf16ToUtf8(const std::u16string& text) {
-    std::string out;
-    if (text.empty()) return out;
-    int count = static_cast<int>(text.size());
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), count, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) return out;
-    out.resize(static_cast<std::size_t>(bytes));
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), count, out.data(), bytes, nullptr, nullptr);
-    return out;
-}
-
 std::string JsonString(const std::u16string& text) {
-    std::string utf8 = Utf16ToUtf8(text);
+    std::string utf8 = nls::Utf8FromUtf16(text);
     std::string out = "\"";
     for (char c : utf8) {
         unsigned char byte = static_cast<unsigned char>(c);

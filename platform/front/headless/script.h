@@ -42,12 +42,6 @@ bool ParseScriptLine(std::string_view line, ScriptCommand* command, std::string*
 // anything else.
 bool JsonStringToUtf16(std::string_view text, std::u16string* out);
 
-// UTF-8 to UTF-16; false for ill-formed UTF-8.
-bool Utf8ToUtf16(std::string_view text, std::u16string* out);
-
-// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
-std::string Utf16ToUtf8(const std::u16string& text);
-
 // A JSON string literal of text (quotes included): UTF-8, with '"', '\' and the
 // control characters below U+0020 escaped (\" \\ \u00XX).
 std::string JsonString(const std::u16string& text);

@@ -1,13 +1,12 @@
 // What the terminal is sent for one character of page content.
 #include "platform/front/terminal/stand_in.h"
 
+#include "platform/nls/utf16.h"
 #include "platform/user/view.h"
 
 namespace {
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
-
-bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 // U+FDD0..U+FDEF and the last two code points of every plane.
 bool IsNoncharacter(char32_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
@@ -31,7 +30,7 @@ DrawnCharacter DrawnFormOf(char32_t character, int libraryWidth) {
         return StandIn(kStandInOneCell, 1);
     }
     int cells = CharacterCells(character);
-    if (IsSurrogate(character) || IsNoncharacter(character) || character > 0x10FFFF) {
+    if (nls::IsSurrogate(character) || IsNoncharacter(character) || character > 0x10FFFF) {
         return StandIn(cells == 2 ? kStandInTwoCells : kStandInOneCell, cells == 2 ? 2 : 1);
     }
     if (cells == 0) {

@@ -86,7 +86,7 @@ class TerminalFrontEnd {
 
 TerminalFrontEnd* running = nullptr;
 
-bool IsDialog(HWND window) { return KindOfWindow(window) == ControlKind::Dialog; }
+bool IsDialog(HWND window) { return KindOfWindow(window) == WindowKind::Dialog; }
 
 MenuState OpenMenu() {
     MenuState menu;
@@ -289,9 +289,9 @@ void TerminalFrontEnd::OnMouse(const CursesInput& input) {
                   ((input.buttons & mouse_buttons::kWheelUp) != 0 ? 1 : 0);
     if (notches != 0) {
         HWND control = ControlAtCell(layout, input.column, input.row);
-        ControlKind kind = KindOfWindow(control);
-        bool scrolls = kind == ControlKind::ListBox ||
-                       (kind == ControlKind::Edit && (StyleOfWindow(control) & ES_MULTILINE) != 0);
+        WindowKind kind = KindOfWindow(control);
+        bool scrolls = kind == WindowKind::ListBox ||
+                       (kind == WindowKind::Edit && (StyleOfWindow(control) & ES_MULTILINE) != 0);
         if (!scrolls) return;
         scrolls_.push_back(Scroll{control, notches * kWheelRows});
         event = InputEvent{};
@@ -308,7 +308,7 @@ void TerminalFrontEnd::ScrollStep(void* self) {
     Scroll scroll = front->scrolls_.front();
     front->scrolls_.pop_front();
     if (!IsWindow(scroll.control)) return;
-    if (KindOfWindow(scroll.control) == ControlKind::ListBox) {
+    if (KindOfWindow(scroll.control) == WindowKind::ListBox) {
         int count = static_cast<int>(SendMessageW(scroll.control, LB_GETCOUNT, 0, 0));
         int top = static_cast<int>(SendMessageW(scroll.control, LB_GETTOPINDEX, 0, 0)) + scroll.rows;
         if (count <= 0) return;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/front/terminal/stand_in.h"
+#include "platform/nls/utf16.h"
 #include "platform/sys/terminal_calls.h"
 
 namespace {
@@ -12,20 +13,8 @@ using namespace cell_look;
 
 unsigned PairLook(ColourPair pair) { return static_cast<unsigned>(pair) << kPairShift; }
 
-// The character at at (a surrogate pair joined, a lone surrogate as itself) and
-// the position after it.
-char32_t CharacterAt(const std::u16string& text, std::size_t at, std::size_t end, std::size_t* next) {
-    char32_t unit = text[at];
-    if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < end && text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF) {
-        *next = at + 2;
-        return 0x10000 + ((unit - 0xD800) << 10) + (text[at + 1] - 0xDC00);
-    }
-    *next = at + 1;
-    return unit;
-}
-
 int LibraryWidth(char32_t c) {
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return -1;
+    if (nls::IsSurrogate(c) || c > 0x10FFFF) return -1;
     return terminalCalls.wcwidth(static_cast<wchar_t>(c));
 }
 
@@ -161,10 +150,10 @@ void DrawControls(HWND dialog, const ScreenLayout& layout, const Looks& looks, D
         const CellRect& cells = place.cells;
         bool focused = control == focus;
         switch (KindOfWindow(control)) {
-            case ControlKind::Static: DrawStatic(control, cells, cells.row, drawing); break;
-            case ControlKind::Button: DrawButton(control, cells, cells.row, focused, looks, drawing); break;
-            case ControlKind::Edit: DrawEdit(control, cells, cells.row, focused, drawing); break;
-            case ControlKind::ListBox: DrawListBox(control, cells, focused, looks, drawing); break;
+            case WindowKind::Static: DrawStatic(control, cells, cells.row, drawing); break;
+            case WindowKind::Button: DrawButton(control, cells, cells.row, focused, looks, drawing); break;
+            case WindowKind::Edit: DrawEdit(control, cells, cells.row, focused, drawing); break;
+            case WindowKind::ListBox: DrawListBox(control, cells, focused, looks, drawing); break;
             default: break;
         }
     }
@@ -238,8 +227,9 @@ void AppendUtf8(std::string& out, char32_t c) {
     WCHAR units[2];
     int count = 1;
     if (c >= 0x10000) {
-        units[0] = static_cast<WCHAR>(0xD800 + ((c - 0x10000) >> 10));
-        units[1] = static_cast<WCHAR>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        const nls::SurrogatePair pair = nls::SplitIntoSurrogates(c);
+        units[0] = pair.high;
+        units[1] = pair.low;
         count = 2;
     } else {
         units[0] = static_cast<WCHAR>(c);
@@ -271,9 +261,8 @@ int DrawText(int row, int column, int cells, const std::u16string& text, std::si
         marks = 0;
     };
     for (std::size_t at = start; at < end;) {
-        std::size_t next = at;
-        char32_t c = CharacterAt(text, at, end, &next);
-        at = next;
+        const char32_t c = nls::CharacterAt(text.data(), at, end);
+        at += nls::CharacterUnits(text.data(), at, end);
         DrawnCharacter form = DrawnFormOf(c, LibraryWidth(c));
         if (form.kind == DrawnKind::Nothing) continue;
         if (form.kind == DrawnKind::Mark) {

@@ -1,6 +1,11 @@
 // The terminal's keys as the window system's input events.
 #include "platform/front/terminal/terminal_keys.h"
 
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/nls/utf16.h"
+
 namespace {
 
 InputEvent KeyEvent(UINT key, bool shift = false) {
@@ -25,38 +30,87 @@ InputEvent CharacterEvent(char16_t unit) {
     return event;
 }
 
+// What a key does: presses a virtual key (times over, with Shift or not), or a
+// soft key.
+struct KeyAction {
+    bool softKey;
+    UINT value;  // the virtual key, or the soft key: 0 left, 1 right
+    bool shift;
+    int times;
+};
+
+constexpr KeyAction Press(UINT key, bool shift = false, int times = 1) { return {false, key, shift, times}; }
+constexpr KeyAction Soft(UINT index) { return {true, index, false, 1}; }
+
+// Fn, from F1 to F12.
+constexpr TerminalKey FunctionKey(unsigned n) {
+    return static_cast<TerminalKey>(static_cast<unsigned>(TerminalKey::Function1) + n - 1);
+}
+
+template <class Input>
+struct KeyRow {
+    Input input;
+    KeyAction action;
+};
+
+// The terminal's keys; other function keys do nothing.
+constexpr KeyRow<TerminalKey> kKeys[] = {
+    {TerminalKey::Up, Press(VK_UP)},
+    {TerminalKey::Down, Press(VK_DOWN)},
+    {TerminalKey::Left, Press(VK_LEFT)},
+    {TerminalKey::Right, Press(VK_RIGHT)},
+    {TerminalKey::PageUp, Press(VK_PRIOR)},
+    {TerminalKey::PageDown, Press(VK_NEXT)},
+    {TerminalKey::Home, Press(VK_HOME)},
+    {TerminalKey::End, Press(VK_END)},
+    {TerminalKey::Enter, Press(VK_RETURN)},
+    {TerminalKey::Backspace, Press(VK_BACK)},
+    {TerminalKey::Delete, Press(VK_DELETE)},
+    {TerminalKey::BackTab, Press(VK_TAB, true)},
+    {FunctionKey(1), Soft(0)},
+    {FunctionKey(2), Soft(1)},
+    {FunctionKey(3), Soft(0)},  // F3 and F4 too, for terminals that keep F1
+    {FunctionKey(4), Soft(1)},
+};
+
+// The characters that are keys.
+constexpr KeyRow<std::uint32_t> kCharacterKeys[] = {
+    {0x09, Press(VK_TAB)},  {0x0A, Press(VK_RETURN)}, {0x0D, Press(VK_RETURN)},
+    {0x08, Press(VK_BACK)}, {0x7F, Press(VK_BACK)},   {0x1B, Press(VK_ESCAPE)},
+};
+
+// The characters that come at once after ESC, an Alt key; the rest are dropped.
+constexpr KeyRow<std::uint32_t> kAltCharacters[] = {
+    {'1', Soft(0)},
+    {'2', Soft(1)},
+    {0x1B, Press(VK_ESCAPE, false, 2)},  // two Escapes at once are two
+};
+
+// The row of input in rows, or null.
+template <class Input, std::size_t N>
+const KeyAction* Find(const KeyRow<Input> (&rows)[N], Input input) {
+    for (const KeyRow<Input>& row : rows)
+        if (row.input == input) return &row.action;
+    return nullptr;
+}
+
+// Adds the events action makes.
+void AddEvents(const KeyAction& action, std::vector<InputEvent>* events) {
+    if (action.softKey) {
+        events->push_back(SoftKeyEvent(static_cast<int>(action.value)));
+        return;
+    }
+    events->insert(events->end(), static_cast<std::size_t>(action.times), KeyEvent(action.value, action.shift));
+}
+
 void OfKey(TerminalKey key, std::vector<InputEvent>* events) {
-    switch (key) {
-        case TerminalKey::Up: events->push_back(KeyEvent(VK_UP)); return;
-        case TerminalKey::Down: events->push_back(KeyEvent(VK_DOWN)); return;
-        case TerminalKey::Left: events->push_back(KeyEvent(VK_LEFT)); return;
-        case TerminalKey::Right: events->push_back(KeyEvent(VK_RIGHT)); return;
-        case TerminalKey::PageUp: events->push_back(KeyEvent(VK_PRIOR)); return;
-        case TerminalKey::PageDown: events->push_back(KeyEvent(VK_NEXT)); return;
-        case TerminalKey::Home: events->push_back(KeyEvent(VK_HOME)); return;
-        case TerminalKey::End: events->push_back(KeyEvent(VK_END)); return;
-        case TerminalKey::Enter: events->push_back(KeyEvent(VK_RETURN)); return;
-        case TerminalKey::Backspace: events->push_back(KeyEvent(VK_BACK)); return;
-        case TerminalKey::Delete: events->push_back(KeyEvent(VK_DELETE)); return;
-        case TerminalKey::BackTab: events->push_back(KeyEvent(VK_TAB, true)); return;
-        default: break;
-    }
-    unsigned function = static_cast<unsigned>(key) - static_cast<unsigned>(TerminalKey::Function1) + 1;
-    if (key >= TerminalKey::Function1 && key <= TerminalKey::Function12) {
-        if (function == 1 || function == 3) events->push_back(SoftKeyEvent(0));
-        if (function == 2 || function == 4) events->push_back(SoftKeyEvent(1));
-    }
+    if (const KeyAction* action = Find(kKeys, key)) AddEvents(*action, events);
 }
 
 void OfCharacter(std::uint32_t c, const MenuState& menu, std::vector<InputEvent>* events) {
-    switch (c) {
-        case 0x09: events->push_back(KeyEvent(VK_TAB)); return;
-        case 0x0A:
-        case 0x0D: events->push_back(KeyEvent(VK_RETURN)); return;
-        case 0x08:
-        case 0x7F: events->push_back(KeyEvent(VK_BACK)); return;
-        case 0x1B: events->push_back(KeyEvent(VK_ESCAPE)); return;
-        default: break;
+    if (const KeyAction* action = Find(kCharacterKeys, c)) {
+        AddEvents(*action, events);
+        return;
     }
     if (menu.open && c >= '1' && c <= '9') {
         int item = static_cast<int>(c - '1');
@@ -68,11 +122,11 @@ void OfCharacter(std::uint32_t c, const MenuState& menu, std::vector<InputEvent>
         }
         return;
     }
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return;
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || nls::IsSurrogate(c) || c > 0x10FFFF) return;
     if (c >= 0x10000) {
-        c -= 0x10000;
-        events->push_back(CharacterEvent(static_cast<char16_t>(0xD800 + (c >> 10))));
-        events->push_back(CharacterEvent(static_cast<char16_t>(0xDC00 + (c & 0x3FF))));
+        const nls::SurrogatePair pair = nls::SplitIntoSurrogates(c);
+        events->push_back(CharacterEvent(pair.high));
+        events->push_back(CharacterEvent(pair.low));
         return;
     }
     events->push_back(CharacterEvent(static_cast<char16_t>(c)));
@@ -92,11 +146,8 @@ void EventsOfInput(const CursesInput& input, const CursesInput& afterEscape, con
             return;
         case CursesInput::Kind::Character:
             if (IsEscape(input) && afterEscape.kind == CursesInput::Kind::Character) {
-                // Alt and a character: Alt+1 and Alt+2 are the soft keys; two
-                // Escapes are two; the rest is dropped.
-                if (afterEscape.character == '1') events->push_back(SoftKeyEvent(0));
-                else if (afterEscape.character == '2') events->push_back(SoftKeyEvent(1));
-                else if (IsEscape(afterEscape)) events->insert(events->end(), 2, KeyEvent(VK_ESCAPE));
+                // Alt and a character.
+                if (const KeyAction* action = Find(kAltCharacters, afterEscape.character)) AddEvents(*action, events);
                 return;
             }
             if (IsEscape(input) && afterEscape.kind == CursesInput::Kind::Key) {

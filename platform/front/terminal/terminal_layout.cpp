@@ -210,10 +210,10 @@ ScreenLayout LayOutDialog(HWND dialog, int rows, int columns) {
         LayoutItem item;
         item.control = control;
         item.units = RectOfWindow(control);
-        ControlKind kind = KindOfWindow(control);
-        item.manyRows = kind == ControlKind::ListBox ||
-                        (kind == ControlKind::Edit && (StyleOfWindow(control) & ES_MULTILINE) != 0);
-        item.centredText = kind == ControlKind::Button;
+        WindowKind kind = KindOfWindow(control);
+        item.manyRows = kind == WindowKind::ListBox ||
+                        (kind == WindowKind::Edit && (StyleOfWindow(control) & ES_MULTILINE) != 0);
+        item.centredText = kind == WindowKind::Button;
         items.push_back(item);
     }
     WindowRect own = RectOfWindow(dialog);

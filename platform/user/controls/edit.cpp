@@ -280,7 +280,7 @@ long ScrollRequest(HWND window, WPARAM request) {
 }  // namespace
 
 bool DescribeEdit(HWND window, EditView* view) {
-    if (KindOf(window) != WindowKind::Edit || view == nullptr) return false;
+    if (KindOfWindow(window) != WindowKind::Edit || view == nullptr) return false;
     EditState& state = StateOf(window);
     view->multiLine = IsMultiLine(window);
     view->readOnly = IsReadOnly(window);

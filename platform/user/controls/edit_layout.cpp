@@ -1,16 +1,15 @@
 // Positions in an edit control's text and the word wrap of a multi-line one.
 #include "platform/user/controls/edit_layout.h"
 
+#include "platform/nls/utf16.h"
+
 namespace {
 
-bool IsHigh(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLow(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 bool IsBreak(char16_t unit) { return unit == u'\r' || unit == u'\n'; }
 
 // The next position inside a paragraph (no line breaks there).
 std::size_t NextInParagraph(const std::u16string& text, std::size_t at) {
-    if (IsHigh(text[at]) && at + 1 < text.size() && IsLow(text[at + 1])) return at + 2;
-    return at + 1;
+    return at + nls::CharacterUnits(text.data(), at, text.size());
 }
 
 void WrapParagraph(const std::u16string& text, std::size_t start, std::size_t end, int columns,
@@ -69,16 +68,13 @@ std::size_t PreviousPosition(const std::u16string& text, std::size_t at) {
     if (at == 0) return 0;
     if (at > text.size()) return text.size();
     if (at >= 2 && text[at - 2] == u'\r' && text[at - 1] == u'\n') return at - 2;
-    if (at >= 2 && IsLow(text[at - 1]) && IsHigh(text[at - 2])) return at - 2;
+    if (at >= 2 && nls::PairStartsAt(text.data(), at - 2, at)) return at - 2;
     return at - 1;
 }
 
 char32_t CharacterAt(const std::u16string& text, std::size_t at) {
     if (at >= text.size()) return 0;
-    char32_t unit = text[at];
-    if (IsHigh(text[at]) && at + 1 < text.size() && IsLow(text[at + 1]))
-        return 0x10000 + ((unit - 0xD800) << 10) + (text[at + 1] - 0xDC00);
-    return unit;
+    return nls::CharacterAt(text.data(), at, text.size());
 }
 
 std::vector<EditLine> WrapText(const std::u16string& text, int columns) {

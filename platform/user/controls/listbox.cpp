@@ -102,7 +102,7 @@ int Insert(HWND window, int index, LPCWSTR text) {
 }  // namespace
 
 bool DescribeListBox(HWND window, ListBoxView* view) {
-    if (KindOf(window) != WindowKind::ListBox || view == nullptr) return false;
+    if (KindOfWindow(window) != WindowKind::ListBox || view == nullptr) return false;
     ListBoxState& state = StateOf(window);
     view->entries = state.entries;
     view->selection = state.selection;

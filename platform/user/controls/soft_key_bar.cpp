@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/front/front.h"
-#include "platform/user/shell/softkey_bar.h"
+#include "platform/user/shell/soft_key_bar.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ struct SoftKeyBarState {
 };
 
 SoftKeyBarState* StateOf(HWND bar) {
-    return KindOf(bar) == WindowKind::SoftKeyBar ? static_cast<SoftKeyBarState*>(bar->controlState) : nullptr;
+    return KindOfWindow(bar) == WindowKind::SoftKeyBar ? static_cast<SoftKeyBarState*>(bar->controlState) : nullptr;
 }
 
 bool IsSeparator(const MenuItemDescription& item) {
