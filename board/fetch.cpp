@@ -24,6 +24,7 @@ constexpr DWORD kMostBytes = kBufferSize - 1;
 
 const char kTextDownloading[] = "\xB4\xD9\xBF\xEE\xB7\xCE\xB5\xE5 \xC1\xDF ";  // "다운로드 중 "
 const char kTextMark[] = "\xA2\xB9";                                          // "▷"
+const char kTextFailed[] = "\xB4\xD9\xBF\xEE\xB7\xCE\xB5\xE5 \xBD\xC7\xC6\xD0";     // "다운로드 실패"
 
 // Makes text, the progress text, the whole text of the profile's progress control.
 void ShowProgress(const FetchProfile& profile, const char* text, WCHAR* wide) {
@@ -45,12 +46,14 @@ std::size_t AppendBounded(char* target, std::size_t length, const char* text, st
 // Downloads path from the board host into page (kBufferSize bytes), showing the
 // profile's progress texts in its control: the opening text (if any), "다운로드 중 "
 // before sending (when announceBeforeSend) and with one "▷" more after each
-// read, and the closing text when reading has ended. Each read's bytes are kept
-// up to their first NUL, and the page keeps at most 64999 bytes: once 64999
-// bytes of body have been read, the reading ends as at the end of the body. Returns false, with
-// page empty, when the Internet handle or the connection could not be made; true otherwise, with
-// the body converted to code page 949. Every handle is closed.
-bool FetchPage(const FetchProfile& profile, const char* path, char* page) {
+// read, and the closing text when reading has ended ("다운로드 실패" in its place
+// when a read failed: the layer ended the body with an error, or never had one).
+// Each read's bytes are kept up to their first NUL, and the page keeps at most
+// 64999 bytes: once 64999 bytes of body have been read, the reading ends as at the
+// end of the body. Returns kFetchNotConnected, with page empty, when the Internet
+// handle or the connection could not be made; otherwise kFetchComplete or
+// kFetchFailed, with what arrived converted to code page 949. Every handle is closed.
+FetchResult FetchPage(const FetchProfile& profile, const char* path, char* page) {
     char chunk[kBufferSize];
     char progress[kBufferSize];
     WCHAR wide[kBufferSize];
@@ -63,12 +66,12 @@ bool FetchPage(const FetchProfile& profile, const char* path, char* page) {
 
     HINTERNET internet =
         InternetOpenW(profile.agentName, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-    if (internet == nullptr) return false;
+    if (internet == nullptr) return kFetchNotConnected;
     HINTERNET connection = InternetConnectW(internet, boardHost, INTERNET_INVALID_PORT_NUMBER,
                                             TEXT(""), TEXT(""), INTERNET_SERVICE_HTTP, 0, 0);
     if (connection == nullptr) {
         InternetCloseHandle(internet);
-        return false;
+        return kFetchNotConnected;
     }
     if (profile.onConnected != nullptr) profile.onConnected();
 
@@ -84,13 +87,15 @@ bool FetchPage(const FetchProfile& profile, const char* path, char* page) {
     std::size_t pageLength = 0;
     std::size_t bodyLength = 0;  // bytes read, NULs and all
     const std::size_t markLength = std::strlen(kTextMark);
+    bool failed = false;
     for (;;) {
         DWORD available = 0;
         DWORD wanted = kMostBytes;  // when the query fails, the read tells what there is
         if (InternetQueryDataAvailable(request, &available, 0, 0))
             wanted = available < kMostBytes ? available : kMostBytes;
         DWORD got = 0;
-        InternetReadFile(request, chunk, wanted, &got);
+        // A failed read gives no bytes and ends the body as its end does.
+        if (!InternetReadFile(request, chunk, wanted, &got)) failed = true;
         if (got > wanted) got = wanted;
         bodyLength += got;
         chunk[got] = 0;
@@ -106,7 +111,7 @@ bool FetchPage(const FetchProfile& profile, const char* path, char* page) {
         if (got == 0 || bodyLength >= kMostBytes) break;
     }
 
-    std::strcpy(progress, profile.closingText);
+    std::strcpy(progress, failed ? kTextFailed : profile.closingText);
     ShowProgress(profile, progress, wide);
 
     Utf8ToAnsiInPlace(page);
@@ -114,5 +119,5 @@ bool FetchPage(const FetchProfile& profile, const char* path, char* page) {
     if (request != nullptr) InternetCloseHandle(request);
     InternetCloseHandle(connection);
     InternetCloseHandle(internet);
-    return true;
+    return failed ? kFetchFailed : kFetchComplete;
 }

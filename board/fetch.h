@@ -14,12 +14,20 @@ struct FetchProfile {
     int progressControl;             // its control that shows the progress text
     const char* openingText;         // shown before the Internet handle is opened, or null
     bool announceBeforeSend;         // show the start-of-download text before sending
-    const char* closingText;         // shown when the reading has ended
+    const char* closingText;         // shown when the reading has ended, unless it failed
     void (*onConnected)();           // run once the connection exists, or null
+};
+
+// How a fetch ended.
+enum FetchResult {
+    kFetchNotConnected,  // no Internet handle or no connection: the page is empty
+    kFetchComplete,      // the body read to its end, or to the 64999 bytes the page keeps
+    kFetchFailed,        // the HTTP layer ended the body with an error (a reset, a time-out,
+                         // a request it could not send): the page holds what arrived before
 };
 
 // Downloads path from the board host into page (kBufferSize bytes: at most 64999
 // bytes of body and a NUL), showing progress, and converts it to code page 949.
-// Returns false, with page empty, when the Internet handle or the connection
-// could not be made; true otherwise, whatever the response held.
-bool FetchPage(const FetchProfile& profile, const char* path, char* page);
+// The closing text is the profile's, or "다운로드 실패" when the body ended with
+// an error. The response's status is not looked at: an error page is the page.
+FetchResult FetchPage(const FetchProfile& profile, const char* path, char* page);

@@ -180,7 +180,7 @@ void ShowListPage(const ListPage& list) {
 void LoadListPage() {
     char page[kBufferSize];
     BuildListPath();
-    if (!FetchPage(ListFetchProfile, board.requestPath, page)) return;
+    if (FetchPage(ListFetchProfile, board.requestPath, page) == kFetchNotConnected) return;
     ReadAndShowListPage(page);
 }
 

@@ -8,8 +8,8 @@
 struct ListPage;
 
 // The list request: agent "HTTPTEST", progress in status line 1027 (the opening
-// text, the start of the download before sending, "완료" at the end), the screen
-// cleared once connected.
+// text, the start of the download before sending, "완료" at the end, or "다운로드
+// 실패" when the transfer failed), the screen cleared once connected.
 extern const FetchProfile ListFetchProfile;
 
 // Loads page pageNumber of board boardId onto the list screen: builds its path,

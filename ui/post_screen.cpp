@@ -17,14 +17,16 @@ enum {
 const char kTextProcessing[] = "\xC3\xB3\xB8\xAE\xC1\xDF.....";  // "처리중....."
 
 // Shows the post text of page in text box 1011 in place of whatever it held and
-// gives that box the focus. Apart from LoadPost, so that the post text and its
-// wide form take the stack only once the fetch has returned.
-[[gnu::noinline]] void ReadAndShowPost(const char* page) {
+// gives that box the focus. After a failed transfer that left no post to read,
+// the box keeps the fetch's failure text. Apart from LoadPost, so that the post
+// text and its wide form take the stack only once the fetch has returned.
+[[gnu::noinline]] void ReadAndShowPost(const char* page, FetchResult fetched) {
     char postText[kBufferSize];
     WCHAR wide[kBufferSize];
-    ReadPost(page, postText);
+    int length = ReadPost(page, postText);
     HWND textBox = GetDlgItem(screens.postWindow, IDC_POST_TEXT);
-    SetNarrowText(textBox, postText, wide);  // an empty post text empties the box
+    if (length > 0 || fetched != kFetchFailed)
+        SetNarrowText(textBox, postText, wide);  // an empty post text empties the box
     SetFocus(textBox);
 }
 
@@ -76,8 +78,9 @@ const FetchProfile PostFetchProfile = {
 void LoadPost() {
     char page[kBufferSize];
     BuildPostPath();
-    if (!FetchPage(PostFetchProfile, board.requestPath, page)) return;
-    ReadAndShowPost(page);
+    FetchResult fetched = FetchPage(PostFetchProfile, board.requestPath, page);
+    if (fetched == kFetchNotConnected) return;
+    ReadAndShowPost(page, fetched);
 }
 
 INT_PTR CALLBACK PostDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

@@ -31,6 +31,7 @@ const std::u16string kOpening = u"다운로드 중..... ";
 const std::u16string kDownloading = u"다운로드 중 ";
 const std::u16string kDone = u"완료";
 const std::u16string kProcessing = u"처리중.....";
+const std::u16string kFailed = u"다운로드 실패";
 
 std::u16string Marked(int marks) {
     std::u16string text = kDownloading;
@@ -39,10 +40,10 @@ std::u16string Marked(int marks) {
 }
 
 // What the list status line shows over a fetch whose body took marks reads.
-std::vector<std::u16string> ListSequence(int marks) {
+std::vector<std::u16string> ListSequence(int marks, const std::u16string& closing = kDone) {
     std::vector<std::u16string> texts = {kOpening, kDownloading};
     for (int i = 1; i <= marks; ++i) texts.push_back(Marked(i));
-    texts.push_back(kDone);
+    texts.push_back(closing);
     return texts;
 }
 
@@ -166,7 +167,7 @@ class FetchPageTest : public FetchTest, public ::testing::WithParamInterface<Pag
 
 TEST_P(FetchPageTest, ListFetchFillsPageWithAMarkForEveryRead) {
     for (const Answer& answer : GetParam().answers) server.Script(answer);
-    ASSERT_TRUE(FetchPage(ListFetchProfile, "list.php?page=1&id=abc", page.data()));
+    ASSERT_EQ(FetchPage(ListFetchProfile, "list.php?page=1&id=abc", page.data()), kFetchComplete);
     EXPECT_EQ(Page(), GetParam().page);
     EXPECT_EQ(StatusTexts(), ListSequence(GetParam().marks));
     EXPECT_TRUE(PostTexts().empty());
@@ -182,7 +183,7 @@ TEST_P(FetchPageTest, PostFetchShowsNothingUntilTheFirstReadEnded) {
         server.OpenGate(MarksIn(text));
     };
     for (const Answer& answer : GetParam().answers) server.Script(answer);
-    ASSERT_TRUE(FetchPage(PostFetchProfile, "list.php?id=abc&no=5", page.data()));
+    ASSERT_EQ(FetchPage(PostFetchProfile, "list.php?id=abc&no=5", page.data()), kFetchComplete);
     EXPECT_EQ(Page(), GetParam().page);
     EXPECT_EQ(PostTexts(), PostSequence(GetParam().marks));
     EXPECT_EQ(textBefore, std::vector<std::u16string>{u"previous post"});
@@ -227,7 +228,7 @@ class FetchWireTest : public FetchTest, public ::testing::WithParamInterface<Wir
 TEST_P(FetchWireTest, SendsAGetOfThePathToTheBoardHostWithTheAgentAndNoCache) {
     const WireCase& c = GetParam();
     server.Script(Respond(Reply{200, "ok"}));
-    ASSERT_TRUE(FetchPage(*c.profile, c.path, page.data()));
+    ASSERT_EQ(FetchPage(*c.profile, c.path, page.data()), kFetchComplete);
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(RequestLine(requests[0]),
@@ -258,7 +259,7 @@ TEST_F(FetchTest, ListResetRunsBeforeTheRequest) {
         }
     };
     server.Script(Respond(Reply{200, "ok"}));
-    ASSERT_TRUE(FetchPage(ListFetchProfile, "list.php?page=3&id=abc", page.data()));
+    ASSERT_EQ(FetchPage(ListFetchProfile, "list.php?page=3&id=abc", page.data()), kFetchComplete);
     EXPECT_EQ(rowsAtSend, 0);
     EXPECT_EQ(requestsAtSend, 0);
     EXPECT_EQ(board.rowCount, 0);
@@ -283,7 +284,7 @@ std::string Pattern(std::size_t bytes) {
 
 TEST_P(LongBodyTest, PageKeepsItsFirst64999Bytes) {
     server.Script(GetParam().answer);
-    ASSERT_TRUE(FetchPage(ListFetchProfile, "list.php?page=1&id=abc", page.data()));
+    ASSERT_EQ(FetchPage(ListFetchProfile, "list.php?page=1&id=abc", page.data()), kFetchComplete);
     EXPECT_EQ(std::strlen(page.data()), 64999u);
     EXPECT_EQ(Page(), Pattern(70000).substr(0, 64999));
     EXPECT_EQ(page[64999], '\0');
@@ -314,7 +315,7 @@ TEST_F(FetchTest, GzipBombEndsWithAFullPage) {
                                   "Connection: close\r\n\r\n" +
                                   bomb.start),
                    loopback::SendForever(bomb.segment)});
-    ASSERT_TRUE(FetchPage(ListFetchProfile, "list.php?page=1&id=abc", page.data()));
+    ASSERT_EQ(FetchPage(ListFetchProfile, "list.php?page=1&id=abc", page.data()), kFetchComplete);
     // Zeros end every read's text, so the page stays empty; the reading ends
     // after 64999 bytes of body all the same, in a few reads, not at a time-out.
     EXPECT_EQ(Page(), "");
@@ -325,14 +326,15 @@ TEST_F(FetchTest, GzipBombEndsWithAFullPage) {
 TEST_F(FetchTest, EndlessBodyOfNulsEndsAfter64999Bytes) {
     server.Script({loopback::Send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nab"),
                    loopback::SendForever(std::string(4096, '\0'))});
-    ASSERT_TRUE(FetchPage(PostFetchProfile, "list.php?id=abc&no=1", page.data()));
+    ASSERT_EQ(FetchPage(PostFetchProfile, "list.php?id=abc&no=1", page.data()), kFetchComplete);
     EXPECT_EQ(Page(), "ab");
     EXPECT_EQ(PostTexts().back(), kProcessing);
     EXPECT_LE(PostTexts().size(), 1u + 65u);
 }
 
-// Hosts that fail or never stop: the load still ends, with what arrived, the
-// closing text shown and the answer yes.
+// Hosts that fail or never stop: the load still ends, with what arrived, and
+// says it failed: "다운로드 실패" in place of the closing text, on the list's status
+// line as in the post's box.
 struct FailingHostCase {
     const char* name;
     Answer answer;
@@ -350,9 +352,9 @@ public:
     }
 };
 
-TEST_P(FailingHostTest, LoadEndsWithWhatArrived) {
+TEST_P(FailingHostTest, LoadEndsWithWhatArrivedAndSaysItFailed) {
     server.Script(GetParam().answer);
-    ASSERT_TRUE(FetchPage(ListFetchProfile, "list.php?page=1&id=abc", page.data()));
+    ASSERT_EQ(FetchPage(ListFetchProfile, "list.php?page=1&id=abc", page.data()), kFetchFailed);
     if (GetParam().endless) {
         EXPECT_FALSE(Page().empty());
         EXPECT_EQ(Page().find_first_not_of(GetParam().page), std::string::npos);
@@ -360,9 +362,17 @@ TEST_P(FailingHostTest, LoadEndsWithWhatArrived) {
         EXPECT_EQ(Page(), GetParam().page);
     }
     ASSERT_GE(StatusTexts().size(), 4u);
-    EXPECT_EQ(StatusTexts().back(), kDone);
+    EXPECT_EQ(StatusTexts().back(), kFailed);
     int marks = static_cast<int>(StatusTexts().size()) - 3;
-    EXPECT_EQ(StatusTexts(), ListSequence(marks));
+    EXPECT_EQ(StatusTexts(), ListSequence(marks, kFailed));
+}
+
+TEST_P(FailingHostTest, PostLoadSaysItFailedInTheBox) {
+    server.Script(GetParam().answer);
+    ASSERT_EQ(FetchPage(PostFetchProfile, "list.php?id=abc&no=5", page.data()), kFetchFailed);
+    ASSERT_FALSE(PostTexts().empty());
+    EXPECT_EQ(PostTexts().back(), kFailed);
+    EXPECT_EQ(TextOf(postText), kFailed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -395,17 +405,17 @@ INSTANTIATE_TEST_SUITE_P(
                         true}),
     CaseName());
 
-TEST_F(FetchTest, RefusedConnectionGivesAnEmptyPageAndYes) {
+TEST_F(FetchTest, RefusedConnectionGivesAnEmptyPageAndAFailure) {
     loopback::RefusingPort refusing;
     setenv("http_proxy", refusing.ProxyUrl().c_str(), 1);
     board.rowCount = 7;
-    ASSERT_TRUE(FetchPage(ListFetchProfile, "list.php?page=1&id=abc", page.data()));
+    ASSERT_EQ(FetchPage(ListFetchProfile, "list.php?page=1&id=abc", page.data()), kFetchFailed);
     EXPECT_EQ(Page(), "");
-    EXPECT_EQ(StatusTexts(), ListSequence(1));
+    EXPECT_EQ(StatusTexts(), ListSequence(1, kFailed));
     EXPECT_EQ(board.rowCount, 0);  // connected, as far as the fetch can tell
 }
 
-// No Internet handle, or no connection: the answer is no, the page empty, and
+// No Internet handle, or no connection: not connected, the page empty, and
 // nothing else changes.
 struct RefusalCase {
     const char* name;
@@ -416,7 +426,7 @@ void PrintTo(const RefusalCase& testCase, std::ostream* out) { *out << testCase.
 
 class FetchRefusalTest : public FetchTest, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(FetchRefusalTest, AnswersNoAndLeavesTheScreenAsItWas) {
+TEST_P(FetchRefusalTest, AnswersNotConnectedAndLeavesTheScreenAsItWas) {
     inetTestHooks.refuseOpen = GetParam().refuseOpen;
     inetTestHooks.refuseConnect = !GetParam().refuseOpen;
     board.rowCount = 7;
@@ -427,7 +437,7 @@ TEST_P(FetchRefusalTest, AnswersNoAndLeavesTheScreenAsItWas) {
     recorded[1].texts.clear();
 
     const FetchProfile& profile = GetParam().list ? ListFetchProfile : PostFetchProfile;
-    EXPECT_FALSE(FetchPage(profile, "list.php?page=4&id=abc", page.data()));
+    EXPECT_EQ(FetchPage(profile, "list.php?page=4&id=abc", page.data()), kFetchNotConnected);
     EXPECT_TRUE(std::all_of(page.begin(), page.end(), [](char c) { return c == 0; }));
     if (GetParam().list) {
         EXPECT_EQ(StatusTexts(), std::vector<std::u16string>{kOpening});

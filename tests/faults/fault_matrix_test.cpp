@@ -35,6 +35,8 @@ constexpr char kFailureMessage[] =
     "\xEC\xA7\x80 \xEB\xAA\xBB\xED\x96\x88\xEC\x8A\xB5\xEB\x8B\x88\xEB\x8B\xA4";
 // "완료" (done), the status line after every list load.
 constexpr char kDone[] = "\xEC\x99\x84\xEB\xA3\x8C";
+// "다운로드 실패" (download failed), in place of "완료" or "처리중....." when the transfer failed.
+constexpr char kFailed[] = "\xEB\x8B\xA4\xEC\x9A\xB4\xEB\xA1\x9C\xEB\x93\x9C \xEC\x8B\xA4\xED\x8C\xA8";
 // "다운로드 중 ▷" (downloading, one mark): the progress text after the first read.
 constexpr char kFirstMark[] = "\xEB\x8B\xA4\xEC\x9A\xB4\xEB\xA1\x9C\xEB\x93\x9C \xEC\xA4\x91 \xE2\x96\xB7";
 
@@ -105,12 +107,16 @@ struct Load {
     std::vector<std::string> targets;  // absolute URLs requested after the page's own; none at all when refused
     int atLeastMs = 0;                 // the load cannot end before this (a time-out ends it)
     int atMostMs = 0;                  // when set, the load ends by then (a limit ends it, not a time-out)
+    // The transfer failed (the layer ended the body with an error): the status line
+    // says "다운로드 실패", and so does the post's box when no post could be read.
+    bool failed = false;
     // The list: 1028 shows title (the caption too), or the failure message when
     // failure (the caption keeps the title before); the entries as rows says.
     bool failure = false;
     std::string title;
     Rows rows = Rows::none;
-    // The post: 1011 shows text, or, when textPrefix, a proper non-empty prefix of it.
+    // The post: 1011 shows text, or, when textPrefix, a proper non-empty prefix of it
+    // (when failed and text is empty: "다운로드 실패").
     std::string text;
     bool textPrefix = false;
 };
@@ -167,6 +173,25 @@ Load GetsNothing() {
     return load;
 }
 
+// A load whose transfer fails before anything usable arrived.
+Load FailsWithNothing() {
+    Load load = GetsNothing();
+    load.failed = true;
+    return load;
+}
+
+// A load whose transfer fails once part of the page has arrived: the title and
+// some of the rows, the start of the post.
+Load FailsWithAPrefix(const Good& good) {
+    Load load;
+    load.failed = true;
+    load.title = good.title;
+    load.rows = Rows::prefix;
+    load.text = good.postText;
+    load.textPrefix = true;
+    return load;
+}
+
 // Markup that matches no marker, to pad bodies with.
 std::string Filler(std::size_t bytes) {
     static const std::string piece = "<p>more of the same</p>\n";
@@ -201,32 +226,48 @@ const std::vector<FaultCase>& Cases() {
     static const std::vector<FaultCase> cases = {
         {"ConnectionRefused",
          [](Kind, const Good&) {
-             Load load = GetsNothing();
+             Load load = FailsWithNothing();
              load.refused = true;
              return load;
          }},
         {"ResetBeforeTheHeaders",
          [](Kind, const Good&) {
-             Load load = GetsNothing();
+             Load load = FailsWithNothing();
              load.answers = {{loopback::Reset()}};
              return load;
          }},
         {"ResetMidBody",
          [](Kind kind, const Good& good) {
              const std::string& page = Page(kind, good);
-             Load load;
+             Load load = FailsWithAPrefix(good);
              load.answers = {{loopback::Send(PageHead(200, page.size()) + page.substr(0, page.size() / 2)),
                               loopback::WaitForGate(GateOf(kind)), loopback::Reset()}};
              load.gated = true;
-             load.title = good.title;
-             load.rows = Rows::prefix;
-             load.text = good.postText;
-             load.textPrefix = true;
+             return load;
+         }},
+        {"ClosedMidBody",
+         [](Kind kind, const Good& good) {
+             // The body cut short: the connection closes before the length it announced.
+             const std::string& page = Page(kind, good);
+             Load load = FailsWithAPrefix(good);
+             load.answers = {{loopback::Send(PageHead(200, page.size()) + page.substr(0, page.size() / 2)),
+                              loopback::WaitForGate(GateOf(kind)), loopback::Close()}};
+             load.gated = true;
+             return load;
+         }},
+        {"SilentMidBody",
+         [](Kind kind, const Good& good) {
+             // The host stops answering halfway through the page.
+             const std::string& page = Page(kind, good);
+             Load load = FailsWithAPrefix(good);
+             load.answers = {{loopback::Send(PageHead(200, page.size()) + page.substr(0, page.size() / 2)),
+                              loopback::SilenceUntilClosed()}};
+             load.atLeastMs = Timeouts{}.silence;
              return load;
          }},
         {"HeadersThenSilence",
          [](Kind kind, const Good& good) {
-             Load load = GetsNothing();
+             Load load = FailsWithNothing();
              load.answers = {{loopback::Send(PageHead(200, Page(kind, good).size())), loopback::SilenceUntilClosed()}};
              load.atLeastMs = Timeouts{}.silence;
              return load;
@@ -263,6 +304,7 @@ const std::vector<FaultCase>& Cases() {
              load.answers = {{loopback::Send(loopback::Head(head) + Page(kind, good)),
                               loopback::SendForever(" ", 100)}};
              load.atLeastMs = Timeouts{}.response;
+             load.failed = true;  // the response time ends it
              return load;
          }},
         {"TenMegabyteBody",
@@ -340,7 +382,7 @@ const std::vector<FaultCase>& Cases() {
         {"RedirectLoop",
          [](Kind kind, const Good& good) {
              // Ten redirects are followed; the eleventh answer ends the load as failed.
-             Load load = GetsNothing();
+             Load load = FailsWithNothing();
              std::string self = kind == Kind::list ? "/list.php?page=1&id=cats"
                                                    : "/list.php?id=cats&no=" + std::to_string(good.postNumber);
              Reply redirect;
@@ -365,7 +407,7 @@ const std::vector<FaultCase>& Cases() {
         {"HeaderLineOfOneMegabyte",
          [](Kind kind, const Good& good) {
              // More than any header line the layer takes: the load fails.
-             Load load = GetsNothing();
+             Load load = FailsWithNothing();
              const std::string& page = Page(kind, good);
              std::string head = PageHead(200, page.size());
              head.insert(head.find("\r\n") + 2, "X-Filler: " + std::string(1u << 20, 'a') + "\r\n");
@@ -376,7 +418,7 @@ const std::vector<FaultCase>& Cases() {
          [](Kind, const Good&) {
              // Short header lines, fast and never the blank line: more header than
              // the layer holds, so the load fails well before the response time.
-             Load load = GetsNothing();
+             Load load = FailsWithNothing();
              load.atMostMs = 1000;
              load.answers = {{loopback::Send("HTTP/1.1 200 OK\r\n"), loopback::SendForever("X-Filler: a\r\n")}};
              return load;
@@ -512,7 +554,7 @@ class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
 
         if (kind == Kind::list) {
             EXPECT_EQ(screen.TopDialog(), 101);
-            EXPECT_EQ(screen.Text(1027), kDone);
+            EXPECT_EQ(screen.Text(1027), load.failed ? kFailed : kDone);
             EXPECT_EQ(screen.Text(1014), "1");
             if (load.failure) {
                 EXPECT_EQ(screen.Text(1028), kFailureMessage);
@@ -546,7 +588,7 @@ class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
                 EXPECT_LT(text.size(), load.text.size());
                 EXPECT_EQ(load.text.compare(0, text.size(), text), 0) << "not a prefix of the post: " << text;
             } else {
-                EXPECT_EQ(text, load.text);
+                EXPECT_EQ(text, load.failed && load.text.empty() ? kFailed : load.text);
             }
         }
 

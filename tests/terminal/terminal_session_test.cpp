@@ -239,7 +239,9 @@ TEST_F(TerminalSessionTest, CtrlCGivesUpASlowLoadThenEndsTheProgramWith130) {
     // The progress marks show while the load runs.
     ASSERT_TRUE(session.WaitForText("\xe2\x96\xb7\xe2\x96\xb7", &pane)) << pane;  // ▷▷
     session.Keys({"C-c"});
-    ASSERT_TRUE(session.WaitForText("\xec\x99\x84\xeb\xa3\x8c", &pane)) << pane;  // 완료: the load ended
+    // 다운로드 실패: the load ended, given up, and says so.
+    ASSERT_TRUE(session.WaitForText("\xeb\x8b\xa4\xec\x9a\xb4\xeb\xa1\x9c\xeb\x93\x9c \xec\x8b\xa4\xed\x8c\xa8", &pane))
+        << pane;
     EXPECT_EQ(pane.find("exit="), std::string::npos) << pane;                       // and the program goes on
     session.Keys({"C-c"});
     ExpectEndedRestored(session, "130");

@@ -35,6 +35,7 @@ using textforms::WideOfUtf8;
 const std::u16string kFailure = u"갤러리를 읽어들이지 못했습니다";
 const std::u16string kOpening = u"다운로드 중..... ";
 const std::u16string kDone = u"완료";
+const std::u16string kFailed = u"다운로드 실패";
 
 class LoaderTest : public inettest::InetTest {
 public:
@@ -218,5 +219,53 @@ INSTANTIATE_TEST_SUITE_P(Loaders, PostLoadRefused,
                          ::testing::Values(RefusalCase{"NoInternetHandle", true},
                                            RefusalCase{"NoConnection", false}),
                          CaseName());
+
+// A transfer that fails says so: the list's status line, and the post's box when
+// no post could be read from what arrived; what did arrive is shown as ever.
+TEST_F(LoaderTest, ListLoadCutShortShowsWhatArrivedAndSaysItFailed) {
+    SetBoard("cooking");
+    std::string page = sample::ListPage("cooking", 1);
+    std::string cut = page.substr(0, page.size() / 2);
+    server.Script({loopback::Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(page.size()) +
+                                  "\r\n\r\n" + cut),
+                   loopback::Close()});
+    LoadListPage();
+    sample::ListModel model = sample::ListOf("cooking", 1);
+    EXPECT_EQ(ItemText(listWindow, IDC_LIST_STATUS), kFailed);
+    EXPECT_EQ(TextOf(listWindow), WideOfUtf8(model.title));
+    std::vector<std::u16string> entries = Entries(listWindow);
+    EXPECT_FALSE(entries.empty());
+    EXPECT_LT(entries.size(), ModelTitles(model).size());
+}
+
+TEST_F(LoaderTest, PostLoadFailedBeforeAnyByteKeepsTheFailureInTheBox) {
+    SetBoard("cat");
+    server.Script({loopback::Reset()});
+    LoadPost();
+    EXPECT_EQ(TextOf(PostTextBox()), kFailed);
+    EXPECT_EQ(GetFocus(), PostTextBox());
+}
+
+TEST_F(LoaderTest, PostLoadFailedMidPostShowsThePostAsFarAsItCame) {
+    SetBoard("cat");
+    board.rowPostNumbers[0] = 11;
+    std::string page = sample::PostPage("cat", 11);
+    server.Script({loopback::Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(page.size()) +
+                                  "\r\n\r\n" + page.substr(0, page.size() * 3 / 4)),
+                   loopback::Close()});
+    LoadPost();
+    std::u16string shown = TextOf(PostTextBox());
+    std::u16string whole = WideOfUtf8(sample::PostText(sample::PostOf("cat", 11)));
+    EXPECT_FALSE(shown.empty());
+    EXPECT_NE(shown, kFailed);
+    EXPECT_EQ(whole.compare(0, shown.size(), shown), 0) << "not the start of the post";
+}
+
+TEST_F(LoaderTest, PostPageOfAnotherShapeReadWholeStillEmptiesTheBox) {
+    SetWindowTextW(PostTextBox(), u"previous post");
+    Serve("<html>no post here</html>");
+    LoadPost();
+    EXPECT_EQ(TextOf(PostTextBox()), u"");
+}
 
 }  // namespace
