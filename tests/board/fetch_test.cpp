@@ -15,6 +15,7 @@
 #include "board/fetch.h"
 #include "tests/support/case_name.h"
 #include "tests/support/inet_fixture.h"
+#include "tests/ui/screen_fixture.h"
 #include "ui/list_screen.h"
 #include "ui/post_screen.h"
 #include "ui/resources/resource.h"
@@ -26,12 +27,13 @@ using inettest::HeaderOf;
 using inettest::RequestLine;
 using loopback::Answer;
 using loopback::Reply;
+using testscreens::TextOf;
 
-const std::u16string kOpening = u"다운로드 중..... ";
-const std::u16string kDownloading = u"다운로드 중 ";
-const std::u16string kDone = u"완료";
-const std::u16string kProcessing = u"처리중.....";
-const std::u16string kFailed = u"다운로드 실패";
+const std::u16string& kOpening = testscreens::kTextOpening;
+const std::u16string& kDownloading = testscreens::kTextDownloading;
+const std::u16string& kDone = testscreens::kTextDone;
+const std::u16string& kProcessing = testscreens::kTextProcessing;
+const std::u16string& kFailed = testscreens::kTextFailed;
 
 std::u16string Marked(int marks) {
     std::u16string text = kDownloading;
@@ -72,12 +74,6 @@ LRESULT CALLBACK RecordSubclassProc(HWND window, UINT message, WPARAM wParam, LP
             if (entry.control == window) entry.texts.push_back(text);
     }
     return CallWindowProcW(originalProc, window, message, wParam, lParam);
-}
-
-std::u16string TextOf(HWND window) {
-    WCHAR text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
 }
 
 int MarksIn(const std::u16string& text) {

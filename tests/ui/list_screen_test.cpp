@@ -23,6 +23,7 @@ using listpage::Row;
 using listpage::Title;
 using testscreens::Entries;
 using testscreens::ItemText;
+using testscreens::StoredRows;
 using testscreens::TextOf;
 
 class ListScreenShowTest : public testscreens::ScreenTest {
@@ -31,15 +32,6 @@ protected:
     void Show(const std::string& page) {
         ReadListPage(page.c_str(), list.get());
         ShowListPage(*list);
-    }
-
-    // The rows as stored: "number/post/author" each.
-    static std::vector<std::string> StoredRows() {
-        std::vector<std::string> rows;
-        for (int i = 0; i < board.rowCount; ++i)
-            rows.push_back(std::to_string(board.rowNumbers[i]) + "/" +
-                           std::to_string(board.rowPostNumbers[i]) + "/" + board.rowAuthors[i]);
-        return rows;
     }
 
     std::unique_ptr<ListPage> list = std::make_unique<ListPage>();
@@ -70,7 +62,7 @@ TEST_F(ListScreenShowTest, HangulAndEmptyTitlesReachTheListBox) {
 
 TEST_F(ListScreenShowTest, APageWithoutTitleShowsTheFailureInTheTitleLineAlone) {
     Show(Page("", Row("1", 10, "a", "x")));
-    EXPECT_EQ(ItemText(listWindow, IDC_LIST_TITLE), u"갤러리를 읽어들이지 못했습니다");
+    EXPECT_EQ(ItemText(listWindow, IDC_LIST_TITLE), testscreens::kTextUnreadable);
     EXPECT_EQ(TextOf(listWindow), u"old caption");
     EXPECT_EQ(board.rowCount, 0);
     EXPECT_TRUE(Entries(listWindow).empty());

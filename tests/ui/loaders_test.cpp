@@ -32,10 +32,11 @@ using testscreens::TextOf;
 using textforms::AnsiOfUtf8;
 using textforms::WideOfUtf8;
 
-const std::u16string kFailure = u"갤러리를 읽어들이지 못했습니다";
-const std::u16string kOpening = u"다운로드 중..... ";
-const std::u16string kDone = u"완료";
-const std::u16string kFailed = u"다운로드 실패";
+using testscreens::StoredRows;
+const std::u16string& kFailure = testscreens::kTextUnreadable;
+const std::u16string& kOpening = testscreens::kTextOpening;
+const std::u16string& kDone = testscreens::kTextDone;
+const std::u16string& kFailed = testscreens::kTextFailed;
 
 class LoaderTest : public inettest::InetTest {
 public:
@@ -58,14 +59,7 @@ public:
     }
     HWND PostTextBox() const { return GetDlgItem(postWindow, IDC_POST_TEXT); }
 
-    // The stored rows, "number/post/author" each, and what the model expects of them.
-    static std::vector<std::string> StoredRows() {
-        std::vector<std::string> rows;
-        for (int i = 0; i < board.rowCount; ++i)
-            rows.push_back(std::to_string(board.rowNumbers[i]) + "/" +
-                           std::to_string(board.rowPostNumbers[i]) + "/" + board.rowAuthors[i]);
-        return rows;
-    }
+    // The rows the model expects stored, as StoredRows gives them.
     static std::vector<std::string> ModelRows(const sample::ListModel& model) {
         std::vector<std::string> rows;
         for (std::size_t i = 0; i < model.rows.size() && i < 20; ++i)

@@ -50,6 +50,23 @@ inline std::u16string TextOf(HWND window) {
 
 inline std::u16string ItemText(HWND dialog, int id) { return TextOf(GetDlgItem(dialog, id)); }
 
+// The rows stored in the board's tables: "number/post/author" each.
+inline std::vector<std::string> StoredRows() {
+    std::vector<std::string> rows;
+    for (int i = 0; i < board.rowCount; ++i)
+        rows.push_back(std::to_string(board.rowNumbers[i]) + "/" + std::to_string(board.rowPostNumbers[i]) +
+                       "/" + board.rowAuthors[i]);
+    return rows;
+}
+
+// The screens' fixed texts, as the controls show them.
+inline const std::u16string kTextOpening = u"다운로드 중..... ";
+inline const std::u16string kTextDownloading = u"다운로드 중 ";
+inline const std::u16string kTextDone = u"완료";
+inline const std::u16string kTextProcessing = u"처리중.....";
+inline const std::u16string kTextFailed = u"다운로드 실패";
+inline const std::u16string kTextUnreadable = u"갤러리를 읽어들이지 못했습니다";
+
 inline std::vector<std::u16string> Entries(HWND dialog) {
     HWND listBox = GetDlgItem(dialog, IDC_LIST_ROWS);
     std::vector<std::u16string> entries;
