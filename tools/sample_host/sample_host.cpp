@@ -133,6 +133,9 @@ bool SampleHost::Start(std::string& error) {
     // keeps them: 2 s idle at most, and up to 1000 requests each.
     state.server.set_keep_alive_timeout(2);
     state.server.set_keep_alive_max_count(1000);
+    // The head and the body go out in writes of their own: with Nagle's
+    // algorithm the body would wait for the head's acknowledgement, a round trip.
+    state.server.set_tcp_nodelay(true);
     state.server.Get(".*", [&state](const httplib::Request& request, httplib::Response& response) {
         state.Serve(request, response);
     });
