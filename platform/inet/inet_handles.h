@@ -33,7 +33,8 @@ struct InetConnection : InetHandle {
     unsigned port = INTERNET_DEFAULT_HTTP_PORT;
 };
 
-// A request handle: one curl transfer on a multi handle of its own, and the
+// A request handle: one curl transfer on a multi handle of its own (its
+// connection may be one an earlier request kept: KeptConnections), and the
 // bounded buffer between curl's write callback and InternetReadFile.
 struct InetRequest : InetHandle {
     InetRequest() : InetHandle(InetKind::request) {}
@@ -70,14 +71,26 @@ InetHandle* FindInetHandle(HINTERNET handle, InetKind kind);
 // Forgets and deletes a live handle of any kind; false when it is not one.
 bool ReleaseInetHandle(HINTERNET handle);
 
+// The share handle through which every request's transfer keeps its connection,
+// once its answer has ended, for the next request to the same host (or proxy),
+// and the names it resolved: curl closes a kept connection that the host closed
+// meanwhile, or that stayed unused for curl's CURLOPT_MAXAGE_CONN (118 s), and
+// keeps at most kKeptConnections (inet_limits.h). A request sent on a kept
+// connection that turns out dead before a byte of its answer comes is sent
+// once more, on a new connection: curl does that itself. Null when curl
+// could not make the handle: then every request keeps its connection to itself.
+// Made on first use; it ends as the program does.
+CURLSH* KeptConnections();
+
 // Runs a sent request's transfer until ready(request) holds or the transfer is
 // over. It ends the transfer as a failure at the time-outs (the whole response,
 // or silence while it waits) or when the user gives up (user_gives_up.h),
 // asked every kLookEveryMs.
 void PumpTransfer(InetRequest& request, bool (*ready)(const InetRequest&));
 
-// Ends a transfer as failed: takes it off its multi handle, which stops it.
-// What it had buffered can still be read.
+// Ends a transfer as failed: takes it off its multi handle, which stops it and
+// closes its connection rather than keep it (CURLOPT_FORBID_REUSE): the rest of
+// the answer would still be on the way. What it had buffered can still be read.
 void FailTransfer(InetRequest& request);
 // Ends a transfer as failed and drops its unread bytes: a time-out or the user
 // giving up fails the read at once.

@@ -12,6 +12,9 @@ constexpr std::uint64_t kConnectTimeoutMs = 30000;
 constexpr std::uint64_t kSilenceTimeoutMs = 30000;
 // For the whole response, from the send.
 constexpr std::uint64_t kResponseTimeoutMs = 120000;
+// The most connections kept for later requests once their answers ended
+// (CURLMOPT_MAXCONNECTS): the board's host or the proxy, and one more.
+constexpr long kKeptConnections = 2;
 // The longest wait between two looks at the time-outs and at whether the user
 // has given up (user_gives_up.h).
 constexpr std::uint64_t kLookEveryMs = 100;

@@ -155,6 +155,8 @@ bool PrepareTransfer(InetRequest& request, const InetConnection& connection, con
     };
     for (CURLcode result : results)
         if (result != CURLE_OK) return false;
+    if (CURLSH* kept = KeptConnections(); kept != nullptr)
+        return curlCalls.easySetoptPointer(easy, CURLOPT_SHARE, kept) == CURLE_OK;
     return true;
 }
 
@@ -165,6 +167,8 @@ bool HasAnswer(const InetRequest& request) {
 }  // namespace
 
 InetRequest::~InetRequest() {
+    // A transfer cut short leaves its connection in the middle of an answer.
+    if (attached && !over) curlCalls.easySetoptLong(easy, CURLOPT_FORBID_REUSE, 1L);
     if (attached) curlCalls.multiRemoveHandle(multi, easy);
     if (easy != nullptr) curlCalls.easyCleanup(easy);
     if (multi != nullptr) curlCalls.multiCleanup(multi);
@@ -173,7 +177,9 @@ InetRequest::~InetRequest() {
 }
 
 // Opens a GET request for "/" + objectName on the connection's host; with
-// INTERNET_FLAG_RELOAD it asks every cache on the way for a fresh copy.
+// INTERNET_FLAG_RELOAD it asks every cache on the way for a fresh copy. It is
+// sent on a connection an earlier request kept, when one to the same host (or
+// proxy) is still open (KeptConnections).
 // Redirects are followed (at most 10) and a gzip body is inflated. Only GET is
 // supported; a referrer, accept types and a protocol version are not sent.
 // Null when the request could not be made.
@@ -185,6 +191,8 @@ HINTERNET HttpOpenRequestW(HINTERNET connection, LPCWSTR verb, LPCWSTR objectNam
     request->easy = curlCalls.easyInit();
     request->multi = curlCalls.multiInit();
     if (request->easy == nullptr || request->multi == nullptr) return nullptr;
+    if (curlCalls.multiSetoptLong(request->multi, CURLMOPT_MAXCONNECTS, kKeptConnections) != CURLM_OK)
+        return nullptr;
     if (!PrepareTransfer(*request, *host, RequestUrl(*host, nls::Utf8FromUtf16(objectName)), flags))
         return nullptr;
     return RegisterInetHandle(request.release());

@@ -47,7 +47,12 @@ void SetUserGivesUpQuestion(UserGivesUpQuestion question) { userGivesUpQuestion 
 bool UserGivesUp() { return userGivesUpQuestion != nullptr && userGivesUpQuestion(); }
 
 void FailTransfer(InetRequest& request) {
-    if (request.attached) curlCalls.multiRemoveHandle(request.multi, request.easy);
+    if (request.attached) {
+        // Closed as it comes off; should curl refuse the option, it closes a
+        // connection taken off before its transfer's end all the same.
+        curlCalls.easySetoptLong(request.easy, CURLOPT_FORBID_REUSE, 1L);
+        curlCalls.multiRemoveHandle(request.multi, request.easy);
+    }
     request.attached = false;
     request.over = request.failed = true;
 }

@@ -20,6 +20,14 @@ CURLcode SetoptProgress(CURL* easy, CURLoption option, curl_xferinfo_callback ca
     return curl_easy_setopt(easy, option, callback);
 }
 
+// curl_multi_setopt for a number, curl_share_setopt for a kind of data.
+CURLMcode MultiSetoptLong(CURLM* multi, CURLMoption option, long value) {
+    return curl_multi_setopt(multi, option, value);
+}
+CURLSHcode ShareSetoptData(CURLSH* share, CURLSHoption option, curl_lock_data data) {
+    return curl_share_setopt(share, option, data);
+}
+
 }  // namespace
 
 const CurlCalls defaultCurlCalls = {
@@ -41,6 +49,10 @@ const CurlCalls defaultCurlCalls = {
     .multiPerform = curl_multi_perform,
     .multiPoll = curl_multi_poll,
     .multiInfoRead = curl_multi_info_read,
+    .multiSetoptLong = MultiSetoptLong,
+    .shareInit = curl_share_init,
+    .shareCleanup = curl_share_cleanup,
+    .shareSetoptData = ShareSetoptData,
 };
 
 CurlCalls curlCalls = defaultCurlCalls;

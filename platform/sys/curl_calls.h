@@ -1,7 +1,7 @@
-// The outside calls of the HTTP layer (platform/inet): libcurl's easy and multi
-// interfaces, one entry for each curl function the layer calls, with curl's own
-// signature; the variadic curl_easy_setopt has one entry for each kind of value
-// it is given. A test swaps an entry to make a call fail and restores
+// The outside calls of the HTTP layer (platform/inet): libcurl's easy, multi and
+// share interfaces, one entry for each curl function the layer calls, with curl's
+// own signature; the variadic curl_easy_setopt, curl_multi_setopt and
+// curl_share_setopt have one entry for each kind of value they are given. A test swaps an entry to make a call fail and restores
 // defaultCurlCalls afterwards; the program itself never changes the table.
 // Only platform/inet, the binding (curl_calls.cpp) and tests include this.
 #pragma once
@@ -28,6 +28,10 @@ struct CurlCalls {
     CURLMcode (*multiPoll)(CURLM* multi, curl_waitfd extraFds[], unsigned int extraCount,
                            int timeoutMilliseconds, int* readyCount);
     CURLMsg* (*multiInfoRead)(CURLM* multi, int* messagesLeft);
+    CURLMcode (*multiSetoptLong)(CURLM* multi, CURLMoption option, long value);
+    CURLSH* (*shareInit)();
+    CURLSHcode (*shareCleanup)(CURLSH* share);
+    CURLSHcode (*shareSetoptData)(CURLSH* share, CURLSHoption option, curl_lock_data data);
 };
 
 extern CurlCalls curlCalls;

@@ -248,6 +248,13 @@ INSTANTIATE_TEST_SUITE_P(
         CurlFaultCase{"MultiInit",
                      [] { curlCalls.multiInit = [] { return static_cast<CURLM*>(nullptr); }; },
                      FailsAt::open},
+        CurlFaultCase{"MultiSetopt",
+                     [] {
+                         curlCalls.multiSetoptLong = [](CURLM*, CURLMoption, long) {
+                             return CURLM_UNKNOWN_OPTION;
+                         };
+                     },
+                     FailsAt::open},
         CurlFaultCase{"SlistAppend",
                      [] {
                          curlCalls.slistAppend = [](curl_slist*, const char*) {

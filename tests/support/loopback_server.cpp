@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -297,8 +298,21 @@ void Server::Serve(int connection) {
         }
         for (const Action& action : answer)
             if (!Play(connection, action)) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!keepAlive_) break;
     }
     EndConnection(connection, false);
+}
+
+void Server::KeepConnectionsAlive() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keepAlive_ = true;
+}
+
+bool Server::AwaitOpenConnections(std::size_t most, int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return open_.size() <= most; });
 }
 
 // Reads one request head, through its blank line; false when the client closed
@@ -395,6 +409,7 @@ void Server::EndConnection(int connection, bool reset) {
     }
     open_.erase(connection);
     close(connection);
+    changed_.notify_all();
 }
 
 }  // namespace loopback

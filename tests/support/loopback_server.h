@@ -2,7 +2,9 @@
 // picks. It records every request head (request line and headers) and answers
 // each request with the next scripted answer: a list of actions played on the
 // connection. The program reaches it as its proxy (http_proxy), so requests
-// arrive in absolute form ("GET http://host/path HTTP/1.1").
+// arrive in absolute form ("GET http://host/path HTTP/1.1"). Unless told to keep
+// connections alive, it closes each connection once its answer is played, so
+// that every request of a test comes on a connection of its own.
 #pragma once
 
 #include <condition_variable>
@@ -39,7 +41,8 @@ Action Close();
 Action Reset();
 
 // Played in order; when the last action leaves the connection open, the
-// connection waits for its next request.
+// server closes it, or, while it keeps connections alive, waits on it for the
+// next request.
 using Answer = std::vector<Action>;
 
 // A ready-made response.
@@ -100,6 +103,10 @@ public:
     void Script(Answer answer);
     void OpenGate(int gate);
 
+    // Keeps each connection open after its answer, for the client's next
+    // request; from the next answer on.
+    void KeepConnectionsAlive();
+
     // Stops listening: until Listen, connections to the port are refused (the
     // port stays this server's). Connections already made go on.
     void Refuse();
@@ -108,7 +115,11 @@ public:
 
     // Every request head so far, in arrival order.
     std::vector<std::string> Requests() const;
+    // Connections accepted so far.
     int Connections() const;
+    // Waits, at most timeoutMs, until no more than most connections are open
+    // (the others closed by the client or the server); false when more still are.
+    bool AwaitOpenConnections(std::size_t most, int timeoutMs) const;
 
 private:
     void AcceptLoop();
@@ -130,8 +141,9 @@ private:
     std::thread acceptor_;
 
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
+    mutable std::condition_variable changed_;
     bool stopping_ = false;
+    bool keepAlive_ = false;
     std::vector<Answer> answers_;
     std::size_t nextAnswer_ = 0;
     std::set<int> gates_;

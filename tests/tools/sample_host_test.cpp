@@ -421,6 +421,9 @@ const OptionsCase kOptionsCases[] = {
     {"listen_any", {"--listen", "0.0.0.0:8080"}, false},
     {"listen_lan", {"--listen", "192.168.0.10:8080"}, false},
     {"listen_ipv6_any", {"--listen", "[::]:8080"}, false},
+    {"listen_lan_as_any_address", {"--listen", "10.44.0.1:8080", "--any-address"}, true},
+    {"any_address_before_listen", {"--any-address", "--listen", "0.0.0.0:8080"}, true},
+    {"any_address_keeps_checking_the_form", {"--any-address", "--listen", "10.44.0.1"}, false},
     {"listen_name", {"--listen", "board.sample.test:80"}, false},
     {"listen_no_port", {"--listen", "127.0.0.1"}, false},
     {"listen_port_too_large", {"--listen", "127.0.0.1:65536"}, false},
@@ -506,6 +509,73 @@ TEST(SampleHostProgram, ServesUntilSigtermAndExitsCleanly) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Two requests on one connection, the first leaving it open: both answered on
+// it, and each log line names it by the client's address and port.
+TEST(SampleHostProgram, KeepsTheConnectionAndLogsIt) {
+    std::string program = HostProgram();
+    if (program.empty()) GTEST_SKIP() << "quenvale-sample-host is not built next to the tests";
+    int out[2], err[2];
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(err), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+        execl(program.c_str(), program.c_str(), "--listen", "127.0.0.1:0", "--log", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    std::string line;
+    char c;
+    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    close(out[0]);
+    ASSERT_EQ(line.rfind("listening on 127.0.0.1:", 0), 0u) << line;
+    int port = std::atoi(line.c_str() + std::string("listening on 127.0.0.1:").size());
+
+    int sock = Connect(port);
+    ASSERT_GE(sock, 0);
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    ASSERT_EQ(getsockname(sock, reinterpret_cast<sockaddr*>(&local), &length), 0);
+    std::string keep = "GET " + OnTheBoardHost("/list.php?page=1&id=cooking") + " HTTP/1.1\r\nHost: " +
+                       build::kBoardHost + "\r\nUser-Agent: HTTPTEST\r\n\r\n";
+    EXPECT_TRUE(SendAll(sock, keep));
+    std::string raw;
+    char chunk[16384];
+    ssize_t n;
+    // The first answer whole, with the connection still open: then the second request.
+    while (Parse(raw).complete == false && (n = recv(sock, chunk, sizeof chunk, 0)) > 0)
+        raw.append(chunk, static_cast<std::size_t>(n));
+    Reply first = Parse(raw);
+    EXPECT_TRUE(first.complete);
+    EXPECT_EQ(first.body, sample::ListPage("cooking", 1));
+    EXPECT_TRUE(SendAll(sock, Get(OnTheBoardHost("/list.php?page=2&id=cooking"))));
+    raw.clear();
+    while ((n = recv(sock, chunk, sizeof chunk, 0)) > 0) raw.append(chunk, static_cast<std::size_t>(n));
+    close(sock);
+    Reply second = Parse(raw);
+    EXPECT_TRUE(second.complete);
+    EXPECT_EQ(second.body, sample::ListPage("cooking", 2));
+
+    ASSERT_EQ(kill(child, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::string log;
+    while ((n = read(err[0], chunk, sizeof chunk)) > 0) log.append(chunk, static_cast<std::size_t>(n));
+    close(err[0]);
+    std::string connection = ", connection 127.0.0.1:" + std::to_string(ntohs(local.sin_port)) + "\n";
+    std::string page1 = OnTheBoardHost("/list.php?page=1&id=cooking") + " -> 200, ";
+    std::string page2 = OnTheBoardHost("/list.php?page=2&id=cooking") + " -> 200, ";
+    std::size_t at1 = log.find(page1), at2 = log.find(page2);
+    ASSERT_NE(at1, std::string::npos) << log;
+    ASSERT_NE(at2, std::string::npos) << log;
+    EXPECT_EQ(log.substr(log.find(", connection", at1), connection.size()), connection) << log;
+    EXPECT_EQ(log.substr(log.find(", connection", at2), connection.size()), connection) << log;
 }
 
 TEST(SampleHostProgram, RefusesANonLoopbackAddress) {

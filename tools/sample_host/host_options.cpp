@@ -80,7 +80,9 @@ std::string HostUsage() {
            "  --static-host NAME        host of the layout images in pages (default " PQV_STATIC_HOST ")\n"
            "  --slow-latency MS         board \"slow\": the least wait (default 1000)\n"
            "  --slow-trickle BYTES_PER_SEC  board \"slow\": the most bytes a second (default 8192)\n"
-           "  --log                     one line a request on stderr\n";
+           "  --log                     one line a request on stderr, naming its connection\n"
+           "  --any-address             let --listen take an address beyond loopback: only in a\n"
+           "                            network namespace of its own (bench/link.sh)\n";
 }
 
 bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error) {
@@ -103,15 +105,13 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             options.gzip = true;
         } else if (flag == "--log") {
             options.log = true;
+        } else if (flag == "--any-address") {
+            options.anyAddress = true;
         } else if (flag == "--listen") {
             if (!value(text)) return false;
             std::string address;
             if (!SplitListen(text, address, number)) {
                 error = "--listen wants ADDR:PORT, not " + std::string(text);
-                return false;
-            }
-            if (!IsLoopbackAddress(address)) {
-                error = "refusing to listen on " + address + ": loopback addresses only";
                 return false;
             }
             options.address = address == "localhost" ? "127.0.0.1" : address;
@@ -141,6 +141,10 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             error = "unknown option " + std::string(flag);
             return false;
         }
+    }
+    if (!options.anyAddress && !IsLoopbackAddress(options.address)) {
+        error = "refusing to listen on " + options.address + ": loopback addresses only";
+        return false;
     }
     return true;
 }

@@ -75,9 +75,11 @@ void SampleHost::State::Serve(const httplib::Request& request, httplib::Response
     HostAnswer answer = Answer(options, asked);
     ++requests;
     if (options.log) {
-        std::fprintf(stderr, "%s %s -> %d, %zu bytes%s, agent \"%s\"\n", request.method.c_str(),
+        // The client's address and port name the connection the request came on.
+        std::fprintf(stderr, "%s %s -> %d, %zu bytes%s, agent \"%s\", connection %s:%d\n", request.method.c_str(),
                      request.target.c_str(), answer.status, answer.body.size(), answer.gzipped ? " gzip" : "",
-                     request.get_header_value("User-Agent").c_str());
+                     request.get_header_value("User-Agent").c_str(), request.remote_addr.c_str(),
+                     request.remote_port);
     }
     std::shared_ptr<Stopper> stop = stopper;
     if (answer.latencyMs > 0 &&
@@ -121,13 +123,19 @@ SampleHost::~SampleHost() {
 bool SampleHost::Start(std::string& error) {
     State& state = *state_;
     if (state.running) return true;
-    if (!IsLoopbackAddress(state.options.address)) {
+    if (!state.options.anyAddress && !IsLoopbackAddress(state.options.address)) {
         error = "refusing to listen on " + state.options.address + ": loopback addresses only";
         return false;
     }
     // A client that hangs up mid-body must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
+    // Connections stay open for the client's next request, as a board's host
+    // keeps them: 2 s idle at most, and up to 1000 requests each.
     state.server.set_keep_alive_timeout(2);
+    state.server.set_keep_alive_max_count(1000);
+    // The head and the body go out in writes of their own: with Nagle's
+    // algorithm the body would wait for the head's acknowledgement, a round trip.
+    state.server.set_tcp_nodelay(true);
     state.server.Get(".*", [&state](const httplib::Request& request, httplib::Response& response) {
         state.Serve(request, response);
     });

@@ -1,0 +1,240 @@
+#!/usr/bin/env bash
+# The reading sequence over a link with a real delay: pages 1 to 3 of a board, a
+# post and its refresh, each load timed, for the headless program beside `curl`
+# and `w3m -dump` fetching the same pages one process a page, with the TCP
+# connections each used.
+#
+# The link: two network namespaces this script makes, a reader's and a host's,
+# each with a tap interface on a vde_switch of its own; wirefilter joins the two
+# switches and holds every frame back DELAY ms each way (this kernel has no
+# netem). The sample host (--gzip --log) listens on the host's side; the
+# programs on the reader's side reach it as their proxy (http_proxy), and its
+# log names the connection of every request. Everything runs inside the two
+# namespaces, which the script removes, with all that runs in them, as it ends.
+# Not a test: nothing fails on a figure; the goals are printed beside them.
+# Each figure is the median of RUNS runs of the whole sequence.
+# Usage: bench/link.sh [--delay MS] [--runs N] [--build DIR]   (as root: it makes namespaces)
+set -euo pipefail
+export LC_ALL=C
+cd "$(dirname "$0")/.."
+delay=50
+runs=5
+build=build
+board=cats
+host_address=10.77.0.1
+reader_address=10.77.0.2
+port=8080
+
+# The reader's side, run inside its namespace by the part below: the sequence
+# and the tools, timed there, so that entering the namespace costs none of it.
+if [ "${1:-}" = --reader ]; then
+  work=$2 headless=$3 list_url=$4 runs=$5
+  export http_proxy=http://$host_address:$port no_proxy= NO_PROXY=
+  ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) * 1000 }'; }
+  log_lines() { wc -l <"$work/host.log"; }
+  # Notes the host's log lines a phase's requests added.
+  phase() { echo "$1 $(log_lines)" >>"$work/$2.lines"; }
+
+  # Sends one load's lines and waits for the dump that follows; notes when the
+  # load began (the first: as the program started) and ended. Nothing else runs
+  # in between, not even a command of the shell's own.
+  load() {
+    local line
+    [ -n "$start" ] || start=$EPOCHREALTIME
+    printf '%s\n' "$@" wait dump >&3
+    while IFS= read -r -t 60 line <&4; do
+      if [[ $line == '{"screen":'* ]]; then
+        printf '%s\n' "$line" >>"$work/dumps"
+        break
+      fi
+    done
+    times+=("$start $EPOCHREALTIME")
+    start=
+  }
+  for _ in $(seq 1 "$runs"); do
+    rm -f "$work/in" "$work/out"
+    mkfifo "$work/in" "$work/out"
+    from=$(log_lines)
+    times=()
+    start=$EPOCHREALTIME
+    "$headless" <"$work/in" >"$work/out" 2>>"$work/headless.err" &
+    exec 3>"$work/in" 4<"$work/out"
+    load "set 1025 $board" "command 1022"
+    load "command 32785"
+    load "command 32785"
+    load "select 1007 0" "dblclick 1007"
+    load "command 32778"
+    printf 'command 32775\ncommand 2\ncommand 2\n' >&3
+    exec 3>&- 4<&-
+    wait || true
+    for pair in "${times[@]}"; do ms $pair; echo; done >>"$work/headless.times"
+    phase "$from" headless
+
+    # The same pages, one process a page. The post is the one the program opened.
+    post_url=$(grep -o "GET http://[^ ]*&no=[0-9]*" "$work/host.log" | tail -1 | cut -d' ' -f2)
+    urls=("$list_url" "${list_url/page=1/page=2}" "${list_url/page=1/page=3}" "$post_url" "$post_url")
+    from=$(log_lines)
+    for url in "${urls[@]}"; do
+      begun=$EPOCHREALTIME
+      curl -s --compressed -o /dev/null "$url"
+      ms "$begun" "$EPOCHREALTIME"
+      echo
+    done >>"$work/curl.times"
+    phase "$from" curl
+    # The five in one curl process, which keeps its connection: each page's
+    # transfer time (its answer's first byte to its last) on a kept connection.
+    from=$(log_lines)
+    outputs=()
+    for url in "${urls[@]}"; do outputs+=(-o /dev/null); done
+    curl -s --compressed "${outputs[@]}" -w '%{time_starttransfer} %{time_total}\n' "${urls[@]}" >>"$work/kept.times"
+    phase "$from" kept
+    from=$(log_lines)
+    for url in "${urls[@]}"; do
+      begun=$EPOCHREALTIME
+      w3m -dump "$url" >/dev/null
+      ms "$begun" "$EPOCHREALTIME"
+      echo
+    done >>"$work/w3m.times"
+    phase "$from" w3m
+  done
+  exit 0
+fi
+
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --delay) delay=$2; shift 2 ;;
+    --build) build=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    *) echo "usage: bench/link.sh [--delay MS] [--runs N] [--build DIR]" >&2; exit 2 ;;
+  esac
+done
+if [ "$(id -u)" -ne 0 ]; then
+  echo "bench/link.sh makes network namespaces: run it as root" >&2
+  exit 2
+fi
+
+source scripts/lib/setup.sh
+pqv_install_packages
+# What only this figure needs: the link (vde_switch, wirefilter), the
+# namespaces (ip) and the two tools it is measured beside.
+pqv_packages=(vde2 iproute2 curl w3m)
+pqv_install_packages
+
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ >/dev/null
+fi
+cmake --build "$build" --target pocket-quenvale-headless quenvale-sample-host >/dev/null
+headless=$(realpath "$build/pocket-quenvale-headless")
+host=$(realpath "$build/quenvale-sample-host")
+list_url="http://$(pqv_cache_value "$build" BOARD_HOST)/list.php?page=1&id=$board"
+
+tag=pqvlink$$
+host_ns=$tag-host
+reader_ns=$tag-reader
+work=$(mktemp -d)
+chmod 755 "$work"
+cleanup() {
+  local ns pid
+  for ns in "$reader_ns" "$host_ns"; do
+    ip netns list | grep -q "^$ns\b" || continue
+    for pid in $(ip netns pids "$ns"); do kill "$pid" 2>/dev/null || true; done
+    for _ in $(seq 1 20); do
+      [ -z "$(ip netns pids "$ns")" ] && break
+      sleep 0.05
+    done
+    for pid in $(ip netns pids "$ns"); do kill -9 "$pid" 2>/dev/null || true; done
+    ip netns del "$ns"
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+in_host() { ip netns exec "$host_ns" "$@"; }
+in_reader() { ip netns exec "$reader_ns" "$@"; }
+ip netns add "$host_ns"
+ip netns add "$reader_ns"
+# Each side's tap is made by its switch, inside its namespace; wirefilter joins
+# the switches through their sockets in $work.
+in_host vde_switch -s "$work/host.switch" -t pqvlink0 -d -p "$work/host-switch.pid"
+in_reader vde_switch -s "$work/reader.switch" -t pqvlink0 -d -p "$work/reader-switch.pid"
+for _ in $(seq 1 100); do
+  [ -S "$work/host.switch/ctl" ] && [ -S "$work/reader.switch/ctl" ] && break
+  sleep 0.05
+done
+in_reader wirefilter -v "$work/host.switch:$work/reader.switch" -d "$delay" --daemon --pidfile "$work/wire.pid"
+for side in host reader; do
+  ns_var=${side}_ns address_var=${side}_address
+  ip netns exec "${!ns_var}" ip link set lo up
+  ip netns exec "${!ns_var}" ip addr add "${!address_var}/24" dev pqvlink0
+  ip netns exec "${!ns_var}" ip link set pqvlink0 up
+done
+# Each side knows the other's hardware address: no ARP round trip in a figure.
+host_mac=$(in_host cat /sys/class/net/pqvlink0/address)
+reader_mac=$(in_reader cat /sys/class/net/pqvlink0/address)
+in_host ip neigh replace "$reader_address" lladdr "$reader_mac" dev pqvlink0 nud permanent
+in_reader ip neigh replace "$host_address" lladdr "$host_mac" dev pqvlink0 nud permanent
+
+in_host "$host" --any-address --listen "$host_address:$port" --gzip --log >"$work/host.out" 2>"$work/host.log" &
+for _ in $(seq 1 100); do
+  grep -q '^listening on' "$work/host.out" && break
+  sleep 0.05
+done
+grep -q '^listening on' "$work/host.out" || { echo "the sample host did not start" >&2; exit 1; }
+# One round trip, as TCP's handshake takes it (the first connection; not counted below).
+rtt=$(in_reader curl -s -o /dev/null -x "http://$host_address:$port" -w '%{time_connect}' "$list_url")
+in_reader env HOME="$work" "$0" --reader "$work" "$headless" "$list_url" "$runs"
+
+# The TCP connections of a phase's requests in one run (the distinct peers in
+# its log lines, each run's counted apart: the median), and its requests.
+connections() {
+  local from to counts=()
+  while read -r from to; do
+    counts+=($(sed -n "$((from + 1)),${to}p" "$work/host.log" | grep -o 'connection [0-9.]*:[0-9]*$' | sort -u | wc -l))
+  done <"$work/$1.lines"
+  printf '%s\n' "${counts[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+requests() { awk '{ n += $2 - $1 } END { print n / NR }' "$work/$1.lines"; }
+# Three lists with their entries, then the post twice, in every run.
+shown=$(grep -c '^{"screen":101,.*"items":\["' "$work/dumps" || true)
+posts=$(grep -c '^{"screen":130,' "$work/dumps" || true)
+
+cc=$(in_host cat /proc/sys/net/ipv4/tcp_congestion_control)
+echo "== the reading sequence over a link of $delay ms each way, medians of $runs runs"
+echo "   (a TCP handshake: $(awk -v r="$rtt" 'BEGIN { printf "%.1f", r * 1000 }') ms; the host's congestion control: $cc)"
+echo "   headless program:              $(requests headless) requests on $(connections headless) TCP connection(s)"
+echo "   curl, one process a page:      $(requests curl) requests on $(connections curl) TCP connection(s)"
+echo "   curl, one process for all:     $(requests kept) requests on $(connections kept) TCP connection(s)"
+echo "   w3m -dump, one process a page: $(requests w3m) requests on $(connections w3m) TCP connection(s)"
+paste -d' ' "$work/headless.times" "$work/curl.times" "$work/kept.times" "$work/w3m.times" |
+  awk -v rtt="$rtt" '
+  function median(key,   n, i, j, t, a) {
+    n = 0
+    for (i = 1; (key, i) in v; i++) a[++n] = v[key, i]
+    for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+  }
+  {
+    load = (NR - 1) % 5 + 1; run = int((NR - 1) / 5) + 1
+    v["h" load, run] = $1; v["c" load, run] = $2; v["k" load, run] = $4 * 1000
+    v["t" load, run] = ($4 - $3) * 1000; v["w" load, run] = $5
+    v["hs", run] += $1; v["cs", run] += $2; v["ks", run] += $4 * 1000; v["ws", run] += $5
+  }
+  END {
+    names[1] = "page 1"; names[2] = "page 2"; names[3] = "page 3"; names[4] = "the post"; names[5] = "its refresh"
+    printf "%-12s %10s %10s %11s %10s %10s  %s\n", "load", "headless", "curl", "curl kept", "w3m -dump", "transfer",
+      "goal: a round trip + 10 ms + transfer"
+    for (i = 1; i <= 5; i++) {
+      h = median("h" i); transfer = median("t" i); goal = rtt * 1000 + 10 + transfer
+      mark = i == 1 ? "-" : sprintf("<= %.1f ms: %s", goal, h <= goal ? "met" : "NOT met")
+      printf "%-12s %7.1f ms %7.1f ms %8.1f ms %7.1f ms %7.1f ms  %s\n", names[i], h, median("c" i), median("k" i),
+        median("w" i), transfer, mark
+    }
+    hs = median("hs"); cs = median("cs"); ks = median("ks"); ws = median("ws")
+    printf "%-12s %7.1f ms %7.1f ms %8.1f ms %7.1f ms\n", "sequence", hs, cs, ks, ws
+    printf "headless / curl a page = %.2f (goal <= 0.55); headless / curl kept = %.2f; headless / w3m -dump = %.2f\n",
+      hs / cs, hs / ks, hs / ws
+  }'
+echo "   (curl and w3m -dump one process a page, each start included; the headless program's start is in its"
+echo "    page 1, curl kept's in its page 1; transfer: curl kept's time from the answer's first byte to its last)"
+[ "$shown" -eq $((3 * runs)) ] && [ "$posts" -eq $((2 * runs)) ] ||
+  echo "warning: the program did not show every page ($shown lists, $posts posts in $runs runs)" >&2
