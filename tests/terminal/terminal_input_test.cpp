@@ -119,7 +119,7 @@ TEST(CommandLineTest, AnswersHelpAndVersionAndRefusesTheRest) {
     const char* version[] = {"pocket-quenvale", "--version"};
     answer = AnswerCommandLine(2, version);
     EXPECT_EQ(answer.status, 0);
-    EXPECT_EQ(answer.output.rfind("pocket-quenvale ", 0), 0u);
+    EXPECT_EQ(answer.output, "pocket-quenvale " PQV_TEST_VERSION "\n");
 
     const char* unknown[] = {"pocket-quenvale", "--board", "cooking"};
     answer = AnswerCommandLine(3, unknown);

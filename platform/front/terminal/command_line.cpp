@@ -3,8 +3,9 @@
 
 #include <cstring>
 
+// The version comes from the build (CMake's project version), its one source.
 #ifndef PQV_VERSION
-#define PQV_VERSION "0.1.0"
+#error "PQV_VERSION is set by the build"
 #endif
 
 std::string HelpText() {
