@@ -1,7 +1,8 @@
 // The reader in a real terminal (tmux at 80x24), end to end against boards on
 // 127.0.0.1: a whole read from board ID to exit; a post whose body carries
 // escape sequences that must not reach the terminal; a resize in the middle of
-// a list; Ctrl+C giving up a slow load and then ending the program.
+// a list; Ctrl+End and Ctrl+Home in a long post; Ctrl+C giving up a slow load
+// and then ending the program.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -220,6 +221,37 @@ TEST_F(TerminalSessionTest, TheLayoutFollowsAResizeInTheMiddleOfAList) {
         return barAtBottom(shown, 40) && shown.find(firstTitle) != std::string::npos;
     }, &pane)) << pane;
     EXPECT_GE(titleLines(pane), titlesAt24);
+    session.Keys({"Escape"});
+    ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
+    session.Keys({"Escape"});
+    ExpectEndedRestored(session, "0");
+}
+
+TEST_F(TerminalSessionTest, CtrlEndAndCtrlHomeGoToTheEndAndTheStartOfALongPost) {
+    std::string proxy = StartHost();
+    TmuxSession session(80, 24, ReaderEnvironment(proxy), PQV_TERMINAL_PROGRAM);
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
+    session.Type(sample::kBenchmarkBoard);
+    session.Keys({"Enter"});
+    sample::ListRow first = FirstRow(sample::kBenchmarkBoard, 1);
+    ASSERT_TRUE(session.WaitForText(first.title, &pane)) << pane;
+    session.Keys({"Down", "Enter"});
+    sample::PostModel post = sample::PostOf(sample::kBenchmarkBoard, first.postNumber);
+    ASSERT_FALSE(post.comments.empty());
+    const std::string author = "\xec\x9d\xb4\xeb\xa6\x84 : " + post.author;  // 이름 :
+    ASSERT_TRUE(session.WaitForText(author, &pane)) << pane;
+    // The last comment, past many screens of body and comments.
+    const std::string last = "[" + post.comments.back().name + "]";
+    session.Keys({"C-End"});
+    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
+        return shown.find(last) != std::string::npos && shown.find(author) == std::string::npos;
+    }, &pane)) << pane;
+    session.Keys({"C-Home"});
+    ASSERT_TRUE(session.WaitForText(author, &pane)) << pane;
+    session.Keys({"Escape"});
+    ASSERT_TRUE(session.WaitForText("\xeb\xb2\x88\xed\x98\xb8", &pane)) << pane;  // the list's 번호
     session.Keys({"Escape"});
     ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
     session.Keys({"Escape"});
