@@ -98,6 +98,17 @@ TEST_F(TerminalSessionTest, AWholeReadFromBoardIdToExit) {
                           Literally(first.author));  // 번호 ... 이름 ...
     ASSERT_TRUE(session.WaitFor([&](const std::string& shown) { return std::regex_search(shown, numberLine); }, &pane))
         << pane;
+    // The cursor rests on the highlighted row, for whatever follows it.
+    std::vector<std::string> lines = LinesOf(pane);
+    std::size_t titleLine = 0;
+    while (titleLine < lines.size() && lines[titleLine].rfind(first.title, 0) != 0) ++titleLine;
+    ASSERT_LT(titleLine, lines.size()) << pane;
+    const std::string onTheRow = "0 " + std::to_string(titleLine);
+    std::string cursor;
+    EXPECT_TRUE(session.WaitFor([&](const std::string&) {
+        cursor = session.Display("#{cursor_x} #{cursor_y}");
+        return cursor == onTheRow;
+    })) << cursor << " for " << onTheRow;
 
     // The post: "이름 : " and the author, and its body.
     session.Keys({"Enter"});

@@ -371,8 +371,7 @@ void TerminalFrontEnd::Redraw() {
     ScreenLayout layout = top != nullptr ? LayOutDialog(top, rows_, columns_) : LayOutScreen(rows_, columns_, false, 1, 1);
     Drawing drawing;
     DrawTerminal(top, layout, rows_, columns_, looks_, &drawing);
-    if (drawing.cursorShown) terminalCalls.cursesPlaceCursor(drawing.cursorRow, drawing.cursorColumn, true);
-    else terminalCalls.cursesPlaceCursor(rows_ - 1, 0, false);
+    terminalCalls.cursesPlaceCursor(drawing.cursorRow, drawing.cursorColumn, drawing.cursorShown);
     terminalCalls.cursesShow(repaintAll_);
     repaintAll_ = false;
     if (!drawing.overlays.empty()) {
