@@ -288,6 +288,44 @@ TEST_F(TerminalSessionTest, CtrlCGivesUpASlowLoadThenEndsTheProgramWith130) {
     ExpectEndedRestored(session, "130");
 }
 
+// scripts/demo on this build tree: the boards to try wait for Enter; Ctrl+C
+// during a slow load gives up the load and leaves the host serving, so the next
+// refresh shows the list; Ctrl+C then ends the reader and the demo with 130.
+TEST_F(TerminalSessionTest, CtrlCInTheDemoGivesUpASlowLoadAndTheRefreshShowsTheList) {
+    TmuxSession session(80, 24, {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "PQV_AMBIGUOUS_WIDTH=1"}, PQV_DEMO_SCRIPT,
+                        {"--built", PQV_BUILT_PROGRAMS});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(session.WaitForText("Press Enter to start", &pane)) << pane;
+    EXPECT_NE(pane.find("Board IDs to try: cooking"), std::string::npos) << pane;
+    EXPECT_NE(pane.find("status404"), std::string::npos) << pane;
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
+
+    // Board "slow": a second before the answer, then 8 KB a second; two progress
+    // marks mean the transfer runs.
+    session.Type("slow");
+    session.Keys({"Enter"});
+    const std::string loading = "\xeb\x8b\xa4\xec\x9a\xb4\xeb\xa1\x9c\xeb\x93\x9c \xec\xa4\x91";  // 다운로드 중
+    ASSERT_TRUE(session.WaitForText(loading + " \xe2\x96\xb7\xe2\x96\xb7", &pane)) << pane;    // ▷▷
+    session.Keys({"C-c"});
+    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) { return shown.find(loading) == std::string::npos; },
+                                &pane)) << pane;
+    EXPECT_EQ(pane.find("exit="), std::string::npos) << pane;  // the load was given up, the reader goes on
+
+    // The refresh (the left soft key's "1 새로고침") loads the list from the host.
+    session.Keys({"F1"});
+    ASSERT_TRUE(session.WaitForText(" 1 \xec\x83\x88\xeb\xa1\x9c\xea\xb3\xa0\xec\xb9\xa8", &pane)) << pane;
+    session.Type("1");
+    sample::ListRow first = FirstRow("slow", 1);
+    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
+        return shown.find(first.title) != std::string::npos && shown.find("\xec\x99\x84\xeb\xa3\x8c") != std::string::npos;
+    }, &pane)) << pane;  // the first title and 완료
+
+    session.Keys({"C-c"});
+    ExpectEndedRestored(session, "130");
+}
+
 #endif  // PQV_TERMINAL_PROGRAM
 
 }  // namespace
