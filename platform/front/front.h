@@ -8,7 +8,8 @@
 // calling WinMain; draws from view.h when it is asked for input (the thread is
 // idle then) and, for texts, when windowChanged tells it of one (a load blocks
 // the thread while its progress texts change); turns its user's keys into Key
-// events (VK_ codes; Shift+Tab as key VK_TAB with shift), typed characters into
+// events (VK_ codes; Shift+Tab as key VK_TAB with shift, Ctrl+Home as key VK_HOME
+// with control), typed characters into
 // Character events, its soft keys into SoftKey events, a choice in the open
 // soft-key menu into MenuItem, and taps into Pointer events in dialog units of the
 // top screen (a cell is 4 units across, 8 down); returns Ended when its input is
@@ -33,7 +34,7 @@ enum class WindowChange {
 
 // One piece of input, as a front end hands it to the window system.
 enum class InputKind {
-    Key,        // a key press: key (VK_...), shift; goes through the dialog manager
+    Key,        // a key press: key (VK_...), shift, control; goes through the dialog manager
     Character,  // one UTF-16 unit typed: character; to the focused control
     SoftKey,    // a soft key of the top screen's bar: index 0 left, 1 right
     MenuItem,   // an item of the open soft-key menu: index from 0
@@ -46,7 +47,8 @@ enum class PointerAction { Down, Up, DoubleClick };
 struct InputEvent {
     InputKind kind = InputKind::Key;
     UINT key = 0;
-    bool shift = false;
+    bool shift = false;    // Key: Shift was down
+    bool control = false;  // Key: Control was down
     WCHAR character = 0;
     int index = 0;
     PointerAction pointer = PointerAction::Down;

@@ -35,16 +35,16 @@ void DeliverPointer(const InputEvent& event) {
     HWND top = TopScreen();
     if (top == nullptr) return;
     if (HWND bar = OpenMenuBar()) {
-        QueueMessage(bar, SKB_CLOSE, 0, 0, false, false);
+        QueueMessage(bar, SKB_CLOSE, 0, 0, false, KeyboardState{});
         return;
     }
     HWND control = ControlAt(top, event.x, event.y);
     if (control == nullptr) return;
     LPARAM at = MAKELPARAM(event.x - control->x, event.y - control->y);
     switch (event.pointer) {
-        case PointerAction::Down: QueueMessage(control, WM_LBUTTONDOWN, 1, at, true, false); break;
-        case PointerAction::Up: QueueMessage(control, WM_LBUTTONUP, 0, at, true, false); break;
-        case PointerAction::DoubleClick: QueueMessage(control, WM_LBUTTONDBLCLK, 1, at, true, false); break;
+        case PointerAction::Down: QueueMessage(control, WM_LBUTTONDOWN, 1, at, true, KeyboardState{}); break;
+        case PointerAction::Up: QueueMessage(control, WM_LBUTTONUP, 0, at, true, KeyboardState{}); break;
+        case PointerAction::DoubleClick: QueueMessage(control, WM_LBUTTONDBLCLK, 1, at, true, KeyboardState{}); break;
     }
 }
 
@@ -55,23 +55,23 @@ void DeliverInput(const InputEvent& event) {
         case InputKind::Key: {
             HWND bar = OpenMenuBar();
             HWND target = bar != nullptr ? bar : KeyTarget();
-            if (target != nullptr) QueueMessage(target, WM_KEYDOWN, event.key, 1, true, event.shift);
+            if (target != nullptr) QueueMessage(target, WM_KEYDOWN, event.key, 1, true, KeyboardState{event.shift, event.control});
             break;
         }
         case InputKind::Character: {
             if (OpenMenuBar() != nullptr) break;
             HWND target = KeyTarget();
-            if (target != nullptr) QueueMessage(target, WM_CHAR, event.character, 1, true, false);
+            if (target != nullptr) QueueMessage(target, WM_CHAR, event.character, 1, true, KeyboardState{});
             break;
         }
         case InputKind::SoftKey: {
             HWND bar = SoftKeyBarOf(TopScreen());
-            if (bar != nullptr) QueueMessage(bar, SKB_PRESS, static_cast<WPARAM>(event.index), 0, false, false);
+            if (bar != nullptr) QueueMessage(bar, SKB_PRESS, static_cast<WPARAM>(event.index), 0, false, KeyboardState{});
             break;
         }
         case InputKind::MenuItem: {
             HWND bar = SoftKeyBarOf(TopScreen());
-            if (bar != nullptr) QueueMessage(bar, SKB_CHOOSE, static_cast<WPARAM>(event.index), 0, false, false);
+            if (bar != nullptr) QueueMessage(bar, SKB_CHOOSE, static_cast<WPARAM>(event.index), 0, false, KeyboardState{});
             break;
         }
         case InputKind::Pointer:
@@ -80,7 +80,7 @@ void DeliverInput(const InputEvent& event) {
         case InputKind::Action:
             if (event.action != nullptr)
                 QueueMessage(nullptr, kActionMessage, reinterpret_cast<WPARAM>(event.action),
-                      reinterpret_cast<LPARAM>(event.context), false, false);
+                      reinterpret_cast<LPARAM>(event.context), false, KeyboardState{});
             break;
     }
 }

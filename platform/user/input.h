@@ -7,6 +7,13 @@
 // Queues the messages one input event makes (see InputKind).
 void DeliverInput(const InputEvent& event);
 
+// The modifier keys down when an input message was made, as GetKeyState reports
+// them while that message is handled.
+struct KeyboardState {
+    bool shift = false;
+    bool control = false;
+};
+
 // Queues a message stamped with the front end's time; input messages (keys and
-// characters) carry the Shift state they were made with.
-void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool input, bool shift);
+// characters) carry the keyboard state they were made with.
+void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool input, KeyboardState keys);

@@ -13,13 +13,13 @@ namespace {
 struct QueuedMessage {
     MSG message;
     bool input;  // a key or character: carries the keyboard state it was made with
-    bool shift;
+    KeyboardState keys;
 };
 
 std::deque<QueuedMessage> queue;
 bool quitRequested = false;
 int quitCode = 0;
-bool shiftDown = false;  // as of the input message last taken from the queue
+KeyboardState keysDown;  // as of the input message last taken from the queue
 
 bool Matches(const MSG& message, HWND window, UINT first, UINT last) {
     if (window != nullptr && message.hwnd != window && !IsChild(window, message.hwnd)) return false;
@@ -33,7 +33,7 @@ bool TakeMessage(MSG* message, HWND window, UINT first, UINT last, bool remove) 
         if (!Matches(at->message, window, first, last)) continue;
         *message = at->message;
         if (remove) {
-            if (at->input) shiftDown = at->shift;
+            if (at->input) keysDown = at->keys;
             queue.erase(at);
         }
         return true;
@@ -68,19 +68,19 @@ void WaitForInput() {
 
 }  // namespace
 
-void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool input, bool shift) {
+void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool input, KeyboardState keys) {
     MSG queued{};
     queued.hwnd = window;
     queued.message = message;
     queued.wParam = wParam;
     queued.lParam = lParam;
     queued.time = static_cast<DWORD>(FrontEndNow());
-    queue.push_back(QueuedMessage{queued, input, shift});
+    queue.push_back(QueuedMessage{queued, input, keys});
 }
 
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window != nullptr && !IsWindow(window)) return FALSE;
-    QueueMessage(window, message, wParam, lParam, false, false);
+    QueueMessage(window, message, wParam, lParam, false, KeyboardState{});
     return TRUE;
 }
 
@@ -123,8 +123,9 @@ LRESULT DispatchMessageW(const MSG* message) {
     return SendMessageW(message->hwnd, message->message, message->wParam, message->lParam);
 }
 
+// Shift and Control as of the input message being handled; every other key up.
 short GetKeyState(int virtualKey) {
-    bool down = virtualKey == VK_SHIFT && shiftDown;
+    bool down = (virtualKey == VK_SHIFT && keysDown.shift) || (virtualKey == VK_CONTROL && keysDown.control);
     return static_cast<short>(down ? 0x8000 : 0);
 }
 
@@ -134,5 +135,5 @@ void ForgetQueue() {
     queue.clear();
     quitRequested = false;
     quitCode = 0;
-    shiftDown = false;
+    keysDown = KeyboardState{};
 }

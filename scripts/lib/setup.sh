@@ -1,10 +1,21 @@
 # Shared by the scripts: installs the Debian packages the build and tests need,
-# when any is missing. apt-get runs as root, or through sudo otherwise.
+# when any is missing. apt-get runs as root, or through sudo otherwise. Every
+# name here is in Debian 12 and 13 alike; the one that differs (the clang
+# runtime) is chosen at run time.
 
-pqv_packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev
-  libcurl4-openssl-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libcpp-httplib-dev pkgconf libncurses-dev tmux valgrind
+# The demo (scripts/demo): the build tools, and the libraries the reader
+# (libcurl, ncursesw) and the sample board host (cpp-httplib, zlib) link.
+pqv_demo_packages=(
+  cmake ninja-build g++ pkgconf
+  libcurl4-openssl-dev libncurses-dev zlib1g-dev libcpp-httplib-dev
+)
+
+# The tests, the benchmarks and the fuzzing (scripts/test, scripts/fuzz), on top
+# of the demo's: clang for the sanitizer and fuzz builds, GoogleTest, Google
+# Benchmark, tmux for the terminal tests, valgrind for the memcheck run. clang's
+# runtime (sanitizers, libFuzzer) is named for clang's version: pqv_clang_runtime_package.
+pqv_test_packages=(
+  clang libgtest-dev libgmock-dev libbenchmark-dev tmux valgrind
 )
 
 # The Windows step only (scripts/test-windows): the mingw-w64 cross toolchain and
@@ -16,9 +27,9 @@ pqv_windows_packages=(
   wine wine64 xvfb xauth fonts-nanum locales imagemagick iproute2
 )
 
-# Prints the packages of the named list (default pqv_packages) that are not installed.
+# Prints the packages of the named list that are not installed.
 pqv_missing_packages() {
-  local -n wanted=${1:-pqv_packages}
+  local -n wanted=$1
   local package
   for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
@@ -30,15 +41,38 @@ pqv_sudo() {
   if [ "$(id -u)" -ne 0 ]; then sudo "$@"; else "$@"; fi
 }
 
-# Installs what is missing of the named list (default pqv_packages).
+# Installs what is missing of the named list.
 pqv_install_packages() {
   local missing
-  missing=$(pqv_missing_packages "${1:-pqv_packages}")
+  missing=$(pqv_missing_packages "$1")
   [ -z "$missing" ] && return 0
   echo "Installing: $(echo $missing)" >&2
   pqv_sudo apt-get update -qq
   # shellcheck disable=SC2086
   DEBIAN_FRONTEND=noninteractive pqv_sudo apt-get install -y -qq $missing
+}
+
+# The runtime of the installed clang: libclang-rt-14-dev with Debian 12's
+# clang 14, libclang-rt-19-dev with Debian 13's clang 19.
+pqv_clang_runtime_package() {
+  local version
+  version=$(clang -dumpversion) || return 1
+  echo "libclang-rt-${version%%.*}-dev"
+}
+
+# What the demo needs.
+pqv_install_demo_packages() { pqv_install_packages pqv_demo_packages; }
+
+# What the tests, the benchmarks and the fuzzing need: the demo's, the tests',
+# and then the runtime of the clang installed.
+pqv_install_test_packages() {
+  pqv_install_packages pqv_demo_packages || return 1
+  pqv_install_packages pqv_test_packages || return 1
+  local runtime
+  runtime=$(pqv_clang_runtime_package) || return 1
+  # shellcheck disable=SC2034
+  local pqv_runtime_packages=("$runtime")
+  pqv_install_packages pqv_runtime_packages
 }
 
 # The Windows step's packages and the ko_KR.UTF-8 locale that Wine takes its

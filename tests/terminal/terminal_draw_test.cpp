@@ -192,6 +192,122 @@ TEST_F(DrawScreenTest, TheCaretIsOnTheBoardIdBoxWhenItHasTheFocus) {
     EXPECT_EQ(grid.At(place->cells.row, place->cells.column + 3), U'_');
 }
 
+// Where the cursor rests: on what has the focus, shown only as an edit box's caret.
+struct CursorCase {
+    const char* name;
+    int screen;                            // the template
+    int rows, columns;                     // the terminal
+    void (*arrange)(HWND screen);          // focus, entries, menu
+    int control;                           // the control the cursor is on; 0: the bar; -1: the open menu
+    int rowInControl;                      // the row within it (the list's shown row, the menu's item)
+};
+
+HWND MakeBar(HWND screen, int menu) {
+    SHMENUBARINFO info{};
+    info.cbSize = sizeof info;
+    info.hwndParent = screen;
+    info.dwFlags = SHCMBF_HMENU;
+    info.nToolBarId = menu;
+    return SHCreateMenuBar(&info) ? info.hwndMB : nullptr;
+}
+
+void FillRows(HWND list, int count) {
+    HWND rows = GetDlgItem(list, IDC_LIST_ROWS);
+    for (int i = 0; i < count; ++i) SendMessageW(rows, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"title"));
+}
+
+void ThirdRowHighlighted(HWND list) {
+    FillRows(list, 30);
+    HWND rows = GetDlgItem(list, IDC_LIST_ROWS);
+    SendMessageW(rows, LB_SETCURSEL, 2, 0);
+    SetFocus(rows);
+}
+
+void ScrolledHighlight(HWND list) {
+    FillRows(list, 30);
+    HWND rows = GetDlgItem(list, IDC_LIST_ROWS);
+    SendMessageW(rows, LB_SETCURSEL, 12, 0);
+    SendMessageW(rows, LB_SETTOPINDEX, 10, 0);
+    SetFocus(rows);
+}
+
+void NothingHighlighted(HWND list) {
+    FillRows(list, 3);
+    SetFocus(GetDlgItem(list, IDC_LIST_ROWS));
+}
+
+void ButtonFocused(HWND start) { SetFocus(GetDlgItem(start, IDC_START_BUTTON)); }
+
+void NothingFocused(HWND start) { MakeBar(start, IDM_START); }
+
+void MenuOpenOnItemTwo(HWND list) {
+    ThirdRowHighlighted(list);
+    HWND bar = MakeBar(list, IDM_LIST);
+    SendMessageW(bar, SKB_PRESS, 0, 0);
+    SendMessageW(bar, WM_KEYDOWN, VK_DOWN, 1);
+}
+
+class CursorTest : public DrawScreenTest, public ::testing::WithParamInterface<CursorCase> {};
+
+TEST_P(CursorTest, RestsOnWhatHasTheFocusHidden) {
+    const CursorCase& c = GetParam();
+    HWND screen = MakeScreen(c.screen);
+    c.arrange(screen);
+    Draw(screen, c.rows, c.columns);
+    ScreenLayout layout = LayOutDialog(screen, c.rows, c.columns);
+    EXPECT_FALSE(cursor.cursorShown);
+    if (c.control > 0) {
+        const Placement* place = PlacementOf(layout, GetDlgItem(screen, c.control));
+        ASSERT_NE(place, nullptr);
+        EXPECT_EQ(cursor.cursorRow, place->cells.row + c.rowInControl);
+        EXPECT_EQ(cursor.cursorColumn, place->cells.column);
+    } else if (c.control == 0) {
+        EXPECT_EQ(cursor.cursorRow, layout.barRow);
+        EXPECT_EQ(cursor.cursorColumn, 1);  // on " F1 ..."
+    } else {
+        SoftKeyBarView bar;
+        ASSERT_TRUE(ViewSoftKeyBar(SoftKeyBarOf(screen), &bar));
+        EXPECT_EQ(bar.highlight, c.rowInControl);
+        CellRect panel = MenuPanel(layout, c.columns, bar);
+        EXPECT_EQ(cursor.cursorRow, panel.row + c.rowInControl);
+        EXPECT_EQ(cursor.cursorColumn, panel.column);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Focus, CursorTest,
+    ::testing::Values(
+        CursorCase{"OnTheHighlightedRow", IDD_LIST, 24, 80, ThirdRowHighlighted, IDC_LIST_ROWS, 2},
+        CursorCase{"OnTheHighlightedRowAfterAResize", IDD_LIST, 16, 60, ThirdRowHighlighted, IDC_LIST_ROWS, 2},
+        CursorCase{"OnTheHighlightedRowScrolled", IDD_LIST, 24, 80, ScrolledHighlight, IDC_LIST_ROWS, 2},
+        CursorCase{"OnTheListsFirstRowWithNoHighlight", IDD_LIST, 24, 80, NothingHighlighted, IDC_LIST_ROWS, 0},
+        CursorCase{"OnTheFocusedButton", IDD_START, 24, 80, ButtonFocused, IDC_START_BUTTON, 0},
+        CursorCase{"OnTheLeftSoftKeyWithNoFocus", IDD_START, 24, 80, NothingFocused, 0, 0},
+        CursorCase{"OnTheOpenMenusHighlightedItem", IDD_LIST, 24, 80, MenuOpenOnItemTwo, -1, 1},
+        CursorCase{"OnTheOpenMenuAfterAResize", IDD_LIST, 14, 50, MenuOpenOnItemTwo, -1, 1}),
+    CaseName());
+
+TEST_F(DrawScreenTest, ThePostsCaretIsShownAndStaysOnTheBoxWhenScrolledAway) {
+    HWND post = MakeScreen(IDD_POST);
+    HWND box = GetDlgItem(post, IDC_POST_TEXT);
+    std::u16string text;
+    for (int i = 0; i < 100; ++i) text += u"line\r\n";
+    SetWindowTextW(box, text.c_str());
+    SetFocus(box);
+    Draw(post, 24, 80);
+    ScreenLayout layout = LayOutDialog(post, 24, 80);
+    const Placement* place = PlacementOf(layout, box);
+    ASSERT_NE(place, nullptr);
+    EXPECT_TRUE(cursor.cursorShown);
+    EXPECT_EQ(cursor.cursorRow, place->cells.row);
+    EXPECT_EQ(cursor.cursorColumn, place->cells.column);
+    SendMessageW(box, EM_LINESCROLL, 0, 50);  // the wheel: the caret stays on line 0
+    Draw(post, 24, 80);
+    EXPECT_FALSE(cursor.cursorShown);
+    EXPECT_EQ(cursor.cursorRow, place->cells.row);
+    EXPECT_EQ(cursor.cursorColumn, place->cells.column);
+}
+
 TEST_F(DrawScreenTest, ATerminalTooSmallShowsANoticeWithTheLeastSize) {
     HWND list = MakeScreen(IDD_LIST);
     Grid grid = Draw(list, 10, 30);
@@ -199,6 +315,9 @@ TEST_F(DrawScreenTest, ATerminalTooSmallShowsANoticeWithTheLeastSize) {
     EXPECT_NE(text.find("\xec\xb0\xbd\xec\x9d\xb4 \xeb\x84\x88\xeb\xac\xb4"), std::string::npos);  // 창이 너무
     EXPECT_NE(text.find("40x12"), std::string::npos);
     EXPECT_EQ(grid.outOfBounds, 0);
+    EXPECT_FALSE(cursor.cursorShown);
+    EXPECT_EQ(cursor.cursorRow, 9);  // the corner
+    EXPECT_EQ(cursor.cursorColumn, 0);
 }
 
 }  // namespace

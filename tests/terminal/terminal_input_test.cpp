@@ -35,10 +35,12 @@ TerminalKey Function(int n) {
     return static_cast<TerminalKey>(static_cast<unsigned>(TerminalKey::Function1) + static_cast<unsigned>(n - 1));
 }
 
-// An event written short: K<vk>, S<vk> (with Shift), C<unit>, F<soft key>, M<item>.
+// An event written short: K<vk>, S<vk> (with Shift), ^<vk> (with Control),
+// C<unit>, F<soft key>, M<item>.
 std::string Describe(const InputEvent& event) {
     switch (event.kind) {
-        case InputKind::Key: return (event.shift ? "S" : "K") + std::to_string(event.key);
+        case InputKind::Key:
+            return (event.control ? "^" : event.shift ? "S" : "K") + std::to_string(event.key);
         case InputKind::Character: return "C" + std::to_string(event.character);
         case InputKind::SoftKey: return "F" + std::to_string(event.index);
         case InputKind::MenuItem: return "M" + std::to_string(event.index);
@@ -92,6 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"DeleteKey", Key(TerminalKey::Delete), kNothing, false, {"K46"}},
         KeyCase{"PageDown", Key(TerminalKey::PageDown), kNothing, false, {"K34"}},
         KeyCase{"Home", Key(TerminalKey::Home), kNothing, false, {"K36"}},
+        KeyCase{"End", Key(TerminalKey::End), kNothing, false, {"K35"}},
+        KeyCase{"CtrlHomeIsHomeWithControl", Key(TerminalKey::ControlHome), kNothing, false, {"^36"}},
+        KeyCase{"CtrlEndIsEndWithControl", Key(TerminalKey::ControlEnd), kNothing, false, {"^35"}},
         KeyCase{"Up", Key(TerminalKey::Up), kNothing, false, {"K38"}},
         KeyCase{"HangulSyllable", Character(0xD55C), kNothing, false, {"C54620"}},
         KeyCase{"BeyondTheBmpAsASurrogatePair", Character(0x1F600), kNothing, false, {"C55357", "C56832"}},
@@ -119,7 +124,7 @@ TEST(CommandLineTest, AnswersHelpAndVersionAndRefusesTheRest) {
     const char* version[] = {"pocket-quenvale", "--version"};
     answer = AnswerCommandLine(2, version);
     EXPECT_EQ(answer.status, 0);
-    EXPECT_EQ(answer.output.rfind("pocket-quenvale ", 0), 0u);
+    EXPECT_EQ(answer.output, "pocket-quenvale " PQV_TEST_VERSION "\n");
 
     const char* unknown[] = {"pocket-quenvale", "--board", "cooking"};
     answer = AnswerCommandLine(3, unknown);

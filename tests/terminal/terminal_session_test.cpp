@@ -1,7 +1,8 @@
 // The reader in a real terminal (tmux at 80x24), end to end against boards on
 // 127.0.0.1: a whole read from board ID to exit; a post whose body carries
 // escape sequences that must not reach the terminal; a resize in the middle of
-// a list; Ctrl+C giving up a slow load and then ending the program.
+// a list; Ctrl+End and Ctrl+Home in a long post; Ctrl+C giving up a slow load
+// and then ending the program.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -97,6 +98,17 @@ TEST_F(TerminalSessionTest, AWholeReadFromBoardIdToExit) {
                           Literally(first.author));  // 번호 ... 이름 ...
     ASSERT_TRUE(session.WaitFor([&](const std::string& shown) { return std::regex_search(shown, numberLine); }, &pane))
         << pane;
+    // The cursor rests on the highlighted row, for whatever follows it.
+    std::vector<std::string> lines = LinesOf(pane);
+    std::size_t titleLine = 0;
+    while (titleLine < lines.size() && lines[titleLine].rfind(first.title, 0) != 0) ++titleLine;
+    ASSERT_LT(titleLine, lines.size()) << pane;
+    const std::string onTheRow = "0 " + std::to_string(titleLine);
+    std::string cursor;
+    EXPECT_TRUE(session.WaitFor([&](const std::string&) {
+        cursor = session.Display("#{cursor_x} #{cursor_y}");
+        return cursor == onTheRow;
+    })) << cursor << " for " << onTheRow;
 
     // The post: "이름 : " and the author, and its body.
     session.Keys({"Enter"});
@@ -226,6 +238,37 @@ TEST_F(TerminalSessionTest, TheLayoutFollowsAResizeInTheMiddleOfAList) {
     ExpectEndedRestored(session, "0");
 }
 
+TEST_F(TerminalSessionTest, CtrlEndAndCtrlHomeGoToTheEndAndTheStartOfALongPost) {
+    std::string proxy = StartHost();
+    TmuxSession session(80, 24, ReaderEnvironment(proxy), PQV_TERMINAL_PROGRAM);
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
+    session.Type(sample::kBenchmarkBoard);
+    session.Keys({"Enter"});
+    sample::ListRow first = FirstRow(sample::kBenchmarkBoard, 1);
+    ASSERT_TRUE(session.WaitForText(first.title, &pane)) << pane;
+    session.Keys({"Down", "Enter"});
+    sample::PostModel post = sample::PostOf(sample::kBenchmarkBoard, first.postNumber);
+    ASSERT_FALSE(post.comments.empty());
+    const std::string author = "\xec\x9d\xb4\xeb\xa6\x84 : " + post.author;  // 이름 :
+    ASSERT_TRUE(session.WaitForText(author, &pane)) << pane;
+    // The last comment, past many screens of body and comments.
+    const std::string last = "[" + post.comments.back().name + "]";
+    session.Keys({"C-End"});
+    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
+        return shown.find(last) != std::string::npos && shown.find(author) == std::string::npos;
+    }, &pane)) << pane;
+    session.Keys({"C-Home"});
+    ASSERT_TRUE(session.WaitForText(author, &pane)) << pane;
+    session.Keys({"Escape"});
+    ASSERT_TRUE(session.WaitForText("\xeb\xb2\x88\xed\x98\xb8", &pane)) << pane;  // the list's 번호
+    session.Keys({"Escape"});
+    ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
+    session.Keys({"Escape"});
+    ExpectEndedRestored(session, "0");
+}
+
 TEST_F(TerminalSessionTest, CtrlCGivesUpASlowLoadThenEndsTheProgramWith130) {
     sample::HostOptions slow = sample::DefaultHostOptions();
     slow.tricklePerSecond = 400;  // a list page takes well over the wait at this rate
@@ -243,6 +286,44 @@ TEST_F(TerminalSessionTest, CtrlCGivesUpASlowLoadThenEndsTheProgramWith130) {
     ASSERT_TRUE(session.WaitForText("\xeb\x8b\xa4\xec\x9a\xb4\xeb\xa1\x9c\xeb\x93\x9c \xec\x8b\xa4\xed\x8c\xa8", &pane))
         << pane;
     EXPECT_EQ(pane.find("exit="), std::string::npos) << pane;                       // and the program goes on
+    session.Keys({"C-c"});
+    ExpectEndedRestored(session, "130");
+}
+
+// scripts/demo on this build tree: the boards to try wait for Enter; Ctrl+C
+// during a slow load gives up the load and leaves the host serving, so the next
+// refresh shows the list; Ctrl+C then ends the reader and the demo with 130.
+TEST_F(TerminalSessionTest, CtrlCInTheDemoGivesUpASlowLoadAndTheRefreshShowsTheList) {
+    TmuxSession session(80, 24, {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "PQV_AMBIGUOUS_WIDTH=1"}, PQV_DEMO_SCRIPT,
+                        {"--built", PQV_BUILT_PROGRAMS});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(session.WaitForText("Press Enter to start", &pane)) << pane;
+    EXPECT_NE(pane.find("Board IDs to try: cooking"), std::string::npos) << pane;
+    EXPECT_NE(pane.find("status404"), std::string::npos) << pane;
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
+
+    // Board "slow": a second before the answer, then 8 KB a second; two progress
+    // marks mean the transfer runs.
+    session.Type("slow");
+    session.Keys({"Enter"});
+    const std::string loading = "\xeb\x8b\xa4\xec\x9a\xb4\xeb\xa1\x9c\xeb\x93\x9c \xec\xa4\x91";  // 다운로드 중
+    ASSERT_TRUE(session.WaitForText(loading + " \xe2\x96\xb7\xe2\x96\xb7", &pane)) << pane;    // ▷▷
+    session.Keys({"C-c"});
+    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) { return shown.find(loading) == std::string::npos; },
+                                &pane)) << pane;
+    EXPECT_EQ(pane.find("exit="), std::string::npos) << pane;  // the load was given up, the reader goes on
+
+    // The refresh (the left soft key's "1 새로고침") loads the list from the host.
+    session.Keys({"F1"});
+    ASSERT_TRUE(session.WaitForText(" 1 \xec\x83\x88\xeb\xa1\x9c\xea\xb3\xa0\xec\xb9\xa8", &pane)) << pane;
+    session.Type("1");
+    sample::ListRow first = FirstRow("slow", 1);
+    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
+        return shown.find(first.title) != std::string::npos && shown.find("\xec\x99\x84\xeb\xa3\x8c") != std::string::npos;
+    }, &pane)) << pane;  // the first title and 완료
+
     session.Keys({"C-c"});
     ExpectEndedRestored(session, "130");
 }

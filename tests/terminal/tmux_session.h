@@ -40,15 +40,17 @@ inline std::string TmuxProgram() {
 
 class TmuxSession {
   public:
-    // Runs program in a session of columns by rows, with environment added.
-    TmuxSession(int columns, int rows, const std::vector<std::string>& environment, const std::string& program) {
+    // Runs program with arguments in a session of columns by rows, with
+    // environment added. Neither the program nor an argument may hold a quote.
+    TmuxSession(int columns, int rows, const std::vector<std::string>& environment, const std::string& program,
+                const std::vector<std::string>& programArguments = {}) {
         tmux_ = TmuxProgram();
         static int sessions = 0;
         socket_ = "pqv-test-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
         // The shell outlives a Ctrl+C meant for the program (the trap is reset
         // to the default in the program).
         std::string script =
-            "trap : INT; before=$(stty -g); \"$0\"; status=$?; after=$(stty -g); restored=; "
+            "trap : INT; before=$(stty -g); \"$0\" \"$@\"; status=$?; after=$(stty -g); restored=; "
             "[ \"$before\" = \"$after\" ] && restored=\" modes restored\"; echo \"exit=$status$restored\"; read line";
         std::vector<std::string> arguments = {"new-session", "-d", "-s", "t", "-x", std::to_string(columns),
                                               "-y", std::to_string(rows)};
@@ -56,7 +58,9 @@ class TmuxSession {
             arguments.push_back("-e");
             arguments.push_back(setting);
         }
-        arguments.push_back("sh -c '" + script + "' '" + program + "'");
+        std::string command = "sh -c '" + script + "' '" + program + "'";
+        for (const std::string& argument : programArguments) command += " '" + argument + "'";
+        arguments.push_back(command);
         if (!tmux_.empty()) started_ = Run(arguments).exitStatus == 0;
     }
     ~TmuxSession() {

@@ -467,6 +467,14 @@ TEST(SampleHostOptionsValues, DefaultToTheBuildsHostNames) {
     EXPECT_NE(usage.find("(default " + std::string(build::kStaticHost) + ")"), std::string::npos);
 }
 
+TEST(SampleHostOptionsValues, TheUsageNamesEveryReservedBoard) {
+    std::string usage = sample::HostUsage();
+    for (const char* board : {"error", "empty", "slow", "broken", "status404", "huge"}) {
+        EXPECT_NE(usage.find("\n  " + std::string(board) + " "), std::string::npos) << board;
+        EXPECT_NE(sample::KindOf(board), sample::BoardKind::Ordinary) << board;
+    }
+}
+
 // ---- The program ----
 
 // The host program next to the test suite's folder in the build tree.

@@ -39,6 +39,14 @@ class EditTest : public ::testing::Test {
     static void Key(HWND edit, UINT key, int times = 1) {
         for (int i = 0; i < times; ++i) SendMessageW(edit, WM_KEYDOWN, key, 1);
     }
+    // A key through the message queue, as a front end delivers it: GetKeyState
+    // tells the Control state while it is handled.
+    void QueuedKey(HWND edit, UINT key, bool control = false) {
+        SetFocus(edit);
+        front.Key(key, false, control);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0)) DispatchMessageW(&message);  // until input ends
+    }
     static std::u16string Text(HWND edit) { return TextOfWindow(edit); }
     static EditView View(HWND edit) {
         EditView view;
@@ -212,6 +220,35 @@ TEST_F(EditTest, EndOnAWrappedLineStaysOnThatLine) {
     EXPECT_EQ(view.caretColumn, 4);
     Key(edit, VK_RIGHT);  // on into the next line
     EXPECT_EQ(View(edit).caretLine, 1u);
+}
+
+TEST_F(EditTest, HomeAndEndStayInTheLineAndWithControlGoToTheStartAndEndOfTheText) {
+    HWND edit = Make(ES_MULTILINE | WS_VSCROLL, 10, 3);
+    std::u16string text = u"line one\r\nx\r\nline three\r\nfour\r\nfive\r\nsix";
+    SetWindowTextW(edit, text.c_str());
+    Key(edit, VK_DOWN, 2);  // "line " of "line three", scrolled to nothing yet
+    QueuedKey(edit, VK_END);
+    EXPECT_EQ(View(edit).caret, 18u);  // the end of "line ", where it wraps
+    QueuedKey(edit, VK_HOME);
+    EXPECT_EQ(View(edit).caret, 13u);
+    QueuedKey(edit, VK_END, true);
+    EditView view = View(edit);
+    EXPECT_EQ(view.caret, text.size());
+    EXPECT_EQ(view.caretLine, 6u);
+    EXPECT_EQ(view.scroll, 4u);  // the last three lines shown
+    QueuedKey(edit, VK_HOME);    // Home alone: the start of "six" only
+    EXPECT_EQ(View(edit).caret, text.size() - 3);
+    QueuedKey(edit, VK_HOME, true);
+    view = View(edit);
+    EXPECT_EQ(view.caret, 0u);
+    EXPECT_EQ(view.scroll, 0u);
+
+    HWND line = Make(ES_AUTOHSCROLL, 5);  // one line: the same as Home and End
+    SetWindowTextW(line, u"abcdefgh");
+    QueuedKey(line, VK_END, true);
+    EXPECT_EQ(View(line).caret, 8u);
+    QueuedKey(line, VK_HOME, true);
+    EXPECT_EQ(View(line).caret, 0u);
 }
 
 TEST_F(EditTest, ATapPutsTheCaretUnderIt) {

@@ -14,7 +14,8 @@ std::vector<LPARAM> received;
 
 LRESULT CALLBACK Recorder(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_USER) received.push_back(lParam);
-    if (message == WM_KEYDOWN) received.push_back(GetKeyState(VK_SHIFT) < 0 ? 1 : 0);
+    if (message == WM_KEYDOWN)
+        received.push_back((GetKeyState(VK_SHIFT) < 0 ? 1 : 0) + (GetKeyState(VK_CONTROL) < 0 ? 2 : 0));
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -65,12 +66,15 @@ TEST_F(MessageQueueTest, AMessageForADestroyedWindowIsDropped) {
     EXPECT_TRUE(received.empty());
 }
 
-TEST_F(MessageQueueTest, KeyMessagesCarryTheShiftStateTheyWereMadeWith) {
+TEST_F(MessageQueueTest, KeyMessagesCarryTheShiftAndControlStateTheyWereMadeWith) {
     SetFocus(window);
     front.Key(VK_TAB, true);
     front.Key(VK_TAB, false);
+    front.Key(VK_HOME, false, true);
+    front.Key(VK_END, true, true);
+    front.Key(VK_END);
     Pump();  // ends when input ends
-    EXPECT_EQ(received, (std::vector<LPARAM>{1, 0}));
+    EXPECT_EQ(received, (std::vector<LPARAM>{1, 0, 2, 3, 0}));
 }
 
 TEST_F(MessageQueueTest, TheEndOfInputPostsTheQuitMessage) {

@@ -195,11 +195,12 @@ class ScriptedFrontEnd {
         InstallFrontEnd(nullptr);
     }
 
-    void Key(UINT key, bool shift = false) {
+    void Key(UINT key, bool shift = false, bool control = false) {
         InputEvent event;
         event.kind = InputKind::Key;
         event.key = key;
         event.shift = shift;
+        event.control = control;
         Push(event);
     }
     void Type(const std::u16string& text) {

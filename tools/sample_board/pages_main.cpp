@@ -1,7 +1,9 @@
 // quenvale-sample-pages OUTDIR: writes a handful of the sample board's pages as
 // files (list and post pages of two boards, the benchmark pages, the error page),
-// to seed fuzz corpora and to look at.
+// to seed fuzz corpora and to look at. --help prints the usage; any other
+// argument that starts with '-' is refused with it.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -9,6 +11,11 @@
 #include "tools/sample_board/sample_board.h"
 
 namespace {
+
+constexpr char kUsage[] =
+    "usage: quenvale-sample-pages OUTDIR\n"
+    "Writes list and post pages of the sample board (UTF-8) into the folder OUTDIR,\n"
+    "which must exist.\n";
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream file(path, std::ios::binary);
@@ -19,8 +26,16 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2 && argv[1][0] == '-') {
+        std::fprintf(stderr, "quenvale-sample-pages: unknown option %s\n%s", argv[1], kUsage);
+        return 2;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: quenvale-sample-pages OUTDIR\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     std::string dir = argv[1];

@@ -82,7 +82,15 @@ std::string HostUsage() {
            "  --slow-trickle BYTES_PER_SEC  board \"slow\": the most bytes a second (default 8192)\n"
            "  --log                     one line a request on stderr, naming its connection\n"
            "  --any-address             let --listen take an address beyond loopback: only in a\n"
-           "                            network namespace of its own (bench/link.sh)\n";
+           "                            network namespace of its own (bench/link.sh)\n"
+           "Every board ID of 1 to 50 letters, digits, '_' or '-' has list pages and posts.\n"
+           "Reserved board IDs:\n"
+           "  error       every list page and post is the site's error page (no title, no rows)\n"
+           "  empty       list pages with a title but no rows; every post is the error page\n"
+           "  slow        ordinary pages, no sooner than --slow-latency, no faster than --slow-trickle\n"
+           "  broken      ordinary pages; the connection is dropped half-way through the body\n"
+           "  status404   ordinary pages, sent with status 404\n"
+           "  huge        ordinary pages padded at the end past 64999 bytes\n";
 }
 
 bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error) {

@@ -3,8 +3,9 @@
 
 #include <cstring>
 
+// The version comes from the build (CMake's project version), its one source.
 #ifndef PQV_VERSION
-#define PQV_VERSION "0.1.0"
+#error "PQV_VERSION is set by the build"
 #endif
 
 std::string HelpText() {
@@ -20,7 +21,9 @@ std::string HelpText() {
            "                      choose in an open soft-key menu\n"
            "  Tab, Shift+Tab      next, previous control\n"
            "  Up, Down, Page Up, Page Down, Home, End\n"
-           "                      move in the list or the post text\n"
+           "                      move in the list or the post text (Home and End: in\n"
+           "                      the post, the start and end of the caret's line)\n"
+           "  Ctrl+Home, Ctrl+End the start and end of the whole post\n"
            "  Enter               open the board or the highlighted post\n"
            "  Escape              leave the screen\n"
            "  Ctrl+C              give up a page that is loading; otherwise quit\n"

@@ -13,6 +13,46 @@ namespace {
 
 SCREEN* openScreen = nullptr;
 
+// Keys curses knows by their terminfo names only (extended capabilities): each
+// with the sequence xterm sends for it, and the code curses reports it with
+// once CursesSetModes has found or made one (0 until then).
+struct ExtendedKey {
+    const char* capability;
+    const char* xtermSequence;
+    TerminalKey key;
+    int code;
+};
+
+ExtendedKey extendedKeys[] = {
+    {"kHOM5", "\x1b[1;5H", TerminalKey::ControlHome, 0},
+    {"kEND5", "\x1b[1;5F", TerminalKey::ControlEnd, 0},
+};
+
+// Codes for sequences the terminal's description does not name, above every
+// code curses gives to a capability.
+constexpr int kOwnKeyCodes = KEY_MAX + 0x400;
+
+// The code curses reports for sequence, or 0 when it has none.
+int CodeOfSequence(const char* sequence) {
+    int code = key_defined(sequence);
+    return code > 0 ? code : 0;
+}
+
+// Finds the code of each extended key: the terminal's own sequence when its
+// description has one, else xterm's, bound to a code of ours when curses does
+// not know it.
+void FindExtendedKeys() {
+    int own = kOwnKeyCodes;
+    for (ExtendedKey& key : extendedKeys) {
+        key.code = 0;
+        const char* named = tigetstr(key.capability);
+        if (named != nullptr && named != reinterpret_cast<const char*>(-1)) key.code = CodeOfSequence(named);
+        if (key.code == 0) key.code = CodeOfSequence(key.xtermSequence);
+        if (key.code == 0 && define_key(key.xtermSequence, own) == OK) key.code = own;
+        ++own;
+    }
+}
+
 attr_t AttributesOf(unsigned look) {
     attr_t attributes = A_NORMAL;
     if ((look & cell_look::kBold) != 0) attributes |= A_BOLD;
@@ -42,6 +82,8 @@ TerminalKey KeyOf(wint_t code) {
         case KEY_BTAB: return TerminalKey::BackTab;
         default: break;
     }
+    for (const ExtendedKey& key : extendedKeys)
+        if (key.code != 0 && code == static_cast<wint_t>(key.code)) return key.key;
     if (code >= static_cast<wint_t>(KEY_F(1)) && code <= static_cast<wint_t>(KEY_F(12)))
         return static_cast<TerminalKey>(static_cast<unsigned>(TerminalKey::Function1) +
                                         static_cast<unsigned>(code - KEY_F(1)));
@@ -105,6 +147,7 @@ void CursesSetModes(int escapeDelayMs) {
 #endif
     mousemask(wanted, nullptr);
     curs_set(0);
+    FindExtendedKeys();
 }
 
 void CursesKeepProgramModes() { def_prog_mode(); }

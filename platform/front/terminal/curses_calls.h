@@ -30,6 +30,8 @@ enum class TerminalKey : unsigned {
     PageDown,
     Home,
     End,
+    ControlHome,
+    ControlEnd,
     Enter,
     Backspace,
     Delete,
@@ -61,7 +63,9 @@ bool CursesStart();
 
 // The input modes: characters as typed with signals kept (cbreak), no echo,
 // Enter not turned into a line feed, function keys and the mouse decoded,
-// escape sequences waited for escapeDelayMs.
+// escape sequences waited for escapeDelayMs. Ctrl+Home and Ctrl+End are decoded
+// from the terminal's description (kHOM5, kEND5) and, where it names none, from
+// the sequences xterm and tmux send (ESC [ 1 ; 5 H, ESC [ 1 ; 5 F).
 void CursesSetModes(int escapeDelayMs);
 
 // Keeps the terminal's present modes as the program's own (restored on resume).

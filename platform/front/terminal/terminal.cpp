@@ -68,6 +68,7 @@ class TerminalFrontEnd {
     bool repaintAll_ = true;
     bool drawing_ = false;
     bool inputGone_ = false;
+    bool hungUpBefore_ = false;  // the last wait saw the terminal hung up
     struct termios shellModes_ {};
     std::deque<InputEvent> events_;
     struct Scroll {
@@ -191,8 +192,12 @@ InputWait TerminalFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
         struct pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
         int ready = terminalCalls.poll(waits, 2, timeout);
         DrainSignalWake();
-        if (ready > 0 && (waits[0].revents & POLLIN) == 0 && (waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
-            inputGone_ = true;
+        // A hung-up terminal: nothing left to read (a hang-up with input is read
+        // once more first). Its session leader may take the SIGHUP alone, as a
+        // script that runs the program does.
+        bool hungUp = ready > 0 && (waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+        if (hungUp && ((waits[0].revents & POLLIN) == 0 || hungUpBefore_)) inputGone_ = true;
+        hungUpBefore_ = hungUp;
     }
 }
 
@@ -366,8 +371,7 @@ void TerminalFrontEnd::Redraw() {
     ScreenLayout layout = top != nullptr ? LayOutDialog(top, rows_, columns_) : LayOutScreen(rows_, columns_, false, 1, 1);
     Drawing drawing;
     DrawTerminal(top, layout, rows_, columns_, looks_, &drawing);
-    if (drawing.cursorShown) terminalCalls.cursesPlaceCursor(drawing.cursorRow, drawing.cursorColumn, true);
-    else terminalCalls.cursesPlaceCursor(rows_ - 1, 0, false);
+    terminalCalls.cursesPlaceCursor(drawing.cursorRow, drawing.cursorColumn, drawing.cursorShown);
     terminalCalls.cursesShow(repaintAll_);
     repaintAll_ = false;
     if (!drawing.overlays.empty()) {

@@ -53,6 +53,13 @@ void DrawScrollBar(int row, int column, int rows, std::size_t first, std::size_t
     FillDown(row + at, column, thumb, kReverse);
 }
 
+// Where the cursor rests, and whether it is shown there.
+void RestCursor(Drawing* drawing, int row, int column, bool shown) {
+    drawing->cursorRow = row;
+    drawing->cursorColumn = column;
+    drawing->cursorShown = shown;
+}
+
 void DrawStatic(HWND control, const CellRect& cells, int row, Drawing* drawing) {
     DWORD style = StyleOfWindow(control);
     unsigned look = (ExStyleOfWindow(control) & WS_EX_STATICEDGE) != 0 ? kUnderline : 0;
@@ -71,6 +78,7 @@ void DrawButton(HWND control, const CellRect& cells, int row, bool focused, cons
     if (focused || button.pushed) look = (look & ~kPairMask) | looks.Highlight();
     if (button.pushed) look |= kBold;
     if (!IsWindowEnabled(control)) look = kDim;
+    if (focused) RestCursor(drawing, row, cells.column, false);
     Fill(row, cells.column, cells.columns, look);
     if (cells.columns >= 3) {
         DrawText(row, cells.column, 1, u"[", 0, 1, look, drawing);
@@ -99,10 +107,9 @@ void DrawEdit(HWND control, const CellRect& cells, int textRow, bool focused, Dr
             std::u16string rule(static_cast<std::size_t>(std::max(0, cells.columns - used)), u'_');
             DrawText(textRow, cells.column + used, cells.columns - used, rule, 0, rule.size(), look, drawing);
         }
-        if (focused && view.caretColumn < cells.columns) {
-            drawing->cursorShown = true;
-            drawing->cursorRow = textRow;
-            drawing->cursorColumn = cells.column + view.caretColumn;
+        if (focused) {
+            if (view.caretColumn < cells.columns) RestCursor(drawing, textRow, cells.column + view.caretColumn, true);
+            else RestCursor(drawing, textRow, cells.column, false);
         }
         return;
     }
@@ -116,11 +123,13 @@ void DrawEdit(HWND control, const CellRect& cells, int textRow, bool focused, Dr
     if (bar)
         DrawScrollBar(cells.row, cells.column + cells.columns - 1, cells.rows, view.scroll,
                       static_cast<std::size_t>(cells.rows), view.lines.size());
-    if (focused && view.caretLine >= view.scroll && view.caretLine < view.scroll + static_cast<std::size_t>(cells.rows) &&
+    if (!focused) return;
+    if (view.caretLine >= view.scroll && view.caretLine < view.scroll + static_cast<std::size_t>(cells.rows) &&
         view.caretColumn < width + 1 && view.caretColumn < cells.columns) {
-        drawing->cursorShown = true;
-        drawing->cursorRow = cells.row + static_cast<int>(view.caretLine - view.scroll);
-        drawing->cursorColumn = cells.column + view.caretColumn;
+        RestCursor(drawing, cells.row + static_cast<int>(view.caretLine - view.scroll), cells.column + view.caretColumn,
+                   true);
+    } else {
+        RestCursor(drawing, cells.row, cells.column, false);  // the caret scrolled out of the box
     }
 }
 
@@ -141,6 +150,11 @@ void DrawListBox(HWND control, const CellRect& cells, bool focused, const Looks&
     if (bar)
         DrawScrollBar(cells.row, cells.column + width, cells.rows, static_cast<std::size_t>(view.topIndex),
                       static_cast<std::size_t>(cells.rows), view.entries.size());
+    if (focused) {
+        // On the highlighted row; on the first row when none is shown.
+        int shown = view.selection - view.topIndex;
+        RestCursor(drawing, cells.row + (shown >= 0 && shown < cells.rows ? shown : 0), cells.column, false);
+    }
 }
 
 void DrawControls(HWND dialog, const ScreenLayout& layout, const Looks& looks, Drawing* drawing) {
@@ -302,6 +316,7 @@ CellRect MenuPanel(const ScreenLayout& layout, int columns, const SoftKeyBarView
 void DrawTerminal(HWND dialog, const ScreenLayout& layout, int rows, int columns, const Looks& looks,
                   Drawing* drawing) {
     *drawing = Drawing{};
+    RestCursor(drawing, rows - 1, 0, false);  // with nothing to rest on: the corner
     terminalCalls.cursesErase();
     if (!layout.fits) {
         DrawNotice(layout, rows, columns, drawing);
@@ -315,10 +330,13 @@ void DrawTerminal(HWND dialog, const ScreenLayout& layout, int rows, int columns
     }
     DrawControls(dialog, layout, looks, drawing);
     SoftKeyBarView bar;
+    if (FocusedControlOf(dialog) == nullptr) RestCursor(drawing, layout.barRow, 1, false);  // on " F1 ..."
     DrawBar(dialog, layout, columns, looks, drawing, &bar);
     if (bar.openKey >= 0) {
         DrawMenu(layout, columns, bar, looks, drawing);
-        drawing->cursorShown = false;
+        CellRect panel = MenuPanel(layout, columns, bar);
+        int item = bar.highlight >= 0 && bar.highlight < panel.rows ? bar.highlight : 0;
+        RestCursor(drawing, panel.row + item, panel.column, false);
     }
 }
 

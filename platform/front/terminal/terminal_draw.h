@@ -1,7 +1,11 @@
 // Draws the top screen into curses' picture, from what platform/user/view.h
 // shows: the caption line, the controls in their cells, the soft-key bar with
-// its keys, an open soft-key menu over the bar, the caret; or a short notice
-// when the terminal is too small. Every text goes through one procedure that
+// its keys, an open soft-key menu over the bar; or a short notice when the
+// terminal is too small. The cursor rests on what has the focus, for a screen
+// reader or a braille display that follows it: shown as the caret of a focused
+// edit box, hidden but placed on the highlighted row of a focused list, on a
+// focused button, on the open menu's highlighted item, and on the left soft
+// key when no control has the focus. Every text goes through one procedure that
 // counts cells by the cell table, stops before a character that would not fit
 // whole, and sends each character in its drawn form (stand_in.h).
 #pragma once
@@ -23,8 +27,8 @@ struct Overlay {
 
 struct Drawing {
     std::vector<Overlay> overlays;
-    bool cursorShown = false;
-    int cursorRow = 0, cursorColumn = 0;
+    bool cursorShown = false;            // the caret of an edit box
+    int cursorRow = 0, cursorColumn = 0;  // where the cursor rests, shown or not
 };
 
 // How things look: with colours, or in reverse video and bold alone.

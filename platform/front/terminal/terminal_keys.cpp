@@ -8,11 +8,12 @@
 
 namespace {
 
-InputEvent KeyEvent(UINT key, bool shift = false) {
+InputEvent KeyEvent(UINT key, bool shift = false, bool control = false) {
     InputEvent event;
     event.kind = InputKind::Key;
     event.key = key;
     event.shift = shift;
+    event.control = control;
     return event;
 }
 
@@ -30,17 +31,19 @@ InputEvent CharacterEvent(char16_t unit) {
     return event;
 }
 
-// What a key does: presses a virtual key (times over, with Shift or not), or a
-// soft key.
+// What a key does: presses a virtual key (times over, with Shift or Control or
+// neither), or a soft key.
 struct KeyAction {
     bool softKey;
     UINT value;  // the virtual key, or the soft key: 0 left, 1 right
     bool shift;
+    bool control;
     int times;
 };
 
-constexpr KeyAction Press(UINT key, bool shift = false, int times = 1) { return {false, key, shift, times}; }
-constexpr KeyAction Soft(UINT index) { return {true, index, false, 1}; }
+constexpr KeyAction Press(UINT key, bool shift = false, int times = 1) { return {false, key, shift, false, times}; }
+constexpr KeyAction PressWithControl(UINT key) { return {false, key, false, true, 1}; }
+constexpr KeyAction Soft(UINT index) { return {true, index, false, false, 1}; }
 
 // Fn, from F1 to F12.
 constexpr TerminalKey FunctionKey(unsigned n) {
@@ -63,6 +66,8 @@ constexpr KeyRow<TerminalKey> kKeys[] = {
     {TerminalKey::PageDown, Press(VK_NEXT)},
     {TerminalKey::Home, Press(VK_HOME)},
     {TerminalKey::End, Press(VK_END)},
+    {TerminalKey::ControlHome, PressWithControl(VK_HOME)},
+    {TerminalKey::ControlEnd, PressWithControl(VK_END)},
     {TerminalKey::Enter, Press(VK_RETURN)},
     {TerminalKey::Backspace, Press(VK_BACK)},
     {TerminalKey::Delete, Press(VK_DELETE)},
@@ -100,7 +105,8 @@ void AddEvents(const KeyAction& action, std::vector<InputEvent>* events) {
         events->push_back(SoftKeyEvent(static_cast<int>(action.value)));
         return;
     }
-    events->insert(events->end(), static_cast<std::size_t>(action.times), KeyEvent(action.value, action.shift));
+    events->insert(events->end(), static_cast<std::size_t>(action.times),
+                   KeyEvent(action.value, action.shift, action.control));
 }
 
 void OfKey(TerminalKey key, std::vector<InputEvent>* events) {

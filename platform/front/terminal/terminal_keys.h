@@ -2,6 +2,7 @@
 //   F1, F3, Alt+1       left soft key       F2, F4, Alt+2     right soft key
 //   Tab, Shift+Tab      next, previous control
 //   arrows, Page Up/Down, Home, End, Enter, Escape (IDCANCEL), Backspace, Delete
+//   Ctrl+Home, Ctrl+End  Home and End with Control down
 //   1 to 9              with a soft-key menu open: that item
 // Typed characters go to the focused control, one UTF-16 unit an event (a
 // character beyond the BMP as its surrogate pair); other control characters

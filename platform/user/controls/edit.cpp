@@ -1,8 +1,9 @@
 // The edit control, single-line or multi-line (ES_MULTILINE). Characters typed
 // (WM_CHAR) go in at the caret; Backspace and Delete take out the character before
-// or after it; Left, Right, Home and End move it. A single-line edit scrolls
-// sideways to keep the caret shown (without ES_AUTOHSCROLL it takes no more
-// than it shows). A multi-line edit wraps its text at its width in cells and
+// or after it; Left, Right, Home and End move it (Home and End within the
+// caret's line; with Control, to the start and the end of the whole text). A
+// single-line edit scrolls sideways to keep the caret shown (without
+// ES_AUTOHSCROLL it takes no more than it shows). A multi-line edit wraps its text at its width in cells and
 // scrolls up and down with the caret (Up, Down, PageUp, PageDown), and wraps
 // again when it is shown in other cells (WM_SIZE); with
 // ES_WANTRETURN, Enter puts in CR LF. ES_READONLY refuses every change by the
@@ -189,6 +190,7 @@ void MoveLines(HWND window, EditState& state, long delta, bool scrollToo) {
 void KeyDown(HWND window, EditState& state, UINT key) {
     const std::u16string& text = window->text;
     bool multi = IsMultiLine(window);
+    bool control = GetKeyState(VK_CONTROL) < 0;
     long page = std::max(1, Rows(window));
     switch (key) {
         case VK_LEFT:
@@ -201,12 +203,12 @@ void KeyDown(HWND window, EditState& state, UINT key) {
             break;
         case VK_HOME:
             state.goalColumn = -1;
-            if (multi && !state.lines.empty()) MoveCaret(window, state, state.lines[CaretLine(state)].start);
+            if (multi && !state.lines.empty() && !control) MoveCaret(window, state, state.lines[CaretLine(state)].start);
             else MoveCaret(window, state, 0);
             break;
         case VK_END:
             state.goalColumn = -1;
-            if (multi && !state.lines.empty()) {
+            if (multi && !state.lines.empty() && !control) {
                 std::size_t line = CaretLine(state);
                 const EditLine& at = state.lines[line];
                 bool wrapped = line + 1 < state.lines.size() && state.lines[line + 1].start == at.start + at.length;
