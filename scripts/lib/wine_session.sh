@@ -100,7 +100,8 @@ echo "driver run: $((elapsed / 1000)).$((elapsed % 1000 / 100)) s, exit status $
 [ "$status" -eq 0 ] || exit "$status"
 
 # What the host saw: page 1, the post twice (load and refresh), page 2; nothing else.
-mapfile -t seen <"$work/host.log"
+# Each line without the connection it came on, which the host names at its end.
+mapfile -t seen < <(sed 's/, connection [^ ]*$//' "$work/host.log")
 target="GET http://${board_host//./\\.}(:80)?/list\.php\?"
 answer=' -> 200, [0-9]+ bytes, agent "HTTPTEST'
 list_one="^${target}page=1&id=${board}${answer}\"\$"
