@@ -5,8 +5,13 @@
 
 #include <windows.h>
 
+enum {
+    kBoardIdReadCount = 100,  // units read from board ID box 1025: 99 characters and the terminator
+};
+
 // The screens' windows as they open, their bars and the procedures their
-// subclassed controls had. Null while a screen has not opened.
+// subclassed controls had (null while a screen has not opened); and the board ID
+// the program was started with.
 struct ScreenState {
     HINSTANCE instance;        // the program's module, which holds the resources
     HWND startWindow;
@@ -17,6 +22,8 @@ struct ScreenState {
     HWND postMenuBar;
     WNDPROC startEditProc;     // board ID box 1025 before subclassing
     WNDPROC listBoxProc;       // list box 1007 before subclassing
+    WCHAR openingBoard[kBoardIdReadCount];  // the command line's board ID, as far as box
+                                            // 1025 is read, opened at start; or empty
 };
 
 // The one instance, zero-filled at start.

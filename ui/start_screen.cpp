@@ -12,16 +12,17 @@
 
 namespace {
 
-enum {
-    kBoardIdReadCount = 100,  // units passed to GetDlgItemTextW: 99 characters and the terminator
-};
-
 // Records the screen, builds its soft-key bar and subclasses board ID box 1025.
+// With a board ID from the command line, puts it in the box and posts the left
+// soft key's command, which opens the board once the screen runs.
 void InitStartScreen(HWND dialog) {
     screens.startWindow = dialog;
     screens.startMenuBar = CreateSoftKeyBar(dialog, IDM_START);
     screens.startEditProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
         GetDlgItem(dialog, IDC_BOARD_ID), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StartEditSubclassProc)));
+    if (screens.openingBoard[0] == 0) return;
+    SetDlgItemTextW(dialog, IDC_BOARD_ID, screens.openingBoard);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDM_OPEN_BOARD, 0), 0);
 }
 
 // The start screen's commands: the start button on BN_CLICKED only, the soft keys
@@ -83,6 +84,24 @@ void OpenBoard(HWND owner) {
     WideToAnsi(narrow, wide);
     StoreBoardId(narrow);
     RunDialog(IDD_LIST, owner, ListDialogProc);
+}
+
+void TakeOpeningBoard(const WCHAR* commandLine) {
+    screens.openingBoard[0] = 0;
+    if (commandLine == nullptr) return;
+    int length = 0;
+    while (commandLine[length] != 0) ++length;
+    int start = 0;
+    if (length >= 2 && commandLine[0] == '"' && commandLine[length - 1] == '"') {
+        start = 1;
+        length -= 1;
+    }
+    int kept = 0;
+    while (start + kept < length && kept < kBoardIdReadCount - 1) {
+        screens.openingBoard[kept] = commandLine[start + kept];
+        ++kept;
+    }
+    screens.openingBoard[kept] = 0;
 }
 
 void StoreBoardId(const char* narrow) {

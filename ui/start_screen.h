@@ -16,6 +16,11 @@ LRESULT CALLBACK StartEditSubclassProc(HWND window, UINT message, WPARAM wParam,
 // runs the list screen under owner until it closes.
 void OpenBoard(HWND owner);
 
+// Keeps the board ID that commandLine (WinMain's) gives, for the start screen to
+// open as soon as it runs: the whole text but for one pair of enclosing double
+// quotes, as far as box 1025 is read. Null or empty: none.
+void TakeOpeningBoard(const WCHAR* commandLine);
+
 // Copies narrow (code page 949 text) into boardId, cut at a character boundary
 // to the 51 bytes the field holds: a two-byte character that would straddle the
 // limit is left out with everything after it. Never writes past the field.

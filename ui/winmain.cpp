@@ -7,10 +7,11 @@
 #include "ui/screens.h"
 #include "ui/start_screen.h"
 
-// Keeps the instance, prepares the shell's extra controls and runs the start
-// screen until it closes. Only instance is used. Returns 0, the exit code.
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+// Keeps the instance and the board ID the command line gives, prepares the shell's
+// extra controls and runs the start screen until it closes. Returns 0, the exit code.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
     screens.instance = instance;
+    TakeOpeningBoard(commandLine);
     SHInitExtraControls();
     RunDialog(IDD_START, nullptr, StartDialogProc);
     return 0;

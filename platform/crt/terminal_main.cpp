@@ -1,6 +1,6 @@
 // The process entry of the terminal program: the command line, a UTF-8 locale,
-// the program's resources, then WinMain under the terminal front end; its result
-// is the exit status.
+// the program's resources, then WinMain under the terminal front end, given the
+// board ID to open as its command line; its result is the exit status.
 #include <windows.h>
 
 #include <cstdio>
@@ -21,5 +21,5 @@ int main(int argc, char** argv) {
     }
     if (!TakeUtf8Locale()) return 1;
     SetResourceTable(programResources);
-    return RunTerminalProgram(WinMain);
+    return RunTerminalProgram(WinMain, answer.board.c_str());
 }

@@ -137,6 +137,32 @@ TEST(CommandLineTest, AnswersHelpAndVersionAndRefusesTheRest) {
     EXPECT_EQ(AnswerCommandLine(3, extra).status, 2);
 }
 
+TEST(CommandLineTest, TakesOneBoardIdToOpen) {
+    const char* board[] = {"pocket-quenvale", "\xEA\xB3\xA0\xEC\x96\x91\xEC\x9D\xB4"};  // 고양이
+    CommandLineAnswer answer = AnswerCommandLine(2, board);
+    EXPECT_TRUE(answer.run);
+    EXPECT_EQ(answer.board, u"고양이");
+
+    const char* dashed[] = {"pocket-quenvale", "--", "-x"};
+    answer = AnswerCommandLine(3, dashed);
+    EXPECT_TRUE(answer.run);
+    EXPECT_EQ(answer.board, u"-x");
+
+    const char* two[] = {"pocket-quenvale", "cats", "dogs"};
+    answer = AnswerCommandLine(3, two);
+    EXPECT_FALSE(answer.run);
+    EXPECT_EQ(answer.status, 2);
+    EXPECT_NE(answer.errors.find("'dogs'"), std::string::npos) << answer.errors;
+
+    const char* notUtf8[] = {"pocket-quenvale", "\xFF"};
+    answer = AnswerCommandLine(2, notUtf8);
+    EXPECT_FALSE(answer.run);
+    EXPECT_EQ(answer.status, 2);
+
+    const char* none[] = {"pocket-quenvale"};
+    EXPECT_TRUE(AnswerCommandLine(1, none).board.empty());
+}
+
 struct ReportCase {
     const char* name;
     const char* bytes;

@@ -269,6 +269,24 @@ TEST_F(TerminalSessionTest, CtrlEndAndCtrlHomeGoToTheEndAndTheStartOfALongPost) 
     ExpectEndedRestored(session, "0");
 }
 
+// A board ID on the command line: its list shows with no key pressed.
+TEST_F(TerminalSessionTest, ABoardOnTheCommandLineOpensItsListWithoutAKey) {
+    std::string proxy = StartHost();
+    TmuxSession session(80, 24, ReaderEnvironment(proxy), PQV_TERMINAL_PROGRAM, {"cooking"});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    sample::ListRow first = FirstRow("cooking", 1);
+    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
+        return shown.find(first.title) != std::string::npos && shown.find("\xec\x99\x84\xeb\xa3\x8c") != std::string::npos;
+    }, &pane)) << pane;  // the first title and 완료
+    // Leaving the list shows the start screen with the board ID in its box.
+    session.Keys({"Escape"});
+    ASSERT_TRUE(session.WaitForText("cooking", &pane)) << pane;
+    EXPECT_EQ(pane.find(first.title), std::string::npos) << pane;
+    session.Keys({"C-c"});
+    ExpectEndedRestored(session, "130");
+}
+
 TEST_F(TerminalSessionTest, CtrlCGivesUpASlowLoadThenEndsTheProgramWith130) {
     sample::HostOptions slow = sample::DefaultHostOptions();
     slow.tricklePerSecond = 400;  // a list page takes well over the wait at this rate

@@ -7,6 +7,7 @@
 
 #include "board/board_state.h"
 #include "tests/support/case_name.h"
+#include "ui/screens.h"
 #include "ui/start_screen.h"
 
 namespace {
@@ -54,5 +55,41 @@ TEST_P(StoreBoardIdTest, FitsTheField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, StoreBoardIdTest, ::testing::ValuesIn(kCases), CaseName());
+
+// The board ID a command line gives: its text but for one pair of enclosing
+// double quotes, as far as box 1025 is read (99 units).
+struct OpeningBoardCase {
+    const char* name;
+    const char16_t* commandLine;  // null: none
+    std::u16string kept;
+};
+
+class TakeOpeningBoardTest : public ::testing::TestWithParam<OpeningBoardCase> {
+  protected:
+    void SetUp() override { saved_ = screens; }
+    void TearDown() override { screens = saved_; }
+    ScreenState saved_;
+};
+
+TEST_P(TakeOpeningBoardTest, KeepsWhatTheBoxWouldBeRead) {
+    TakeOpeningBoard(u"left over");
+    TakeOpeningBoard(GetParam().commandLine);
+    EXPECT_EQ(std::u16string(screens.openingBoard), GetParam().kept);
+}
+
+const std::u16string kNinetyNine(99, u'q');
+const std::u16string kHundred(100, u'q');
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, TakeOpeningBoardTest,
+    ::testing::Values(OpeningBoardCase{"None", nullptr, u""}, OpeningBoardCase{"Empty", u"", u""},
+                      OpeningBoardCase{"Plain", u"cooking", u"cooking"},
+                      OpeningBoardCase{"Quoted", u"\"my board\"", u"my board"},
+                      OpeningBoardCase{"OnlyOnePairOfQuotesGoes", u"\"\"x\"\"", u"\"x\""},
+                      OpeningBoardCase{"ALoneQuoteStays", u"\"", u"\""},
+                      OpeningBoardCase{"Hangul", u"고양이", u"고양이"},
+                      OpeningBoardCase{"NinetyNineUnitsFit", kNinetyNine.c_str(), kNinetyNine},
+                      OpeningBoardCase{"AHundredKeepNinetyNine", kHundred.c_str(), kNinetyNine}),
+    CaseName());
 
 }  // namespace

@@ -65,7 +65,10 @@ class NestedScreensTest : public ::testing::Test {
         screens = savedScreens_;
     }
 
-    int RunProgram() { return WinMain(GetModuleHandleW(nullptr), nullptr, nullptr, 0); }
+    int RunProgram(const char16_t* commandLine = nullptr) {
+        std::u16string line = commandLine != nullptr ? commandLine : u"";
+        return WinMain(GetModuleHandleW(nullptr), nullptr, commandLine != nullptr ? line.data() : nullptr, 0);
+    }
 
     user_test::ScriptedFrontEnd front_;
     BoardState saved_;
@@ -258,6 +261,39 @@ TEST_F(NestedScreensTest, WithoutSoftKeyBarsTheButtonsStillOpenAndClose) {
     EXPECT_EQ(listBar, nullptr);
     EXPECT_EQ(top, IDD_LIST);
     EXPECT_STREQ(board.boardId, "dogs");
+}
+
+// A board ID on the command line is in box 1025 when the start screen runs and
+// opens its list at once, as the left soft key would, with no key pressed.
+TEST_F(NestedScreensTest, ABoardOnTheCommandLineOpensItsListWithoutAKey) {
+    int topInside = 0, topAfter = 0;
+    std::u16string boxInside;
+    front_.Run([&] {
+        topInside = TopTemplate();
+        WCHAR text[100] = {};
+        GetDlgItemTextW(screens.startWindow, IDC_BOARD_ID, text, 100);
+        boxInside = text;
+        Command(screens.listWindow, IDM_LEAVE);
+    });
+    front_.Run([&] {
+        topAfter = TopTemplate();
+        Command(screens.startWindow, IDOK);
+    });
+    EXPECT_EQ(RunProgram(u"\"a&b c\""), 0);
+    EXPECT_EQ(topInside, IDD_LIST);
+    EXPECT_EQ(boxInside, u"a&b c");
+    EXPECT_STREQ(board.boardId, "a&b c");
+    EXPECT_EQ(topAfter, IDD_START) << "the list opened once";
+}
+
+TEST_F(NestedScreensTest, AnEmptyCommandLineOpensNothing) {
+    int top = 0;
+    front_.Run([&] {
+        top = TopTemplate();
+        Command(screens.startWindow, IDOK);
+    });
+    EXPECT_EQ(RunProgram(u""), 0);
+    EXPECT_EQ(top, IDD_START);
 }
 
 }  // namespace

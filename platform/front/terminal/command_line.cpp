@@ -3,16 +3,19 @@
 
 #include <cstring>
 
+#include "platform/nls/utf8.h"
+
 // The version comes from the build (CMake's project version), its one source.
 #ifndef PQV_VERSION
 #error "PQV_VERSION is set by the build"
 #endif
 
 std::string HelpText() {
-    return "Usage: pocket-quenvale [--help | --version]\n"
+    return "Usage: pocket-quenvale [BOARD | --help | --version]\n"
            "\n"
            "A reader for the Quenvale board site, in this terminal: type a board ID, browse\n"
-           "list pages 1 to 10, and open a post as plain text.\n"
+           "list pages 1 to 10, and open a post as plain text. With BOARD, the reader starts\n"
+           "with it in the board ID box and opens its list at once.\n"
            "\n"
            "Keys:\n"
            "  F1, F3 or Alt+1     left soft key (shown left on the bottom line)\n"
@@ -54,8 +57,22 @@ CommandLineAnswer AnswerCommandLine(int argc, const char* const* argv) {
         answer.output = "pocket-quenvale " PQV_VERSION "\n";
         return answer;
     }
+    // BOARD, or "--" BOARD for one that begins with '-'.
+    const int boardAt = std::strcmp(first, "--") == 0 ? 2 : 1;
+    const bool boardFirst = boardAt == 2 || first[0] != '-';
+    if (boardFirst && argc == boardAt + 1) {
+        if (!nls::Utf16FromUtf8(argv[boardAt], &answer.board)) {
+            answer.status = 2;
+            answer.errors = "pocket-quenvale: the board ID is not UTF-8\n";
+            return answer;
+        }
+        answer.run = true;
+        return answer;
+    }
+    // The first argument that does not fit.
+    const char* unexpected = boardFirst && argc > boardAt + 1 ? argv[boardAt + 1] : first;
     answer.status = 2;
-    answer.errors = std::string("pocket-quenvale: unexpected argument '") + first +
-                    "'\nUsage: pocket-quenvale [--help | --version]\n";
+    answer.errors = std::string("pocket-quenvale: unexpected argument '") + unexpected +
+                    "'\nUsage: pocket-quenvale [BOARD | --help | --version]\n";
     return answer;
 }

@@ -1,4 +1,4 @@
-// The terminal program's command line: it takes no arguments but --help and
+// The terminal program's command line: a board ID to open at once, or --help or
 // --version, which answer on standard output as terminal programs do.
 #pragma once
 
@@ -6,6 +6,7 @@
 
 struct CommandLineAnswer {
     bool run = false;     // true: start the reader
+    std::u16string board; // when run: the board ID to open at once, or empty
     int status = 0;       // otherwise: the exit status
     std::string output;   // for standard output
     std::string errors;   // for standard error

@@ -382,7 +382,7 @@ void TerminalFrontEnd::Redraw() {
     drawing_ = false;
 }
 
-int RunTerminalProgram(TerminalProgramEntry entry) {
+int RunTerminalProgram(TerminalProgramEntry entry, const char16_t* commandLine) {
     TerminalFrontEnd front;
     std::string error;
     if (!front.Start(&error)) {
@@ -390,8 +390,8 @@ int RunTerminalProgram(TerminalProgramEntry entry) {
         return 1;
     }
     InstallFrontEnd(&front.Table());
-    static WCHAR commandLine[1] = {0};
-    int result = entry(ProgramInstance(), nullptr, commandLine, SW_SHOW);
+    std::u16string arguments = commandLine != nullptr ? commandLine : u"";
+    int result = entry(ProgramInstance(), nullptr, arguments.data(), SW_SHOW);
     int quit = QuitSignal();
     InstallFrontEnd(nullptr);
     front.Stop();

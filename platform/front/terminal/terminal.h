@@ -13,8 +13,8 @@
 // The entry the runtime calls: WinMain's shape.
 typedef int (*TerminalProgramEntry)(HINSTANCE, HINSTANCE, LPWSTR, int);
 
-// Runs entry in this terminal and returns the process's exit status: entry's
-// result, 128 + the signal's number when a signal ended the program (130 for
-// Ctrl+C outside a load), 1 when there is no terminal to run in (said on
-// standard error).
-int RunTerminalProgram(TerminalProgramEntry entry);
+// Runs entry in this terminal with commandLine (the program's arguments, as
+// WinMain takes them) and returns the process's exit status: entry's result,
+// 128 + the signal's number when a signal ended the program (130 for Ctrl+C
+// outside a load), 1 when there is no terminal to run in (said on standard error).
+int RunTerminalProgram(TerminalProgramEntry entry, const char16_t* commandLine);
