@@ -12,10 +12,14 @@ pqv_demo_packages=(
 
 # The tests, the benchmarks and the fuzzing (scripts/test, scripts/fuzz), on top
 # of the demo's: clang for the sanitizer and fuzz builds, GoogleTest, Google
-# Benchmark, tmux for the terminal tests, valgrind for the memcheck run. clang's
-# runtime (sanitizers, libFuzzer) is named for clang's version: pqv_clang_runtime_package.
+# Benchmark, tmux for the terminal tests, valgrind for the memcheck run, and the
+# Debian package step's tools: dpkg-dev (dpkg-shlibdeps, which cpack runs for the
+# dependencies), lintian to check the package, file (which cpack runs to find the
+# programs it gives dpkg-shlibdeps). clang's runtime (sanitizers,
+# libFuzzer) is named for clang's version: pqv_clang_runtime_package.
 pqv_test_packages=(
   clang libgtest-dev libgmock-dev libbenchmark-dev tmux valgrind
+  dpkg-dev lintian file
 )
 
 # The Windows step only (scripts/test-windows): the mingw-w64 cross toolchain and
