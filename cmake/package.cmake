@@ -5,10 +5,9 @@
 # architecture is dpkg's; the dependencies are computed from the reader by
 # dpkg-shlibdeps.
 #
-# lintian reports no error on it. The warning kept, with why:
-#   copyright-without-copyright-notice: a notice names the years, and the sources
-#     state none, nor any licence; the copyright file says only who holds it.
-# and the notes of `lintian -I --pedantic`:
+# lintian reports no error and no warning on it (the copyright file names the
+# year the project began; the sources state no licence, which it says). The notes
+# of `lintian -I --pedantic`, kept:
 #   binary-has-unneeded-section .comment: cpack strips with plain strip, which
 #     keeps the compilers' version notes (a few hundred bytes).
 #   hardening-no-bindnow, hardening-no-fortify-functions: the reader is built
