@@ -51,8 +51,9 @@ std::size_t AppendBounded(char* target, std::size_t length, const char* text, st
 // Each read's bytes are kept up to their first NUL, and the page keeps at most
 // 64999 bytes: once 64999 bytes of body have been read, the reading ends as at the
 // end of the body. Returns kFetchNotConnected, with page empty, when the Internet
-// handle or the connection could not be made; otherwise kFetchComplete or
-// kFetchFailed, with what arrived converted to code page 949. Every handle is closed.
+// handle or the connection could not be made; otherwise kFetchComplete, or
+// kFetchFailed (kFetchFailedBeforeBody when no byte of the body came), with what
+// arrived converted to code page 949. Every handle is closed.
 FetchResult FetchPage(const FetchProfile& profile, const char* path, char* page) {
     char chunk[kBufferSize];
     char progress[kBufferSize];
@@ -119,5 +120,6 @@ FetchResult FetchPage(const FetchProfile& profile, const char* path, char* page)
     if (request != nullptr) InternetCloseHandle(request);
     InternetCloseHandle(connection);
     InternetCloseHandle(internet);
-    return failed ? kFetchFailed : kFetchComplete;
+    if (!failed) return kFetchComplete;
+    return bodyLength > 0 ? kFetchFailed : kFetchFailedBeforeBody;
 }

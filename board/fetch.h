@@ -24,7 +24,13 @@ enum FetchResult {
     kFetchComplete,      // the body read to its end, or to the 64999 bytes the page keeps
     kFetchFailed,        // the HTTP layer ended the body with an error (a reset, a time-out,
                          // a request it could not send): the page holds what arrived before
+    kFetchFailedBeforeBody,  // the same, before any byte of the body: the page is empty
 };
+
+// Whether the HTTP layer ended the fetch's body with an error.
+inline bool FetchFailed(FetchResult result) {
+    return result == kFetchFailed || result == kFetchFailedBeforeBody;
+}
 
 // Downloads path from the board host into page (kBufferSize bytes: at most 64999
 // bytes of body and a NUL), showing progress, and converts it to code page 949.

@@ -25,7 +25,7 @@ const char kTextProcessing[] = "\xC3\xB3\xB8\xAE\xC1\xDF.....";  // "처리중..
     WCHAR wide[kBufferSize];
     int length = ReadPost(page, postText);
     HWND textBox = GetDlgItem(screens.postWindow, IDC_POST_TEXT);
-    if (length > 0 || fetched != kFetchFailed)
+    if (length > 0 || !FetchFailed(fetched))
         SetNarrowText(textBox, postText, wide);  // an empty post text empties the box
     SetFocus(textBox);
 }

@@ -1,6 +1,7 @@
 // The process entry of the terminal program: the command line, a UTF-8 locale,
 // the program's resources, then WinMain under the terminal front end, given the
-// board ID to open as its command line; its result is the exit status.
+// board ID to open as its command line (for --dump: WinMain with no front end and
+// no terminal, which prints and draws nothing); its result is the exit status.
 #include <windows.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "platform/front/terminal/terminal_locale.h"
 #include "platform/sys/program_memory.h"
 #include "platform/user/resources.h"
+#include "platform/user/window_system.h"
 
 int main(int argc, char** argv) {
     SetProgramHeap();
@@ -19,7 +21,8 @@ int main(int argc, char** argv) {
         std::fputs(answer.errors.c_str(), stderr);
         return answer.status;
     }
-    if (!TakeUtf8Locale()) return 1;
     SetResourceTable(programResources);
-    return RunTerminalProgram(WinMain, answer.board.c_str());
+    if (answer.dump) return WinMain(ProgramInstance(), nullptr, answer.commandLine.data(), SW_HIDE);
+    if (!TakeUtf8Locale()) return 1;
+    return RunTerminalProgram(WinMain, answer.commandLine.c_str());
 }

@@ -8,3 +8,4 @@
 #include <winnls.h>
 #include <oleauto.h>
 #include <wcrt.h>
+#include <wincon.h>

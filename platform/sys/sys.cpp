@@ -4,6 +4,9 @@
 #include <malloc.h>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cstdlib>
@@ -42,6 +45,18 @@ bool CpuHasAvx2() {
 #endif
 }
 
+long WriteBytes(int descriptor, const void* bytes, std::size_t count) {
+    const char* at = static_cast<const char*>(bytes);
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t wrote = ::write(descriptor, at + done, count - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return -1;
+        done += static_cast<std::size_t>(wrote);
+    }
+    return static_cast<long>(done);
+}
+
 }  // namespace
 
 const SysCalls defaultSysCalls = {
@@ -53,6 +68,7 @@ const SysCalls defaultSysCalls = {
     .madvise = madvise,
     .nowMilliseconds = SteadyMilliseconds,
     .cpuHasAvx2 = CpuHasAvx2,
+    .writeBytes = WriteBytes,
 };
 
 SysCalls sys = defaultSysCalls;

@@ -30,6 +30,10 @@ struct SysCalls {
     // conversion loops, asked at each conversion; a test answers false to run
     // the baseline loops.
     bool (*cpuHasAvx2)();
+
+    // Writes count bytes to descriptor (1: standard output, 2: standard error):
+    // the bytes written, or -1 (write(2), on until all are written or it fails).
+    long (*writeBytes)(int descriptor, const void* bytes, std::size_t count);
 };
 
 extern SysCalls sys;

@@ -336,6 +336,7 @@ struct FailingHostCase {
     Answer answer;
     std::string page;  // exactly, or the repeated text of a prefix when endless
     bool endless;
+    FetchResult result;  // kFetchFailed, or kFetchFailedBeforeBody when no byte came
 };
 void PrintTo(const FailingHostCase& testCase, std::ostream* out) { *out << testCase.name; }
 
@@ -350,7 +351,7 @@ public:
 
 TEST_P(FailingHostTest, LoadEndsWithWhatArrivedAndSaysItFailed) {
     server.Script(GetParam().answer);
-    ASSERT_EQ(FetchPage(ListFetchProfile, "list.php?page=1&id=abc", page.data()), kFetchFailed);
+    ASSERT_EQ(FetchPage(ListFetchProfile, "list.php?page=1&id=abc", page.data()), GetParam().result);
     if (GetParam().endless) {
         EXPECT_FALSE(Page().empty());
         EXPECT_EQ(Page().find_first_not_of(GetParam().page), std::string::npos);
@@ -365,7 +366,7 @@ TEST_P(FailingHostTest, LoadEndsWithWhatArrivedAndSaysItFailed) {
 
 TEST_P(FailingHostTest, PostLoadSaysItFailedInTheBox) {
     server.Script(GetParam().answer);
-    ASSERT_EQ(FetchPage(PostFetchProfile, "list.php?id=abc&no=5", page.data()), kFetchFailed);
+    ASSERT_EQ(FetchPage(PostFetchProfile, "list.php?id=abc&no=5", page.data()), GetParam().result);
     ASSERT_FALSE(PostTexts().empty());
     EXPECT_EQ(PostTexts().back(), kFailed);
     EXPECT_EQ(TextOf(postText), kFailed);
@@ -374,38 +375,43 @@ TEST_P(FailingHostTest, PostLoadSaysItFailedInTheBox) {
 INSTANTIATE_TEST_SUITE_P(
     Hosts, FailingHostTest,
     ::testing::Values(
-        FailingHostCase{"ResetBeforeHeaders", {loopback::Reset()}, "", false},
+        FailingHostCase{"ResetBeforeHeaders", {loopback::Reset()}, "", false, kFetchFailedBeforeBody},
         FailingHostCase{"HeadersThenSilence",
                         {loopback::Send(HeadOf("0123456789")), loopback::SilenceUntilClosed()},
                         "",
-                        false},
+                        false,
+                        kFetchFailedBeforeBody},
         FailingHostCase{
             "SilentMidBody",
             {loopback::Send(HeadOf("0123456789") + "01234"), loopback::SilenceUntilClosed()},
             "01234",
-            false},
+            false,
+            kFetchFailed},
         FailingHostCase{"ResetMidBody",
                         {loopback::Send(HeadOf("0123456789") + "01234"), loopback::WaitForGate(1),
                          loopback::Reset()},
                         "01234",
-                        false},
+                        false,
+                        kFetchFailed},
         FailingHostCase{"ClosedMidBody",
                         {loopback::Send(HeadOf("0123456789") + "01234"), loopback::WaitForGate(1),
                          loopback::Close()},
                         "01234",
-                        false},
+                        false,
+                        kFetchFailed},
         FailingHostCase{"EndlessTrickle",
                         {loopback::Send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"),
                          loopback::SendForever("z", 10)},
                         "z",
-                        true}),
+                        true,
+                        kFetchFailed}),
     CaseName());
 
 TEST_F(FetchTest, RefusedConnectionGivesAnEmptyPageAndAFailure) {
     loopback::RefusingPort refusing;
     setenv("http_proxy", refusing.ProxyUrl().c_str(), 1);
     board.rowCount = 7;
-    ASSERT_EQ(FetchPage(ListFetchProfile, "list.php?page=1&id=abc", page.data()), kFetchFailed);
+    ASSERT_EQ(FetchPage(ListFetchProfile, "list.php?page=1&id=abc", page.data()), kFetchFailedBeforeBody);
     EXPECT_EQ(Page(), "");
     EXPECT_EQ(StatusTexts(), ListSequence(1, kFailed));
     EXPECT_EQ(board.rowCount, 0);  // connected, as far as the fetch can tell

@@ -141,12 +141,13 @@ TEST(CommandLineTest, TakesOneBoardIdToOpen) {
     const char* board[] = {"pocket-quenvale", "\xEA\xB3\xA0\xEC\x96\x91\xEC\x9D\xB4"};  // 고양이
     CommandLineAnswer answer = AnswerCommandLine(2, board);
     EXPECT_TRUE(answer.run);
-    EXPECT_EQ(answer.board, u"고양이");
+    EXPECT_FALSE(answer.dump);
+    EXPECT_EQ(answer.commandLine, u"\"고양이\"");
 
     const char* dashed[] = {"pocket-quenvale", "--", "-x"};
     answer = AnswerCommandLine(3, dashed);
     EXPECT_TRUE(answer.run);
-    EXPECT_EQ(answer.board, u"-x");
+    EXPECT_EQ(answer.commandLine, u"\"-x\"");
 
     const char* two[] = {"pocket-quenvale", "cats", "dogs"};
     answer = AnswerCommandLine(3, two);
@@ -160,7 +161,20 @@ TEST(CommandLineTest, TakesOneBoardIdToOpen) {
     EXPECT_EQ(answer.status, 2);
 
     const char* none[] = {"pocket-quenvale"};
-    EXPECT_TRUE(AnswerCommandLine(1, none).board.empty());
+    EXPECT_TRUE(AnswerCommandLine(1, none).commandLine.empty());
+}
+
+TEST(CommandLineTest, HandsTheDumpsArgumentsOnQuoted) {
+    const char* dump[] = {"pocket-quenvale", "--dump", "a\"b c", "--page", "3", "--json"};
+    CommandLineAnswer answer = AnswerCommandLine(6, dump);
+    EXPECT_TRUE(answer.run);
+    EXPECT_TRUE(answer.dump);
+    EXPECT_EQ(answer.commandLine, u"--dump \"a\"\"b c\" \"--page\" \"3\" \"--json\"");
+
+    const char* notUtf8[] = {"pocket-quenvale", "--dump", "\xC0"};
+    answer = AnswerCommandLine(3, notUtf8);
+    EXPECT_FALSE(answer.run);
+    EXPECT_EQ(answer.status, 2);
 }
 
 struct ReportCase {

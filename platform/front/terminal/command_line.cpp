@@ -12,10 +12,15 @@
 
 std::string HelpText() {
     return "Usage: pocket-quenvale [BOARD | --help | --version]\n"
+           "       pocket-quenvale --dump BOARD [--page N | --post NUMBER] [--json]\n"
            "\n"
            "A reader for the Quenvale board site, in this terminal: type a board ID, browse\n"
            "list pages 1 to 10, and open a post as plain text. With BOARD, the reader starts\n"
-           "with it in the board ID box and opens its list at once.\n"
+           "with it in the board ID box and opens its list at once. With --dump, it prints\n"
+           "list page N (1 to 10, default 1) of BOARD, or the post NUMBER, as UTF-8 text\n"
+           "without a terminal: the list's caption, then NUMBER<TAB>AUTHOR<TAB>TITLE a row,\n"
+           "or the post's text; --json prints one JSON object instead. Status: 0 read,\n"
+           "1 the board host could not be reached or the page not fetched, 2 bad arguments.\n"
            "\n"
            "Keys:\n"
            "  F1, F3 or Alt+1     left soft key (shown left on the bottom line)\n"
@@ -57,22 +62,45 @@ CommandLineAnswer AnswerCommandLine(int argc, const char* const* argv) {
         answer.output = "pocket-quenvale " PQV_VERSION "\n";
         return answer;
     }
+    if (std::strcmp(first, "--dump") == 0) {
+        answer.commandLine = u"--dump";
+        for (int i = 2; i < argc; ++i) {
+            std::u16string argument;
+            if (!nls::Utf16FromUtf8(argv[i], &argument)) {
+                answer.status = 2;
+                answer.errors = "pocket-quenvale: an argument is not UTF-8\n";
+                return answer;
+            }
+            answer.commandLine += u" \"";
+            for (char16_t unit : argument) {
+                if (unit == u'"') answer.commandLine += u'"';
+                answer.commandLine += unit;
+            }
+            answer.commandLine += u'"';
+        }
+        answer.run = true;
+        answer.dump = true;
+        return answer;
+    }
     // BOARD, or "--" BOARD for one that begins with '-'.
     const int boardAt = std::strcmp(first, "--") == 0 ? 2 : 1;
     const bool boardFirst = boardAt == 2 || first[0] != '-';
     if (boardFirst && argc == boardAt + 1) {
-        if (!nls::Utf16FromUtf8(argv[boardAt], &answer.board)) {
+        std::u16string board;
+        if (!nls::Utf16FromUtf8(argv[boardAt], &board)) {
             answer.status = 2;
             answer.errors = "pocket-quenvale: the board ID is not UTF-8\n";
             return answer;
         }
         answer.run = true;
+        answer.commandLine = u"\"" + board + u"\"";
         return answer;
     }
     // The first argument that does not fit.
     const char* unexpected = boardFirst && argc > boardAt + 1 ? argv[boardAt + 1] : first;
     answer.status = 2;
     answer.errors = std::string("pocket-quenvale: unexpected argument '") + unexpected +
-                    "'\nUsage: pocket-quenvale [BOARD | --help | --version]\n";
+                    "'\nUsage: pocket-quenvale [BOARD | --help | --version]\n"
+                    "       pocket-quenvale --dump BOARD [--page N | --post NUMBER] [--json]\n";
     return answer;
 }

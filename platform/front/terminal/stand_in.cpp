@@ -1,12 +1,11 @@
 // What the terminal is sent for one character of page content.
 #include "platform/front/terminal/stand_in.h"
 
+#include "platform/nls/control_pictures.h"
 #include "platform/nls/utf16.h"
 #include "platform/user/view.h"
 
 namespace {
-
-bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 // U+FDD0..U+FDEF and the last two code points of every plane.
 bool IsNoncharacter(char32_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
@@ -24,11 +23,7 @@ DrawnCharacter StandIn(char32_t glyph, int cells) { return DrawnCharacter{DrawnK
 }  // namespace
 
 DrawnCharacter DrawnFormOf(char32_t character, int libraryWidth) {
-    if (IsControl(character)) {
-        if (character < 0x20) return StandIn(0x2400 + character, 1);
-        if (character == 0x7F) return StandIn(0x2421, 1);
-        return StandIn(kStandInOneCell, 1);
-    }
+    if (nls::IsControlCharacter(character)) return StandIn(nls::ControlPicture(character), 1);
     int cells = CharacterCells(character);
     if (nls::IsSurrogate(character) || IsNoncharacter(character) || character > 0x10FFFF) {
         return StandIn(cells == 2 ? kStandInTwoCells : kStandInOneCell, cells == 2 ? 2 : 1);

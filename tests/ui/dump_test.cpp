@@ -1,0 +1,208 @@
+// The reader's --dump against a loopback host of the test's own: what it prints
+// is what the screens show of the same pages (the list's caption, every row's
+// number as field 1008 shows it, its author and title; the post's text), as text
+// and as JSON; page content never reaches the output raw; and its status codes.
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/build_hosts.h"
+#include "tests/support/case_name.h"
+#include "tests/support/child_process.h"
+#include "tests/support/json_value.h"
+#include "tests/support/loopback_server.h"
+#include "tools/sample_board/sample_board.h"
+
+#ifdef PQV_TERMINAL_PROGRAM
+
+namespace {
+
+using loopback::Reply;
+
+class DumpTest : public ::testing::Test {
+protected:
+    // Runs the reader with arguments through the test's host as its proxy.
+    ChildResult Dump(const std::vector<std::string>& arguments, const std::string& proxy = "") {
+        return RunChild(PQV_TERMINAL_PROGRAM, arguments,
+                        {"http_proxy=" + (proxy.empty() ? server.ProxyUrl() : proxy), "no_proxy", "NO_PROXY",
+                         "HTTP_PROXY"},
+                        "", 20000);
+    }
+    void Serve(const std::string& body) { server.Script(loopback::Respond(Reply{200, body})); }
+
+    // What the list screen shows of model: its caption, then one line a row.
+    static std::string ShownList(const sample::ListModel& model) {
+        std::string text = model.title + "\n";
+        for (std::size_t i = 0; i < model.rows.size() && i < 20; ++i) {
+            const sample::ListRow& row = model.rows[i];
+            if (row.notice) continue;
+            text += std::to_string(static_cast<unsigned>(row.number)) + "\t" + row.author + "\t" + row.title + "\n";
+        }
+        return text;
+    }
+
+    static json::Value Json(const std::string& text) {
+        json::Value value;
+        std::string why;
+        EXPECT_TRUE(json::Parse(text.substr(0, text.find('\n')), value, why)) << why << ": " << text;
+        return value;
+    }
+
+    loopback::Server server;
+};
+
+TEST_F(DumpTest, AListPageIsItsCaptionAndOneLineARow) {
+    Serve(sample::ListPage("cooking", 2));
+    ChildResult result = Dump({"--dump", "cooking", "--page", "2"});
+    EXPECT_EQ(result.exitStatus, 0) << result.errors;
+    EXPECT_EQ(result.output, ShownList(sample::ListOf("cooking", 2)));
+    EXPECT_EQ(result.errors, "");
+    std::vector<std::string> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].substr(0, requests[0].find("\r\n")),
+              "GET http://" + std::string(build::kBoardHost) + "/list.php?page=2&id=cooking HTTP/1.1");
+    EXPECT_NE(requests[0].find("User-Agent: HTTPTEST\r\n"), std::string::npos);
+}
+
+TEST_F(DumpTest, AListPageAsJson) {
+    Serve(sample::ListPage("cooking", 1));
+    ChildResult result = Dump({"--dump", "cooking", "--json"});
+    EXPECT_EQ(result.exitStatus, 0) << result.errors;
+    json::Value dump = Json(result.output);
+    sample::ListModel model = sample::ListOf("cooking", 1);
+    EXPECT_EQ(dump["board"].string, "cooking");
+    EXPECT_EQ(dump["page"].string, "1");
+    EXPECT_EQ(dump["caption"].string, model.title);
+    std::vector<std::string> rows, expected;
+    for (const json::Value& row : dump["rows"].array)
+        rows.push_back(row["number"].string + "|" + row["post"].string + "|" + row["author"].string + "|" +
+                       row["title"].string);
+    for (std::size_t i = 0; i < model.rows.size() && i < 20; ++i)
+        if (!model.rows[i].notice)
+            expected.push_back(std::to_string(model.rows[i].number) + "|" + std::to_string(model.rows[i].postNumber) +
+                               "|" + model.rows[i].author + "|" + model.rows[i].title);
+    EXPECT_EQ(rows, expected);
+}
+
+TEST_F(DumpTest, APostIsItsTextInLinesEndedByLf) {
+    int postNumber = sample::ListOf("camping", 1).rows.back().postNumber;
+    Serve(sample::PostPage("camping", postNumber));
+    ChildResult result = Dump({"--dump", "camping", "--post", std::to_string(postNumber)});
+    EXPECT_EQ(result.exitStatus, 0) << result.errors;
+    // The text with each CR LF as LF; every line of it ends so.
+    std::string text = sample::PostText(sample::PostOf("camping", postNumber)), lines;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        lines += text.substr(at, end - at) + "\n";
+        at = end + 2;
+    }
+    ASSERT_EQ(text.compare(text.size() - 2, 2, "\r\n"), 0) << "a post's text ends with its last comment's line";
+    EXPECT_EQ(result.output, lines);
+    std::vector<std::string> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].find("/list.php?id=camping&no=" + std::to_string(postNumber) + " HTTP/1.1"),
+              std::string::npos);
+    EXPECT_NE(requests[0].find("User-Agent: HTTPTEST2\r\n"), std::string::npos);
+
+    Serve(sample::PostPage("camping", postNumber));
+    json::Value dump = Json(Dump({"--dump", "camping", "--post", std::to_string(postNumber), "--json"}).output);
+    EXPECT_EQ(dump["board"].string, "camping");
+    EXPECT_EQ(dump["post"].string, std::to_string(postNumber));
+    EXPECT_EQ(dump["text"].string, lines);
+}
+
+// A title and an author with an escape sequence, a tab and a line feed: shown as
+// the terminal shows them in text, escaped in JSON; and a row number the page
+// gives as negative, shown unsigned as field 1008 does.
+TEST_F(DumpTest, ControlCharactersNeverReachTheOutputRaw) {
+    std::string anchor = "<img src=\"http://" + std::string(build::kStaticHost) +
+                         "/gallery/skin/quenvale_skin/list_right.gif\">";
+    std::string row =
+        "<tr onMouseOver=this.style.backgroundColor='#F2F0F9' onMouseOut=this.style.backgroundColor=''>"
+        "<td><font face=tahoma color=000000>-5</font></td>"
+        "<td align=left><a href=\"/list.php?id=x&no=77\">red\x1b[31m\tnew\nline</a></td>"
+        "<td nowrap  align=\"center\">kim\x07</td></tr>";
+    std::string page = "<title>T\x1b]0;x\x07</title>" + anchor + row;
+    Serve(page);
+    ChildResult result = Dump({"--dump", "x"});
+    EXPECT_EQ(result.exitStatus, 0) << result.errors;
+    // ␛ ␇ ␉ ␊: the control pictures the terminal draws.
+    EXPECT_EQ(result.output, "T\xe2\x90\x9b]0;x\xe2\x90\x87\n"
+                             "4294967291\tkim\xe2\x90\x87\tred\xe2\x90\x9b[31m\xe2\x90\x89new\xe2\x90\x8aline\n");
+    Serve(page);
+    result = Dump({"--dump", "x", "--json"});
+    EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
+    EXPECT_NE(result.output.find("\\u001b"), std::string::npos) << result.output;
+    json::Value dump = Json(result.output);
+    EXPECT_EQ(dump["caption"].string, "T\x1b]0;x\x07");
+    ASSERT_EQ(dump["rows"].array.size(), 1u);
+    EXPECT_EQ(dump["rows"].array[0]["number"].string, "4294967291");
+    EXPECT_EQ(dump["rows"].array[0]["post"].string, "77");
+    EXPECT_EQ(dump["rows"].array[0]["title"].string, "red\x1b[31m\tnew\nline");
+}
+
+TEST_F(DumpTest, AnEmptyBoardIsItsCaptionAlone) {
+    Serve(sample::ListPage("empty", 1));
+    ChildResult result = Dump({"--dump", "empty"});
+    EXPECT_EQ(result.exitStatus, 0) << result.errors;
+    EXPECT_EQ(result.output, sample::ListOf("empty", 1).title + "\n");
+}
+
+TEST_F(DumpTest, APageWithoutTitleKeepsTheListScreensOwnCaption) {
+    Serve(sample::ErrorPage());
+    ChildResult result = Dump({"--dump", "error"});
+    EXPECT_EQ(result.exitStatus, 0) << result.errors;
+    EXPECT_EQ(result.output, "Project Pocket Quenvale\n");
+}
+
+TEST_F(DumpTest, AHostThatCannotBeReachedGivesOne) {
+    loopback::RefusingPort refusing;
+    ChildResult result = Dump({"--dump", "cooking"}, refusing.ProxyUrl());
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+}
+
+TEST_F(DumpTest, AResetBeforeAnyByteGivesOne) {
+    server.Script({loopback::Reset()});
+    ChildResult result = Dump({"--dump", "cooking", "--post", "5"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.output, "");
+}
+
+struct BadArgumentsCase {
+    const char* name;
+    std::vector<std::string> arguments;
+};
+void PrintTo(const BadArgumentsCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class DumpArgumentsTest : public DumpTest, public ::testing::WithParamInterface<BadArgumentsCase> {};
+
+TEST_P(DumpArgumentsTest, AreRefusedWithTwoAndOneLine) {
+    ChildResult result = Dump(GetParam().arguments);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, DumpArgumentsTest,
+    ::testing::Values(BadArgumentsCase{"NoBoard", {"--dump"}},
+                      BadArgumentsCase{"PageZero", {"--dump", "cats", "--page", "0"}},
+                      BadArgumentsCase{"PageEleven", {"--dump", "cats", "--page", "11"}},
+                      BadArgumentsCase{"PageNotANumber", {"--dump", "cats", "--page", "2x"}},
+                      BadArgumentsCase{"PageWithoutItsNumber", {"--dump", "cats", "--page"}},
+                      BadArgumentsCase{"PostNotANumber", {"--dump", "cats", "--post", "abc"}},
+                      BadArgumentsCase{"PostNegative", {"--dump", "cats", "--post", "-3"}},
+                      BadArgumentsCase{"PageAndPost", {"--dump", "cats", "--page", "2", "--post", "3"}},
+                      BadArgumentsCase{"UnknownOption", {"--dump", "cats", "--frames"}}),
+    CaseName());
+
+}  // namespace
+
+#endif  // PQV_TERMINAL_PROGRAM
