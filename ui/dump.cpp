@@ -273,6 +273,16 @@ void WriteJsonField(HANDLE out, const char* name, const char* text, WCHAR* wide)
     WriteJsonString(out, WidenText(text, wide));
 }
 
+// Writes the object's start: "{", the board ID, and name with value in decimal.
+void WriteJsonHead(HANDLE out, const char* name, int value, WCHAR* wide) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", value);
+    WriteBytes(out, "{");
+    WriteJsonField(out, "board", board.boardId, wide);
+    WriteBytes(out, ",");
+    WriteJsonField(out, name, number, wide);
+}
+
 // --- the two dumps ---
 
 int DumpList(const DumpRequest& request) {
@@ -292,11 +302,7 @@ int DumpList(const DumpRequest& request) {
     if (list.title == nullptr) TemplateCaption(IDD_LIST, caption, 256);
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     if (request.json) {
-        WriteBytes(out, "{");
-        WriteJsonField(out, "board", board.boardId, wide);
-        std::snprintf(number, sizeof number, "%d", request.page);
-        WriteBytes(out, ",");
-        WriteJsonField(out, "page", number, wide);
+        WriteJsonHead(out, "page", request.page, wide);
         WriteBytes(out, ",\"caption\":");
         WriteJsonString(out, list.title != nullptr ? WidenText(list.title, wide) : caption);
         WriteBytes(out, ",\"rows\":[");
@@ -342,7 +348,6 @@ int DumpPost(const DumpRequest& request) {
     char page[kBufferSize];
     static char postText[kBufferSize];
     WCHAR wide[kBufferSize];
-    char number[16];
     board.rowPostNumbers[0] = request.postNumber;
     board.selectedRow = 0;
     BuildPostPath();
@@ -352,11 +357,7 @@ int DumpPost(const DumpRequest& request) {
     ReadPost(page, postText);
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     if (request.json) {
-        WriteBytes(out, "{");
-        WriteJsonField(out, "board", board.boardId, wide);
-        std::snprintf(number, sizeof number, "%d", request.postNumber);
-        WriteBytes(out, ",");
-        WriteJsonField(out, "post", number, wide);
+        WriteJsonHead(out, "post", request.postNumber, wide);
         WriteBytes(out, ",");
         WriteJsonField(out, "text", postText, wide);
         WriteBytes(out, "}\n");
