@@ -32,6 +32,11 @@ inline bool FetchFailed(FetchResult result) {
     return result == kFetchFailed || result == kFetchFailedBeforeBody;
 }
 
+// Whether the fetch gave no byte of a body: no connection, or a failure first.
+inline bool FetchedNothing(FetchResult result) {
+    return result == kFetchNotConnected || result == kFetchFailedBeforeBody;
+}
+
 // Downloads path from the board host into page (kBufferSize bytes: at most 64999
 // bytes of body and a NUL), showing progress, and converts it to code page 949.
 // The closing text is the profile's, or "다운로드 실패" when the body ended with

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "board/board_state.h"
 #include "board/convert.h"
@@ -200,15 +201,17 @@ void TemplateCaption(int templateId, WCHAR* caption, int room) {
 
 // --- text ---
 
-// Writes narrow page text as the screens show it: through its wide form and the
-// console's stand-ins.
-void WriteShown(HANDLE out, const char* text, WCHAR* wide) {
-    WidenText(text, wide);
-    DWORD length = 0;
-    while (wide[length] != 0) ++length;
+// The units of wide text up to its terminator.
+DWORD LengthOf(const WCHAR* text) { return static_cast<DWORD>(std::char_traits<WCHAR>::length(text)); }
+
+// Writes wide text as the screens show it: through the console's stand-ins.
+void WriteWide(HANDLE out, const WCHAR* text) {
     DWORD written = 0;
-    WriteConsoleW(out, wide, length, &written, nullptr);
+    WriteConsoleW(out, text, LengthOf(text), &written, nullptr);
 }
+
+// Writes narrow page text as the screens show it, through wide.
+void WriteShown(HANDLE out, const char* text, WCHAR* wide) { WriteWide(out, WidenText(text, wide)); }
 
 // The post text's lines, each ended by LF in place of its CR LF.
 void WritePostLines(HANDLE out, char* postText, WCHAR* wide) {
@@ -285,6 +288,14 @@ void WriteJsonHead(HANDLE out, const char* name, int value, WCHAR* wide) {
 
 // --- the two dumps ---
 
+// The list screen's caption once it has shown list, into wide (kBufferSize
+// units): the page's title, or the screen's own caption when the page has none.
+const WCHAR* ListCaption(const ListPage& list, WCHAR* wide) {
+    if (list.title != nullptr) return WidenText(list.title, wide);
+    TemplateCaption(IDD_LIST, wide, kBufferSize);
+    return wide;
+}
+
 int DumpList(const DumpRequest& request) {
     char page[kBufferSize];
     WCHAR wide[kBufferSize];
@@ -293,18 +304,15 @@ int DumpList(const DumpRequest& request) {
     board.pageNumber = request.page;
     BuildListPath();
     FetchResult fetched = FetchQuietly(ListFetchProfile, page);
-    if (fetched == kFetchNotConnected || fetched == kFetchFailedBeforeBody)
+    if (FetchedNothing(fetched))
         return Refuse("the list page could not be fetched", 1);
     ReadListPage(page, &list);
 
-    // The caption: the page's title, or the list screen's own when it has none.
-    WCHAR caption[256];
-    if (list.title == nullptr) TemplateCaption(IDD_LIST, caption, 256);
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     if (request.json) {
         WriteJsonHead(out, "page", request.page, wide);
         WriteBytes(out, ",\"caption\":");
-        WriteJsonString(out, list.title != nullptr ? WidenText(list.title, wide) : caption);
+        WriteJsonString(out, ListCaption(list, wide));
         WriteBytes(out, ",\"rows\":[");
         for (int i = 0; i < list.rowCount; ++i) {
             const ListRow& row = list.rows[i];
@@ -323,14 +331,7 @@ int DumpList(const DumpRequest& request) {
         WriteBytes(out, "]}\n");
         return 0;
     }
-    if (list.title != nullptr) {
-        WriteShown(out, list.title, wide);
-    } else {
-        DWORD length = 0;
-        while (caption[length] != 0) ++length;
-        DWORD written = 0;
-        WriteConsoleW(out, caption, length, &written, nullptr);
-    }
+    WriteWide(out, ListCaption(list, wide));
     WriteBytes(out, "\n");
     for (int i = 0; i < list.rowCount; ++i) {
         const ListRow& row = list.rows[i];
@@ -352,7 +353,7 @@ int DumpPost(const DumpRequest& request) {
     board.selectedRow = 0;
     BuildPostPath();
     FetchResult fetched = FetchQuietly(PostFetchProfile, page);
-    if (fetched == kFetchNotConnected || fetched == kFetchFailedBeforeBody)
+    if (FetchedNothing(fetched))
         return Refuse("the post could not be fetched", 1);
     ReadPost(page, postText);
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -380,10 +381,8 @@ int RunDump(const WCHAR* commandLine) {
     static WCHAR storage[kBufferSize];
     const WCHAR* words[kMostArguments];
     int count = 0;
-    const WCHAR* arguments = commandLine + (sizeof kDumpWord / sizeof kDumpWord[0] - 1);
-    int length = 0;
-    while (arguments[length] != 0) ++length;
-    if (length >= kBufferSize || !SplitArguments(arguments, storage, words, &count))
+    const WCHAR* arguments = commandLine + LengthOf(kDumpWord);
+    if (LengthOf(arguments) >= kBufferSize || !SplitArguments(arguments, storage, words, &count))
         return Refuse("--dump takes BOARD [--page N | --post NUMBER] [--json]", 2);
     DumpRequest request;
     if (int refused = ReadRequest(words, count, &request)) return refused;

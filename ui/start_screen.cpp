@@ -3,6 +3,7 @@
 #include "ui/start_screen.h"
 
 #include <cstring>
+#include <string>
 
 #include "board/board_state.h"
 #include "board/convert.h"
@@ -89,8 +90,7 @@ void OpenBoard(HWND owner) {
 void TakeOpeningBoard(const WCHAR* commandLine) {
     screens.openingBoard[0] = 0;
     if (commandLine == nullptr) return;
-    int length = 0;
-    while (commandLine[length] != 0) ++length;
+    int length = static_cast<int>(std::char_traits<WCHAR>::length(commandLine));
     int start = 0;
     if (length >= 2 && commandLine[0] == '"' && commandLine[length - 1] == '"') {
         start = 1;

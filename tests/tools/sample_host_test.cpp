@@ -2,7 +2,6 @@
 // picks, asked with a plain socket client in origin form and in the absolute form
 // a proxy receives; and its program, run as a child, stopped with SIGTERM.
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -22,6 +21,7 @@
 
 #include "tests/support/build_hosts.h"
 #include "tests/support/case_name.h"
+#include "tests/support/child_process.h"
 #include "tools/sample_board/sample_board.h"
 #include "tools/sample_host/host_answer.h"
 #include "tools/sample_host/host_options.h"
@@ -488,33 +488,52 @@ std::string HostProgram() {
     return access(path.c_str(), X_OK) == 0 ? path : "";
 }
 
+// The host program, started with arguments as a child, and the port it says it
+// listens on (0 when it says nothing of the kind).
+struct HostProcess {
+    SpawnedChild child;
+    int port = 0;
+};
+
+HostProcess StartHostProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    HostProcess host;
+    host.child = SpawnChild(program, arguments, {});
+    if (host.child.pid == 0) return host;
+    close(host.child.input);
+    host.child.input = -1;
+    const std::string said = "listening on 127.0.0.1:";
+    std::string line;
+    char c;
+    while (read(host.child.output, &c, 1) == 1 && c != '\n') line += c;
+    if (line.rfind(said, 0) == 0) host.port = std::atoi(line.c_str() + said.size());
+    return host;
+}
+
+// Ends host with SIGTERM and waits for it; returns its wait status. Its
+// standard error, read to its end, goes to *errors when given.
+int StopHostProgram(HostProcess& host, std::string* errors = nullptr) {
+    kill(host.child.pid, SIGTERM);
+    int status = 0;
+    if (waitpid(host.child.pid, &status, 0) != host.child.pid) status = -1;
+    char chunk[4096];
+    ssize_t n;
+    while (errors != nullptr && (n = read(host.child.errors, chunk, sizeof chunk)) > 0)
+        errors->append(chunk, static_cast<std::size_t>(n));
+    close(host.child.output);
+    close(host.child.errors);
+    return status;
+}
+
 TEST(SampleHostProgram, ServesUntilSigtermAndExitsCleanly) {
     std::string program = HostProgram();
     if (program.empty()) GTEST_SKIP() << "quenvale-sample-host is not built next to the tests";
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
-        execl(program.c_str(), program.c_str(), "--listen", "127.0.0.1:0", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    std::string line;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
-    ASSERT_EQ(line.rfind("listening on 127.0.0.1:", 0), 0u) << line;
-    int port = std::atoi(line.c_str() + std::string("listening on 127.0.0.1:").size());
-    Reply reply = Ask(port, Get(OnTheBoardHost("/list.php?page=1&id=cooking")));
+    HostProcess host = StartHostProgram(program, {"--listen", "127.0.0.1:0"});
+    ASSERT_NE(host.child.pid, 0);
+    ASSERT_NE(host.port, 0) << "no \"listening on 127.0.0.1:PORT\" line";
+    Reply reply = Ask(host.port, Get(OnTheBoardHost("/list.php?page=1&id=cooking")));
     EXPECT_TRUE(reply.complete);
     EXPECT_EQ(reply.body, sample::ListPage("cooking", 1));
-    ASSERT_EQ(kill(child, SIGTERM), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    int status = StopHostProgram(host);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
@@ -524,26 +543,10 @@ TEST(SampleHostProgram, ServesUntilSigtermAndExitsCleanly) {
 TEST(SampleHostProgram, KeepsTheConnectionAndLogsIt) {
     std::string program = HostProgram();
     if (program.empty()) GTEST_SKIP() << "quenvale-sample-host is not built next to the tests";
-    int out[2], err[2];
-    ASSERT_EQ(pipe(out), 0);
-    ASSERT_EQ(pipe(err), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
-        execl(program.c_str(), program.c_str(), "--listen", "127.0.0.1:0", "--log", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    close(err[1]);
-    std::string line;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
-    ASSERT_EQ(line.rfind("listening on 127.0.0.1:", 0), 0u) << line;
-    int port = std::atoi(line.c_str() + std::string("listening on 127.0.0.1:").size());
+    HostProcess host = StartHostProgram(program, {"--listen", "127.0.0.1:0", "--log"});
+    ASSERT_NE(host.child.pid, 0);
+    ASSERT_NE(host.port, 0) << "no \"listening on 127.0.0.1:PORT\" line";
+    int port = host.port;
 
     int sock = Connect(port);
     ASSERT_GE(sock, 0);
@@ -570,12 +573,8 @@ TEST(SampleHostProgram, KeepsTheConnectionAndLogsIt) {
     EXPECT_TRUE(second.complete);
     EXPECT_EQ(second.body, sample::ListPage("cooking", 2));
 
-    ASSERT_EQ(kill(child, SIGTERM), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
     std::string log;
-    while ((n = read(err[0], chunk, sizeof chunk)) > 0) log.append(chunk, static_cast<std::size_t>(n));
-    close(err[0]);
+    StopHostProgram(host, &log);
     std::string connection = ", connection 127.0.0.1:" + std::to_string(ntohs(local.sin_port)) + "\n";
     std::string page1 = OnTheBoardHost("/list.php?page=1&id=cooking") + " -> 200, ";
     std::string page2 = OnTheBoardHost("/list.php?page=2&id=cooking") + " -> 200, ";
@@ -589,18 +588,8 @@ TEST(SampleHostProgram, KeepsTheConnectionAndLogsIt) {
 TEST(SampleHostProgram, RefusesANonLoopbackAddress) {
     std::string program = HostProgram();
     if (program.empty()) GTEST_SKIP() << "quenvale-sample-host is not built next to the tests";
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 2);
-        execl(program.c_str(), program.c_str(), "--listen", "0.0.0.0:0", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    ChildResult result = RunChild(program, {"--listen", "0.0.0.0:0"}, {}, "", 10000);
+    EXPECT_EQ(result.exitStatus, 2) << result.errors;
 }
 
 }  // namespace

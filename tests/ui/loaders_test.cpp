@@ -49,6 +49,12 @@ public:
     void Serve(const std::string& utf8Body, int status = 200) {
         server.Script(Respond(Reply{status, utf8Body}));
     }
+    // utf8Body announced whole, its first kept bytes sent, then the connection closed.
+    void ServeCutShort(const std::string& utf8Body, std::size_t kept) {
+        server.Script({loopback::Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(utf8Body.size()) +
+                                      "\r\n\r\n" + utf8Body.substr(0, kept)),
+                       loopback::Close()});
+    }
     static void SetBoard(const char* id) {
         std::memset(board.boardId, 0, sizeof board.boardId);
         std::strcpy(board.boardId, id);
@@ -219,10 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Loaders, PostLoadRefused,
 TEST_F(LoaderTest, ListLoadCutShortShowsWhatArrivedAndSaysItFailed) {
     SetBoard("cooking");
     std::string page = sample::ListPage("cooking", 1);
-    std::string cut = page.substr(0, page.size() / 2);
-    server.Script({loopback::Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(page.size()) +
-                                  "\r\n\r\n" + cut),
-                   loopback::Close()});
+    ServeCutShort(page, page.size() / 2);
     LoadListPage();
     sample::ListModel model = sample::ListOf("cooking", 1);
     EXPECT_EQ(ItemText(listWindow, IDC_LIST_STATUS), kFailed);
@@ -244,9 +247,7 @@ TEST_F(LoaderTest, PostLoadFailedMidPostShowsThePostAsFarAsItCame) {
     SetBoard("cat");
     board.rowPostNumbers[0] = 11;
     std::string page = sample::PostPage("cat", 11);
-    server.Script({loopback::Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(page.size()) +
-                                  "\r\n\r\n" + page.substr(0, page.size() * 3 / 4)),
-                   loopback::Close()});
+    ServeCutShort(page, page.size() * 3 / 4);
     LoadPost();
     std::u16string shown = TextOf(PostTextBox());
     std::u16string whole = WideOfUtf8(sample::PostText(sample::PostOf("cat", 11)));
