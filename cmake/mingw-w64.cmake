@@ -1,5 +1,6 @@
 # Cross-compiling for 64-bit desktop Windows with Debian's mingw-w64 toolchain:
 #   cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+# (a Release build unless -DCMAKE_BUILD_TYPE says otherwise)
 # Either thread model of Debian's compilers will do (-win32 or -posix); the
 # program uses no threads and links its runtime statically.
 set(CMAKE_SYSTEM_NAME Windows)
@@ -22,3 +23,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# An optimised program unless the configure line asks for another build type.
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE Release CACHE STRING "Debug, Release, RelWithDebInfo or MinSizeRel")
+endif()
