@@ -6,10 +6,12 @@
 // The display: the start screen's template box in pixels (the dialog manager maps
 // its dialog units with the font the desktop has, NanumGothic for 굴림 under Wine,
 // at the display's DPI), widened until each left-aligned static of the screen
-// holds its text on one line, the height in the same proportion. Each screen's
+// holds its text on one line, the height in the same proportion, the window no
+// larger than the work area of its monitor (a small display at 144 DPI cannot
+// take the template's height; the bands between the controls give it up). Each screen's
 // controls are then scaled from its own template box to the display's client
-// area, the left-aligned statics widened to their text, and list boxes cut to
-// whole rows. The fonts stay the templates' own.
+// area, statics at least a line high, the left-aligned ones widened to their
+// text, and list boxes cut to whole rows. The fonts stay the templates' own.
 #include <windows.h>
 
 #include <cstring>
@@ -62,6 +64,28 @@ LONG TextWidth(HWND control) {
     return extent.cx;
 }
 
+// The height of control's frame: its window less its client area.
+LONG FrameHeight(HWND control) {
+    RECT outer = {};
+    RECT inner = {};
+    GetWindowRect(control, &outer);
+    GetClientRect(control, &inner);
+    return (outer.bottom - outer.top) - (inner.bottom - inner.top);
+}
+
+// The least height of a static control: one line of its font and its frame.
+LONG StaticHeight(HWND control) {
+    HDC dc = GetDC(control);
+    if (dc == nullptr) return 0;
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0));
+    HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    if (previous != nullptr) SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return metrics.tmHeight + FrameHeight(control);
+}
+
 // control's rectangle in the client coordinates of dialog.
 RECT ChildRect(HWND dialog, HWND control) {
     RECT rect = {};
@@ -105,6 +129,13 @@ void PlaceStartScreen(HWND dialog, const RECT& box) {
     monitor.cbSize = sizeof monitor;
     RECT area = {0, 0, outerWidth, outerHeight};
     if (GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTOPRIMARY), &monitor)) area = monitor.rcWork;
+    // A work area lower or narrower than the screen (a small display at a high DPI)
+    // takes it whole: the controls are scaled down to it, the texts keep their lines.
+    if (outerHeight > area.bottom - area.top) {
+        height -= outerHeight - (area.bottom - area.top);
+        outerHeight = area.bottom - area.top;
+    }
+    if (outerWidth > area.right - area.left) outerWidth = area.right - area.left;
     LONG left = area.left + (area.right - area.left - outerWidth) / 2;
     LONG top = area.top + (area.bottom - area.top - outerHeight) / 2;
     if (left < area.left) left = area.left;
@@ -129,27 +160,37 @@ void PlaceOverOwner(HWND dialog, HWND owner) {
 // A list box cut to whole rows; its rows keep the height the list box gives them.
 RECT WholeRows(HWND control, RECT rect) {
     LRESULT rowHeight = SendMessageW(control, LB_GETITEMHEIGHT, 0, 0);
-    RECT outer = {};
-    RECT inner = {};
-    GetWindowRect(control, &outer);
-    GetClientRect(control, &inner);
-    LONG frame = (outer.bottom - outer.top) - (inner.bottom - inner.top);
-    if (rowHeight > 0) rect.bottom = rect.top + WholeRowsHeight(rect.bottom - rect.top, frame, static_cast<LONG>(rowHeight));
+    if (rowHeight > 0)
+        rect.bottom = rect.top + WholeRowsHeight(rect.bottom - rect.top, FrameHeight(control), static_cast<LONG>(rowHeight));
     return rect;
 }
 
-// Every control from the template's box to the client area; the left-aligned
-// statics wide enough for their text (within the client area), list boxes cut
-// to whole rows.
+// Every control from the template's box to the client area (a lower client area
+// taken from the bands no shown control covers); statics at least a
+// line high, the left-aligned ones wide enough for their text (within the client
+// area); list boxes cut to whole rows.
 void LayOutControls(HWND dialog, const RECT& box) {
     RECT client = {};
     GetClientRect(dialog, &client);
+    std::vector<RECT> shown;
+    for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT))
+        if (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) shown.push_back(ChildRect(dialog, control));
     for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
         RECT rect = ScaleRect(ChildRect(dialog, control), box.right, box.bottom, client.right, client.bottom);
+        if (client.bottom < box.bottom) {
+            // Lower than the template: the empty bands give up the height, the controls keep theirs.
+            RECT unscaled = ChildRect(dialog, control);
+            rect.top = ShrinkY(unscaled.top, shown, box.bottom, client.bottom);
+            rect.bottom = ShrinkY(unscaled.bottom, shown, box.bottom, client.bottom);
+        }
         if (IsLeftStatic(control)) {
             LONG wanted = rect.left + TextWidth(control) + kTextSlack;
             if (wanted > client.right) wanted = client.right;
             if (wanted > rect.right) rect.right = wanted;
+        }
+        if (IsClass(control, L"Static")) {
+            LONG least = StaticHeight(control);
+            if (rect.bottom - rect.top < least) rect.bottom = rect.top + least;
         }
         if (IsClass(control, L"ListBox")) rect = WholeRows(control, rect);
         SetWindowPos(control, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,

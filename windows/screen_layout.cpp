@@ -1,6 +1,7 @@
 // The desktop's frame and layout of a screen, as arithmetic.
 #include "windows/screen_layout.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -70,4 +71,31 @@ LONG WholeRowsHeight(LONG height, LONG frame, LONG rowHeight) {
     LONG rows = (height - frame) / rowHeight;
     if (rows < 1) rows = 1;
     return rows * rowHeight + frame;
+}
+
+LONG ShrinkY(LONG y, const std::vector<RECT>& covered, LONG fromHeight, LONG toHeight) {
+    if (fromHeight <= 0) return y;
+    // The covered bands within the box, merged: the covered length up to y and in all.
+    std::vector<std::pair<LONG, LONG>> bands;
+    for (const RECT& rect : covered) {
+        LONG top = std::max<LONG>(rect.top, 0);
+        LONG bottom = std::min<LONG>(rect.bottom, fromHeight);
+        if (bottom > top) bands.emplace_back(top, bottom);
+    }
+    std::sort(bands.begin(), bands.end());
+    LONG coveredAll = 0;
+    LONG coveredToY = 0;
+    LONG reach = 0;  // the bottom of the bands so far
+    for (const auto& [top, bottom] : bands) {
+        LONG from = std::max(top, reach);
+        if (bottom <= from) continue;
+        coveredAll += bottom - from;
+        coveredToY += std::max<LONG>(0, std::min(bottom, y) - from);
+        reach = bottom;
+    }
+    LONG freeAll = fromHeight - coveredAll;
+    LONG excess = fromHeight - toHeight;
+    if (excess <= 0 || excess > freeAll) return Scaled(y, fromHeight, toHeight);
+    LONG freeToY = std::min(y, fromHeight) - coveredToY;
+    return coveredToY + Scaled(freeToY, freeAll, freeAll - excess) + std::max<LONG>(0, y - fromHeight);
 }

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <vector>
 
 // What RunDesktopScreen reads of a dialog template: where its window style is
 // (a byte offset) and its size in dialog units.
@@ -45,3 +46,10 @@ LONG WidthToFit(LONG templateWidth, LONG left, LONG textWidth);
 // beyond frame (the border, not rows) rounded down to a whole number of rows of
 // rowHeight, at least one row. A row height of 0 or less leaves height as it is.
 LONG WholeRowsHeight(LONG height, LONG frame, LONG rowHeight);
+
+// y of a template's box fromHeight high in a lower box toHeight high, the bands
+// that no control covers (covered: the controls' rectangles, in the box) taking
+// all of the difference: each control keeps its height and its place in the
+// order, the empty bands shrink in proportion. When the empty bands are fewer
+// pixels than the difference, every y is scaled alike (as ScaleRect does).
+LONG ShrinkY(LONG y, const std::vector<RECT>& covered, LONG fromHeight, LONG toHeight);

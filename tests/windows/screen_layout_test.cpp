@@ -159,4 +159,30 @@ TEST_P(WholeRowsHeightTest, CutsToWholeRows) {
 
 INSTANTIATE_TEST_SUITE_P(Heights, WholeRowsHeightTest, ::testing::ValuesIn(kRows), CaseName());
 
+struct ShrinkCase {
+    const char* name;
+    std::vector<RECT> covered;
+    LONG fromHeight, toHeight;
+    std::vector<std::pair<LONG, LONG>> mapped;  // y, and where it goes
+};
+
+const ShrinkCase kShrinks[] = {
+    // Controls at 0-10 and 50-60 of 100: the 80 empty pixels give up 40.
+    {"EmptyBandsGiveUpTheHeight", {{0, 0, 5, 10}, {0, 50, 5, 60}}, 100, 60,
+     {{0, 0}, {10, 10}, {30, 20}, {50, 30}, {60, 40}, {100, 60}}},
+    {"OverlappingControlsCoverTheirBandOnce", {{0, 0, 5, 30}, {0, 20, 5, 40}}, 100, 70,
+     {{0, 0}, {40, 40}, {70, 55}, {100, 70}}},
+    {"TooLittleRoomScalesEveryY", {{0, 0, 5, 90}}, 100, 50, {{0, 0}, {90, 45}, {100, 50}}},
+    {"ATallerBoxScalesEveryY", {{0, 0, 5, 10}}, 100, 200, {{10, 20}, {100, 200}}},
+};
+
+class ShrinkYTest : public ::testing::TestWithParam<ShrinkCase> {};
+
+TEST_P(ShrinkYTest, KeepsTheControlsHeights) {
+    const ShrinkCase& c = GetParam();
+    for (const auto& [y, mapped] : c.mapped) EXPECT_EQ(ShrinkY(y, c.covered, c.fromHeight, c.toHeight), mapped) << "y " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, ShrinkYTest, ::testing::ValuesIn(kShrinks), CaseName());
+
 }  // namespace
