@@ -134,7 +134,7 @@ void ListScreenCommand(HWND dialog, int command, int notification, WCHAR* author
         break;
     case IDOK:
     case IDCANCEL:
-        DestroyWindow(dialog);
+        CloseScreen(dialog);
         break;
     }
 }

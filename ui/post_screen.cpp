@@ -58,7 +58,7 @@ void PostScreenCommand(HWND dialog, int command, int notification) {
         break;
     case IDOK:
     case IDCANCEL:
-        DestroyWindow(dialog);
+        CloseScreen(dialog);
         break;
     }
 }

@@ -1,4 +1,4 @@
-// What the three screens share: their record, their run, their bar, Enter.
+// What the three screens share: their record, their run, their bar, their close, Enter.
 #include "ui/screens.h"
 
 #include <aygshell.h>
@@ -20,6 +20,10 @@ void RunDialog(int templateId, HWND owner, DLGPROC procedure) {
     if (loaded == nullptr) return;
     LPCDLGTEMPLATEW dialogTemplate = static_cast<LPCDLGTEMPLATEW>(LockResource(loaded));
     if (dialogTemplate == nullptr) return;
+    if constexpr (kDesktopWindows) {
+        RunDesktopScreen(dialogTemplate, SizeofResource(screens.instance, found), owner, procedure);
+        return;
+    }
     DialogBoxIndirectParamW(screens.instance, dialogTemplate, owner, procedure, 0);
 }
 
@@ -36,6 +40,14 @@ HWND CreateSoftKeyBar(HWND dialog, UINT menuId) {
 
 void DestroySoftKeyBar(HWND bar) {
     if (bar != nullptr) DestroyWindow(bar);
+}
+
+void CloseScreen(HWND dialog) {
+    if (kDesktopWindows) {
+        EndDialog(dialog, 0);
+        return;
+    }
+    DestroyWindow(dialog);
 }
 
 LRESULT WantEnterKey(LRESULT code, LPARAM lParam) {

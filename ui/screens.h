@@ -51,12 +51,30 @@ constexpr bool kBoardIdBoxTakesEnter = !kDesktopWindows;
 // or loaded is passed over, as if its screen had opened and closed again.
 void RunDialog(int templateId, HWND owner, DLGPROC procedure);
 
+// Desktop builds only (windows/desktop_screen.cpp; RunDialog calls it there and
+// nowhere else): runs procedure on a copy of dialogTemplate (size bytes) made a
+// top-level window with a caption, a frame and a close box, fitted to the
+// display: the start screen sized to its texts and centred, every screen above
+// it at its owner's place and size, its controls scaled to that. The desktop
+// has no display of a handheld's size for a screen to fill.
+void RunDesktopScreen(LPCDLGTEMPLATEW dialogTemplate, DWORD size, HWND owner, DLGPROC procedure);
+
 // Builds the soft-key bar of dialog from menu resource menuId. Returns the bar's
 // window, or null when the shell could not make it (the screen then has no soft keys).
 HWND CreateSoftKeyBar(HWND dialog, UINT menuId);
 
 // Destroys a bar made by CreateSoftKeyBar; a null bar is left alone.
 void DestroySoftKeyBar(HWND bar);
+
+// Closes screen dialog on commands IDOK and IDCANCEL (on the desktop also Escape,
+// the close box and Enter where no control takes it, which come as these). The
+// handheld destroys the window, which ends the screen's modal run there. The
+// desktop's dialog manager ends a modal run only on EndDialog: a destroyed
+// screen would leave its run going and its owner disabled, the program stuck. So
+// on the desktop the screen ends its dialog, which enables and activates the
+// owner (the focus back where it was) and then destroys the window; WM_DESTROY
+// comes as on the handheld, and on the start screen the program ends with 0.
+void CloseScreen(HWND dialog);
 
 // Enter for the subclassed board ID box and list box: the screens act on Enter in
 // the control itself, never as a click of a default button. code: a control's own

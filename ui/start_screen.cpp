@@ -39,7 +39,7 @@ void StartScreenCommand(HWND dialog, int command, int notification) {
     case IDM_LEAVE:
     case IDOK:
     case IDCANCEL:
-        DestroyWindow(dialog);
+        CloseScreen(dialog);
         break;
     }
 }

@@ -1,0 +1,188 @@
+// The desktop's frame and layout of a screen: the three templates made top-level
+// windows' (their own bytes, as the program's resources hold them), and the
+// arithmetic that scales a template's rectangles to the display.
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "platform/user/resources.h"
+#include "tests/support/case_name.h"
+#include "ui/resources/resource.h"
+#include "windows/screen_layout.h"
+
+namespace {
+
+const ResourceEntry* FindTemplate(int id) {
+    for (const ResourceEntry* entry = programResources; entry->data != nullptr; ++entry)
+        if (entry->type == RT_DIALOG && entry->name == MAKEINTRESOURCEW(id)) return entry;
+    return nullptr;
+}
+
+struct TemplateCase {
+    const char* name;
+    int id;
+    LONG width;
+    LONG height;
+    DWORD desktopStyle;
+};
+
+const TemplateCase kTemplates[] = {
+    {"StartScreen", IDD_START, 121, 194, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT},
+    {"ListScreen", IDD_LIST, 123, 197, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT},
+    // The post screen's template has a border and no caption: it gets one.
+    {"PostScreen", IDD_POST, 96, 147, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT},
+};
+
+class DesktopTemplateTest : public ::testing::TestWithParam<TemplateCase> {};
+
+TEST_P(DesktopTemplateTest, BecomesATopLevelWindowWithACloseBox) {
+    const TemplateCase& c = GetParam();
+    const ResourceEntry* entry = FindTemplate(c.id);
+    ASSERT_NE(entry, nullptr);
+    const auto* bytes = static_cast<const unsigned char*>(entry->data);
+    TemplateFrame frame = {};
+    ASSERT_TRUE(ReadTemplateFrame(bytes, entry->size, &frame));
+    EXPECT_EQ(frame.styleOffset, 0u);
+    EXPECT_EQ(frame.width, c.width);
+    EXPECT_EQ(frame.height, c.height);
+    DWORD style = static_cast<DWORD>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<DWORD>(bytes[3]) << 24);
+    EXPECT_NE(style & DS_CONTROL, 0u) << "the template itself is the handheld's";
+    EXPECT_EQ(DesktopScreenStyle(style), c.desktopStyle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, DesktopTemplateTest, ::testing::ValuesIn(kTemplates), CaseName());
+
+TEST(TemplateFrameTest, ReadsAnExtendedTemplate) {
+    // version 1, 0xFFFF, help ID, extended style, style 0x12345678, 0 items, x 1, y 2, cx 300, cy -4
+    const std::vector<unsigned char> bytes = {1, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0x78, 0x56, 0x34,
+                                              0x12, 0, 0, 1, 0, 2, 0, 0x2C, 0x01, 0xFC, 0xFF};
+    TemplateFrame frame = {};
+    ASSERT_TRUE(ReadTemplateFrame(bytes.data(), bytes.size(), &frame));
+    EXPECT_EQ(frame.styleOffset, 12u);
+    EXPECT_EQ(frame.width, 300);
+    EXPECT_EQ(frame.height, -4);
+    EXPECT_FALSE(ReadTemplateFrame(bytes.data(), bytes.size() - 1, &frame));
+}
+
+TEST(TemplateFrameTest, RefusesBytesTooShortForATemplate) {
+    const std::vector<unsigned char> bytes(17, 0);
+    TemplateFrame frame = {};
+    EXPECT_FALSE(ReadTemplateFrame(bytes.data(), bytes.size(), &frame));
+    EXPECT_FALSE(ReadTemplateFrame(nullptr, 0, &frame));
+}
+
+TEST(DesktopScreenStyleTest, KeepsEveryOtherBit) {
+    EXPECT_EQ(DesktopScreenStyle(WS_POPUP | DS_CONTROL | DS_SETFONT | WS_VISIBLE | DS_MODALFRAME),
+              WS_POPUP | DS_SETFONT | WS_VISIBLE | DS_MODALFRAME | WS_CAPTION | WS_SYSMENU);
+}
+
+struct ScaleCase {
+    const char* name;
+    RECT rect;
+    LONG fromWidth, fromHeight, toWidth, toHeight;
+    RECT scaled;
+};
+
+const ScaleCase kScales[] = {
+    {"SameBoxKeepsTheRect", {6, 120, 110, 128}, 200, 300, 200, 300, {6, 120, 110, 128}},
+    {"TwiceTheBoxDoublesEveryEdge", {6, 120, 110, 128}, 200, 300, 400, 600, {12, 240, 220, 256}},
+    {"EdgesRoundToTheNearestPixel", {1, 1, 3, 3}, 4, 4, 6, 6, {2, 2, 5, 5}},
+    {"WidthAndHeightScaleApart", {10, 10, 20, 20}, 100, 100, 150, 50, {15, 5, 30, 10}},
+    {"AShrinkingBoxShrinksTheRect", {0, 0, 123, 197}, 246, 394, 200, 300, {0, 0, 100, 150}},
+    {"NoBoxLeavesTheRect", {1, 2, 3, 4}, 0, 100, 50, 50, {1, 2, 3, 4}},
+};
+
+class ScaleRectTest : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(ScaleRectTest, ScalesEachEdge) {
+    const ScaleCase& c = GetParam();
+    RECT scaled = ScaleRect(c.rect, c.fromWidth, c.fromHeight, c.toWidth, c.toHeight);
+    EXPECT_EQ(scaled.left, c.scaled.left);
+    EXPECT_EQ(scaled.top, c.scaled.top);
+    EXPECT_EQ(scaled.right, c.scaled.right);
+    EXPECT_EQ(scaled.bottom, c.scaled.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rects, ScaleRectTest, ::testing::ValuesIn(kScales), CaseName());
+
+struct WidthCase {
+    const char* name;
+    LONG templateWidth, left, textWidth;
+    LONG width;
+};
+
+const WidthCase kWidths[] = {
+    {"ATextThatFitsKeepsTheWidth", 200, 10, 150, 200},
+    {"ATextThatJustFitsKeepsTheWidth", 200, 10, 180, 200},
+    {"AWiderTextWidensInProportion", 200, 10, 360, 400},
+    {"TheWidthRoundsUp", 200, 10, 181, 202},
+    {"NoRoomBetweenTheMarginsAsksNothing", 200, 100, 50, 200},
+};
+
+class WidthToFitTest : public ::testing::TestWithParam<WidthCase> {};
+
+TEST_P(WidthToFitTest, LeavesTheTextItsLineWithEqualMargins) {
+    const WidthCase& c = GetParam();
+    LONG width = WidthToFit(c.templateWidth, c.left, c.textWidth);
+    EXPECT_EQ(width, c.width);
+    if (c.width > c.templateWidth) {
+        // Scaled to that width, the line from left to the right margin holds the text.
+        RECT line = ScaleRect({c.left, 0, c.templateWidth - c.left, 1}, c.templateWidth, 1, width, 1);
+        EXPECT_GE(line.right - line.left, c.textWidth);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, WidthToFitTest, ::testing::ValuesIn(kWidths), CaseName());
+
+struct RowsCase {
+    const char* name;
+    LONG height, frame, rowHeight;
+    LONG wholeRows;
+};
+
+const RowsCase kRows[] = {
+    {"AHalfRowGoes", 4 + 10 * 16 + 8, 4, 16, 4 + 10 * 16},
+    {"WholeRowsStay", 4 + 10 * 16, 4, 16, 4 + 10 * 16},
+    {"AtLeastOneRow", 10, 4, 16, 4 + 16},
+    {"NoRowHeightLeavesTheHeight", 123, 4, 0, 123},
+};
+
+class WholeRowsHeightTest : public ::testing::TestWithParam<RowsCase> {};
+
+TEST_P(WholeRowsHeightTest, CutsToWholeRows) {
+    const RowsCase& c = GetParam();
+    EXPECT_EQ(WholeRowsHeight(c.height, c.frame, c.rowHeight), c.wholeRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, WholeRowsHeightTest, ::testing::ValuesIn(kRows), CaseName());
+
+struct ShrinkCase {
+    const char* name;
+    std::vector<RECT> covered;
+    LONG fromHeight, toHeight;
+    std::vector<std::pair<LONG, LONG>> mapped;  // y, and where it goes
+};
+
+const ShrinkCase kShrinks[] = {
+    // Controls at 0-10 and 50-60 of 100: the 80 empty pixels give up 40.
+    {"EmptyBandsGiveUpTheHeight", {{0, 0, 5, 10}, {0, 50, 5, 60}}, 100, 60,
+     {{0, 0}, {10, 10}, {30, 20}, {50, 30}, {60, 40}, {100, 60}}},
+    {"OverlappingControlsCoverTheirBandOnce", {{0, 0, 5, 30}, {0, 20, 5, 40}}, 100, 70,
+     {{0, 0}, {40, 40}, {70, 55}, {100, 70}}},
+    {"TooLittleRoomScalesEveryY", {{0, 0, 5, 90}}, 100, 50, {{0, 0}, {90, 45}, {100, 50}}},
+    {"ATallerBoxScalesEveryY", {{0, 0, 5, 10}}, 100, 200, {{10, 20}, {100, 200}}},
+};
+
+class ShrinkYTest : public ::testing::TestWithParam<ShrinkCase> {};
+
+TEST_P(ShrinkYTest, KeepsTheControlsHeights) {
+    const ShrinkCase& c = GetParam();
+    for (const auto& [y, mapped] : c.mapped) EXPECT_EQ(ShrinkY(y, c.covered, c.fromHeight, c.toHeight), mapped) << "y " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, ShrinkYTest, ::testing::ValuesIn(kShrinks), CaseName());
+
+}  // namespace

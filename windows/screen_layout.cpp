@@ -1,0 +1,101 @@
+// The desktop's frame and layout of a screen, as arithmetic.
+#include "windows/screen_layout.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+enum : std::size_t {
+    kPlainStyle = 0,    // DLGTEMPLATE: style, extended style, count, x, y, cx, cy
+    kPlainWidth = 14,
+    kPlainSize = 18,
+    kExStyle = 12,      // DLGTEMPLATEEX: version, signature, help ID, extended style, style, count, x, y, cx, cy
+    kExWidth = 22,
+    kExSize = 26,
+};
+
+constexpr std::uint16_t kExSignature = 0xFFFF;
+
+std::uint16_t WordAt(const unsigned char* bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+LONG ShortAt(const unsigned char* bytes, std::size_t at) { return static_cast<std::int16_t>(WordAt(bytes, at)); }
+
+// value * to / from, rounded to the nearest whole number (halves away from zero).
+LONG Scaled(LONG value, LONG from, LONG to) {
+    long long product = static_cast<long long>(value) * to;
+    long long half = from / 2;
+    return static_cast<LONG>(product >= 0 ? (product + half) / from : (product - half) / from);
+}
+
+}  // namespace
+
+bool ReadTemplateFrame(const unsigned char* bytes, std::size_t size, TemplateFrame* frame) {
+    if (bytes == nullptr || size < kPlainSize) return false;
+    bool extended = WordAt(bytes, 0) == 1 && WordAt(bytes, 2) == kExSignature;
+    if (extended && size < kExSize) return false;
+    std::size_t width = extended ? kExWidth : kPlainWidth;
+    frame->styleOffset = extended ? kExStyle : kPlainStyle;
+    frame->width = ShortAt(bytes, width);
+    frame->height = ShortAt(bytes, width + 2);
+    return true;
+}
+
+DWORD DesktopScreenStyle(DWORD templateStyle) {
+    return (templateStyle & ~static_cast<DWORD>(DS_CONTROL)) | WS_CAPTION | WS_SYSMENU;
+}
+
+RECT ScaleRect(const RECT& rect, LONG fromWidth, LONG fromHeight, LONG toWidth, LONG toHeight) {
+    if (fromWidth <= 0 || fromHeight <= 0) return rect;
+    RECT scaled;
+    scaled.left = Scaled(rect.left, fromWidth, toWidth);
+    scaled.right = Scaled(rect.right, fromWidth, toWidth);
+    scaled.top = Scaled(rect.top, fromHeight, toHeight);
+    scaled.bottom = Scaled(rect.bottom, fromHeight, toHeight);
+    return scaled;
+}
+
+LONG WidthToFit(LONG templateWidth, LONG left, LONG textWidth) {
+    // Scaled by s = width / templateWidth the line has width - 2 * left * s for
+    // its text: width * (templateWidth - 2 * left) / templateWidth >= textWidth.
+    LONG room = templateWidth - 2 * left;
+    if (room <= 0) return templateWidth;
+    long long needed = (static_cast<long long>(textWidth) * templateWidth + room - 1) / room;
+    return needed > templateWidth ? static_cast<LONG>(needed) : templateWidth;
+}
+
+LONG WholeRowsHeight(LONG height, LONG frame, LONG rowHeight) {
+    if (rowHeight <= 0) return height;
+    LONG rows = (height - frame) / rowHeight;
+    if (rows < 1) rows = 1;
+    return rows * rowHeight + frame;
+}
+
+LONG ShrinkY(LONG y, const std::vector<RECT>& covered, LONG fromHeight, LONG toHeight) {
+    if (fromHeight <= 0) return y;
+    // The covered bands within the box, merged: the covered length up to y and in all.
+    std::vector<std::pair<LONG, LONG>> bands;
+    for (const RECT& rect : covered) {
+        LONG top = std::max<LONG>(rect.top, 0);
+        LONG bottom = std::min<LONG>(rect.bottom, fromHeight);
+        if (bottom > top) bands.emplace_back(top, bottom);
+    }
+    std::sort(bands.begin(), bands.end());
+    LONG coveredAll = 0;
+    LONG coveredToY = 0;
+    LONG reach = 0;  // the bottom of the bands so far
+    for (const auto& [top, bottom] : bands) {
+        LONG from = std::max(top, reach);
+        if (bottom <= from) continue;
+        coveredAll += bottom - from;
+        coveredToY += std::max<LONG>(0, std::min(bottom, y) - from);
+        reach = bottom;
+    }
+    LONG freeAll = fromHeight - coveredAll;
+    LONG excess = fromHeight - toHeight;
+    if (excess <= 0 || excess > freeAll) return Scaled(y, fromHeight, toHeight);
+    LONG freeToY = std::min(y, fromHeight) - coveredToY;
+    return coveredToY + Scaled(freeToY, freeAll, freeAll - excess) + std::max<LONG>(0, y - fromHeight);
+}
