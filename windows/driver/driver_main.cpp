@@ -1,3 +1,5 @@
+// pqv-windows-driver --script PROGRAM: the headless program's script against
+// PROGRAM (windows/driver/script_mode.h).
 // pqv-windows-driver PROGRAM EXPECTATIONS BOARD [--shots] [--ansi-code-page=N]: runs the program's main
 // path on desktop Windows (under Wine in the tests) as a user would, from another
 // process: types BOARD on the start screen and presses Enter, checks the list
@@ -19,6 +21,7 @@
 #include "windows/driver/expectations.h"
 #include "windows/driver/report.h"
 #include "windows/driver/screens.h"
+#include "windows/driver/script_mode.h"
 
 namespace {
 
@@ -95,8 +98,10 @@ void ExpectListPage(HWND list, int pageNumber, const ExpectedPage& page) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc == 3 && std::wstring(argv[1]) == L"--script") return RunScript(argv[2]);
     if (argc < 4) {
-        Say("usage: pqv-windows-driver PROGRAM EXPECTATIONS BOARD [--shots] [--ansi-code-page=N]");
+        Say("usage: pqv-windows-driver PROGRAM EXPECTATIONS BOARD [--shots] [--ansi-code-page=N]\n"
+            "       pqv-windows-driver --script PROGRAM");
         return 2;
     }
     const std::wstring program = argv[1];
