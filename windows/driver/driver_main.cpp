@@ -7,7 +7,7 @@
 // quenvale-sample-expect), highlights a row and checks its number and author,
 // opens it with Enter and checks the post text, refreshes, goes back, turns to the
 // next page, leaves the list and ends the program with "종료", which must exit 0.
-// Keys go in as posted WM_CHAR / WM_KEYDOWN, soft-key and button commands as
+// Keys go in as posted WM_CHAR / WM_KEYDOWN (typing into the post too), soft-key and button commands as
 // WM_COMMAND; texts are read back with WM_GETTEXT and LB_GETTEXT. Exit status 0
 // when every check held, 1 on the first that did not. --shots: the screenshot
 // handshake (report.h); --ansi-code-page=N: the system's ANSI code page must be N.
@@ -176,9 +176,12 @@ int wmain(int argc, wchar_t** argv) {
     Expect(!IsWindowEnabled(list), "the list screen is disabled under the post", "it is enabled");
     Screenshot("post");
 
-    // Refresh replaces the whole text, typed text included.
-    Ask(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kTypedText.c_str()));
-    ExpectText(Text(text), kTypedText, "the post text box after typing over it");
+    // Typing into the box, one key message a character as the keyboard gives them;
+    // refresh then replaces the whole text, typed text included.
+    for (wchar_t c : kTypedText) PostMessageW(text, WM_CHAR, c, 1);
+    Expect(WaitUntil([&] { return Text(text).find(kTypedText) != std::wstring::npos; }, kLoadTimeout),
+           "typing puts " + Quoted(kTypedText) + " into the post text box",
+           "it reads " + Quoted(Text(text).substr(0, 200)));
     PostCommand(post, IDM_REFRESH);
     Expect(WaitUntil([&] { return Text(text) == expected.post; }, kLoadTimeout),
            "refresh (32778) loads the post again", "it reads " + Quoted(Text(text).substr(0, 200)));
