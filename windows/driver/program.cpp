@@ -6,7 +6,8 @@
 namespace {
 
 constexpr DWORD kFirstScreenTimeout = 30000;  // the first start of a fresh Wine prefix is slow
-constexpr UINT kBusyTimeout = 30000;          // the longest a load may hold the program's thread
+constexpr ULONGLONG kBusyTimeout = 30000;     // the longest a load may hold the program's thread
+constexpr UINT kOneTry = 100;                 // milliseconds of one round trip's wait
 constexpr DWORD kHandOver = 15;               // milliseconds for a posted message to be taken
 constexpr ULONGLONG kAtOnce = 10;             // a round trip this short finds the thread idle
 
@@ -64,6 +65,7 @@ HWND ProgramUnderTest::Focus() const {
 }
 
 void ProgramUnderTest::Settle() const {
+    const ULONGLONG deadline = GetTickCount64() + kBusyTimeout;
     for (;;) {
         Sleep(kHandOver);
         HWND window = TopScreen();
@@ -72,13 +74,15 @@ void ProgramUnderTest::Settle() const {
             if (Running()) WaitForSingleObject(process_.hProcess, 5000);
             return;
         }
+        // Short tries: Wine holds a message sent to a window that its thread
+        // destroys meanwhile for seconds before it fails.
         const ULONGLONG sent = GetTickCount64();
         DWORD_PTR answer = 0;
-        if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kBusyTimeout, &answer)) {
-            if (!IsWindow(window)) continue;  // closed meanwhile: ask the next one
-            return;                           // held longer than any load: give up asking
+        if (SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kOneTry, &answer)) {
+            if (GetTickCount64() - sent <= kAtOnce) return;
+        } else if (GetTickCount64() >= deadline) {
+            return;  // held longer than any load: give up asking
         }
-        if (GetTickCount64() - sent <= kAtOnce) return;
     }
 }
 
