@@ -1,27 +1,11 @@
 #include "windows/driver/dump_line.h"
 
 #include "platform/front/headless/script.h"
+#include "windows/driver/screens.h"
 
 namespace {
 
-constexpr UINT kAnswerTimeout = 5000;  // milliseconds a control has to answer one message
-
-LRESULT Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, kAnswerTimeout, &answer)) return -1;
-    return static_cast<LRESULT>(answer);
-}
-
 std::u16string Utf16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
-
-std::wstring EntryText(HWND listBox, int entry) {
-    LRESULT length = Ask(listBox, LB_GETTEXTLEN, static_cast<WPARAM>(entry), 0);
-    if (length <= 0) return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    LRESULT got = Ask(listBox, LB_GETTEXT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    return text;
-}
 
 // The dump's kind of a control, from its window class.
 const char* KindOfControl(HWND control) {
@@ -50,11 +34,11 @@ std::string Control(HWND control) {
         LRESULT count = Ask(control, LB_GETCOUNT, 0, 0);
         for (LRESULT i = 0; i < count; ++i) {
             if (i != 0) out += ',';
-            out += JsonString(Utf16(EntryText(control, static_cast<int>(i))));
+            out += JsonString(Utf16(RowText(control, static_cast<int>(i))));
         }
         return out + "]}";
     }
-    return out + ",\"text\":" + JsonString(Utf16(WindowText(control))) + "}";
+    return out + ",\"text\":" + JsonString(Utf16(Text(control))) + "}";
 }
 
 }  // namespace
@@ -89,20 +73,11 @@ HMENU MenuBarOf(HWND screen, const std::vector<DialogTemplateInfo>& templates, b
     return copy;
 }
 
-std::wstring WindowText(HWND window) {
-    LRESULT length = Ask(window, WM_GETTEXTLENGTH, 0, 0);
-    if (length <= 0) return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    LRESULT got = Ask(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    return text;
-}
-
 std::string DumpLine(const ProgramUnderTest& program, const std::vector<DialogTemplateInfo>& templates) {
     HWND top = program.TopScreen();
     if (top == nullptr) return "{\"screen\":null,\"caption\":\"\",\"focus\":null,\"controls\":[],\"softkeys\":[]}";
     std::string out = "{\"screen\":" + std::to_string(TemplateOfScreen(templates, top)) +
-                      ",\"caption\":" + JsonString(Utf16(WindowText(top))) + ",\"focus\":";
+                      ",\"caption\":" + JsonString(Utf16(Text(top))) + ",\"focus\":";
     HWND focus = program.Focus();
     while (focus != nullptr && GetParent(focus) != top && IsChild(top, focus)) focus = GetParent(focus);
     out += focus != nullptr && GetParent(focus) == top ? std::to_string(ControlNumber(focus)) : "null";

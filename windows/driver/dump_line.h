@@ -16,9 +16,6 @@
 std::vector<std::wstring> MenuItems(HMENU menu, std::vector<UINT>* commands = nullptr,
                                     std::vector<HMENU>* submenus = nullptr);
 
-// The text of window (WM_GETTEXT); empty when the window does not answer in time.
-std::wstring WindowText(HWND window);
-
 // The menu bar of screen: its live menu when this process can read it, else
 // (Wine keeps a menu's items in the process that made it) the menu resource
 // the screen's template goes with, read from the program's file; null when the

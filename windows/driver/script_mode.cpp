@@ -10,6 +10,8 @@
 #include "platform/front/headless/script.h"
 #include "windows/driver/dump_line.h"
 #include "windows/driver/program.h"
+#include "windows/driver/report.h"
+#include "windows/driver/screens.h"
 #include "windows/driver/templates.h"
 
 namespace {
@@ -17,15 +19,6 @@ namespace {
 constexpr DWORD kExitTimeout = 15000;
 constexpr ULONGLONG kQuietPeriod = 300;  // milliseconds the dump must stay the same to end a wait
 constexpr ULONGLONG kLongestWait = 60000;
-
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                   nullptr);
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
 
 // Points WinINet's preconfigured proxy (the user's Internet settings) at the
 // http_proxy of the environment, "http://HOST:PORT"; nothing without one.
@@ -324,27 +317,24 @@ void ScriptRun::ListBoxTap(HWND listBox, const ScriptCommand& command) {
         Note("control " + std::to_string(command.id) + " is not a list box");
         return;
     }
-    DWORD_PTR count = 0, top = 0, height = 0, selection = 0;
-    SendMessageTimeoutW(listBox, LB_GETCOUNT, 0, 0, SMTO_NORMAL, 30000, &count);
-    SendMessageTimeoutW(listBox, LB_GETITEMHEIGHT, 0, 0, SMTO_NORMAL, 30000, &height);
-    SendMessageTimeoutW(listBox, LB_GETCURSEL, 0, 0, SMTO_NORMAL, 30000, &selection);
+    const int count = static_cast<int>(Ask(listBox, LB_GETCOUNT, 0, 0));
+    const int height = static_cast<int>(Ask(listBox, LB_GETITEMHEIGHT, 0, 0));
+    const int selection = static_cast<int>(Ask(listBox, LB_GETCURSEL, 0, 0));
     RECT client = {};
     GetClientRect(listBox, &client);
-    int rowHeight = static_cast<int>(height) > 0 ? static_cast<int>(height) : 1;
-    int rows = (client.bottom - client.top) / rowHeight;
+    const int rowHeight = height > 0 ? height : 1;
+    const int rows = (client.bottom - client.top) / rowHeight;
     // The row of entry index from the top of the list box, the entry scrolled in first.
     auto rowOf = [&](int index) {
-        SendMessageTimeoutW(listBox, LB_GETTOPINDEX, 0, 0, SMTO_NORMAL, 30000, &top);
-        if (index < static_cast<int>(top) || index >= static_cast<int>(top) + rows) {
-            DWORD_PTR ignored = 0;
-            SendMessageTimeoutW(listBox, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0, SMTO_NORMAL, 30000,
-                                &ignored);
-            SendMessageTimeoutW(listBox, LB_GETTOPINDEX, 0, 0, SMTO_NORMAL, 30000, &top);
+        int top = static_cast<int>(Ask(listBox, LB_GETTOPINDEX, 0, 0));
+        if (index < top || index >= top + rows) {
+            Ask(listBox, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+            top = static_cast<int>(Ask(listBox, LB_GETTOPINDEX, 0, 0));
         }
-        return index - static_cast<int>(top);
+        return index - top;
     };
     if (command.verb == ScriptVerb::Select) {
-        if (command.number >= static_cast<int>(count)) {
+        if (command.number >= count) {
             Note("select: list box " + std::to_string(command.id) + " has " + std::to_string(count) + " entries");
             return;
         }
@@ -354,8 +344,7 @@ void ScriptRun::ListBoxTap(HWND listBox, const ScriptCommand& command) {
         return;
     }
     // A double tap on the highlighted entry, or below the rows when none is.
-    int index = static_cast<int>(selection);
-    int y = index >= 0 ? rowOf(index) * rowHeight + rowHeight / 2 : rows * rowHeight;
+    int y = selection >= 0 ? rowOf(selection) * rowHeight + rowHeight / 2 : rows * rowHeight;
     LPARAM at = MAKELPARAM(4, y);
     PostMessageW(listBox, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
     PostMessageW(listBox, WM_LBUTTONUP, 0, at);
