@@ -2,8 +2,19 @@
 // loopback server answers the case's requests in order with its pages, the
 // program runs the case's script, and then the requests the server saw, the last
 // screen the program dumped and its exit status are checked.
+//
+// PQV_CASE_PROGRAM=PROGRAM in the environment runs PROGRAM in place of the
+// headless program, with the same input and environment: the desktop build
+// under its test driver (scripts/lib/wine_cases.sh, from scripts/test-windows).
+// The cases of tests/cases/desktop then run too, and tests/cases/desktop.list
+// says which cases differ on the desktop and why.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,12 +30,48 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> CaseNames() {
+// The program the cases run: PQV_CASE_PROGRAM, or the headless program.
+std::string CaseProgram() {
+    const char* program = std::getenv("PQV_CASE_PROGRAM");
+    return program != nullptr && *program != 0 ? program : PQV_HEADLESS;
+}
+
+bool OnDesktop() { return CaseProgram() != PQV_HEADLESS; }
+
+// The cases in folder (within the case folder, "" for itself), named by their
+// path there without .txt.
+std::vector<std::string> CaseNames(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(PQV_CASE_DIR))
-        if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
+    std::string prefix = folder.empty() ? "" : folder + "/";
+    for (const auto& entry : fs::directory_iterator(std::string(PQV_CASE_DIR) + "/" + folder))
+        if (entry.path().extension() == ".txt") names.push_back(prefix + entry.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The desktop's own cases, run only on the desktop.
+std::vector<std::string> DesktopCaseNames() { return OnDesktop() ? CaseNames("desktop") : std::vector<std::string>(); }
+
+// What tests/cases/desktop.list says of a case on the desktop.
+struct DesktopNote {
+    bool skip = false;
+    std::string reason;
+};
+
+// The notes of tests/cases/desktop.list by case name: "skip NAME REASON" (the
+// case does not run on the desktop) and "needs NAME REASON" (it runs; its checks
+// rest on REASON, shown with a failure).
+std::map<std::string, DesktopNote> DesktopNotes() {
+    std::map<std::string, DesktopNote> notes;
+    std::ifstream in(PQV_CASE_DIR "/desktop.list");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string what, name, reason;
+        words >> what >> name;
+        std::getline(words >> std::ws, reason);
+        if (what == "skip" || what == "needs") notes[name] = {what == "skip", reason};
+    }
+    return notes;
 }
 
 // gtest names allow letters, digits and '_' only.
@@ -32,7 +79,7 @@ std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
     std::string name;
     bool upper = true;
     for (char c : info.param) {
-        if (c == '-') {
+        if (c == '-' || c == '/') {
             upper = true;
             continue;
         }
@@ -89,9 +136,25 @@ void CheckScreen(const cases::ScriptedCase& scripted, const headless::Screen& sc
 
 class ScriptedCaseTest : public ::testing::TestWithParam<std::string> {};
 
+// The request line the program must send for path. On the desktop, Wine's
+// WinINet names the default port in the absolute target
+// ("http://HOST:80/list.php?..."), which tests/cases/desktop.list explains.
+bool IsRequestLine(const std::string& line, const std::string& path) {
+    const std::string host = build::kBoardHost;
+    if (line == "GET http://" + host + "/" + path + " HTTP/1.1") return true;
+    return OnDesktop() && line == "GET http://" + host + ":80/" + path + " HTTP/1.1";
+}
+
 TEST_P(ScriptedCaseTest, Holds) {
     cases::ScriptedCase scripted;
     std::string why;
+    std::optional<::testing::ScopedTrace> needs;
+    if (OnDesktop()) {
+        std::map<std::string, DesktopNote> notes = DesktopNotes();
+        auto note = notes.find(GetParam());
+        if (note != notes.end() && note->second.skip) GTEST_SKIP() << "on the desktop: " << note->second.reason;
+        if (note != notes.end()) needs.emplace(__FILE__, __LINE__, "on the desktop this case needs " + note->second.reason);
+    }
     ASSERT_TRUE(cases::ReadCase(std::string(PQV_CASE_DIR) + "/" + GetParam() + ".txt", PQV_CASE_DIR "/pages",
                                 scripted, why))
         << why;
@@ -105,9 +168,9 @@ TEST_P(ScriptedCaseTest, Holds) {
     }
     std::string input;
     for (const std::string& line : scripted.script) input += line + "\n";
-    ChildResult run = RunChild(PQV_HEADLESS, {}, {"http_proxy=" + server.ProxyUrl(), "no_proxy", "NO_PROXY"},
+    ChildResult run = RunChild(CaseProgram(), {}, {"http_proxy=" + server.ProxyUrl(), "no_proxy", "NO_PROXY"},
                                input, 60000);
-    ASSERT_TRUE(run.started) << PQV_HEADLESS;
+    ASSERT_TRUE(run.started) << CaseProgram();
     ASSERT_FALSE(run.timedOut) << run.output << run.errors;
     EXPECT_EQ(run.exitStatus, scripted.exitStatus) << run.errors;
 
@@ -115,8 +178,7 @@ TEST_P(ScriptedCaseTest, Holds) {
     EXPECT_EQ(requests.size(), scripted.exchanges.size()) << "requests made";
     for (std::size_t i = 0; i < std::min(requests.size(), scripted.exchanges.size()); ++i) {
         SCOPED_TRACE("request " + std::to_string(i + 1));
-        EXPECT_EQ(RequestLine(requests[i]),
-                  "GET http://" + std::string(build::kBoardHost) + "/" + scripted.exchanges[i].path + " HTTP/1.1");
+        EXPECT_PRED2(IsRequestLine, RequestLine(requests[i]), scripted.exchanges[i].path);
         EXPECT_EQ(Header(requests[i], "User-Agent"), scripted.exchanges[i].agent);
     }
     for (std::size_t i = scripted.exchanges.size(); i < requests.size(); ++i)
@@ -128,6 +190,7 @@ TEST_P(ScriptedCaseTest, Holds) {
     CheckScreen(scripted, screen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScriptedCaseTest, ::testing::ValuesIn(CaseNames()), TestName);
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptedCaseTest, ::testing::ValuesIn(CaseNames("")), TestName);
+INSTANTIATE_TEST_SUITE_P(DesktopCases, ScriptedCaseTest, ::testing::ValuesIn(DesktopCaseNames()), TestName);
 
 }  // namespace

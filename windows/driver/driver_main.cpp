@@ -1,3 +1,5 @@
+// pqv-windows-driver --script PROGRAM: the headless program's script against
+// PROGRAM (windows/driver/script_mode.h).
 // pqv-windows-driver PROGRAM EXPECTATIONS BOARD [--shots] [--ansi-code-page=N]: runs the program's main
 // path on desktop Windows (under Wine in the tests) as a user would, from another
 // process: types BOARD on the start screen and presses Enter, checks the list
@@ -5,7 +7,7 @@
 // quenvale-sample-expect), highlights a row and checks its number and author,
 // opens it with Enter and checks the post text, refreshes, goes back, turns to the
 // next page, leaves the list and ends the program with "종료", which must exit 0.
-// Keys go in as posted WM_CHAR / WM_KEYDOWN, soft-key and button commands as
+// Keys go in as posted WM_CHAR / WM_KEYDOWN (typing into the post too), soft-key and button commands as
 // WM_COMMAND; texts are read back with WM_GETTEXT and LB_GETTEXT. Exit status 0
 // when every check held, 1 on the first that did not. --shots: the screenshot
 // handshake (report.h); --ansi-code-page=N: the system's ANSI code page must be N.
@@ -19,6 +21,7 @@
 #include "windows/driver/expectations.h"
 #include "windows/driver/report.h"
 #include "windows/driver/screens.h"
+#include "windows/driver/script_mode.h"
 
 namespace {
 
@@ -95,8 +98,10 @@ void ExpectListPage(HWND list, int pageNumber, const ExpectedPage& page) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc == 3 && std::wstring(argv[1]) == L"--script") return RunScript(argv[2]);
     if (argc < 4) {
-        Say("usage: pqv-windows-driver PROGRAM EXPECTATIONS BOARD [--shots] [--ansi-code-page=N]");
+        Say("usage: pqv-windows-driver PROGRAM EXPECTATIONS BOARD [--shots] [--ansi-code-page=N]\n"
+            "       pqv-windows-driver --script PROGRAM");
         return 2;
     }
     const std::wstring program = argv[1];
@@ -171,9 +176,12 @@ int wmain(int argc, wchar_t** argv) {
     Expect(!IsWindowEnabled(list), "the list screen is disabled under the post", "it is enabled");
     Screenshot("post");
 
-    // Refresh replaces the whole text, typed text included.
-    Ask(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kTypedText.c_str()));
-    ExpectText(Text(text), kTypedText, "the post text box after typing over it");
+    // Typing into the box, one key message a character as the keyboard gives them;
+    // refresh then replaces the whole text, typed text included.
+    for (wchar_t c : kTypedText) PostMessageW(text, WM_CHAR, c, 1);
+    Expect(WaitUntil([&] { return Text(text).find(kTypedText) != std::wstring::npos; }, kLoadTimeout),
+           "typing puts " + Quoted(kTypedText) + " into the post text box",
+           "it reads " + Quoted(Text(text).substr(0, 200)));
     PostCommand(post, IDM_REFRESH);
     Expect(WaitUntil([&] { return Text(text) == expected.post; }, kLoadTimeout),
            "refresh (32778) loads the post again", "it reads " + Quoted(Text(text).substr(0, 200)));

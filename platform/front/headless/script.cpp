@@ -284,14 +284,14 @@ std::string JsonString(const std::u16string& text) {
     std::string utf8 = nls::Utf8FromUtf16(text);
     std::string out = "\"";
     for (char c : utf8) {
-        unsigned char byte = static_cast<unsigned char>(c);
+        unsigned char unit = static_cast<unsigned char>(c);
         if (c == '"') {
             out += "\\\"";
         } else if (c == '\\') {
             out += "\\\\";
-        } else if (byte < 0x20) {
+        } else if (unit < 0x20) {
             char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+            std::snprintf(escape, sizeof escape, "\\u%04x", unit);
             out += escape;
         } else {
             out += c;

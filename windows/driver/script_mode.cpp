@@ -1,0 +1,360 @@
+#include "windows/driver/script_mode.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <iostream>
+#include <vector>
+
+#include "platform/front/headless/script.h"
+#include "windows/driver/dump_line.h"
+#include "windows/driver/program.h"
+#include "windows/driver/report.h"
+#include "windows/driver/screens.h"
+#include "windows/driver/templates.h"
+
+namespace {
+
+constexpr DWORD kExitTimeout = 15000;
+constexpr ULONGLONG kQuietPeriod = 300;  // milliseconds the dump must stay the same to end a wait
+constexpr ULONGLONG kLongestWait = 60000;
+
+// Points WinINet's preconfigured proxy (the user's Internet settings) at the
+// http_proxy of the environment, "http://HOST:PORT"; nothing without one.
+void SetProxyFromEnvironment() {
+    wchar_t value[256] = {};
+    DWORD length = GetEnvironmentVariableW(L"http_proxy", value, 256);
+    if (length == 0 || length >= 256) return;
+    std::wstring proxy = value;
+    if (proxy.rfind(L"http://", 0) == 0) proxy.erase(0, 7);
+    while (!proxy.empty() && proxy.back() == L'/') proxy.pop_back();
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", 0,
+                        nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    DWORD enable = 1;
+    RegSetValueExW(key, L"ProxyEnable", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&enable), sizeof enable);
+    RegSetValueExW(key, L"ProxyServer", 0, REG_SZ, reinterpret_cast<const BYTE*>(proxy.c_str()),
+                   static_cast<DWORD>((proxy.size() + 1) * sizeof(wchar_t)));
+    const wchar_t none[] = L"";
+    RegSetValueExW(key, L"ProxyOverride", 0, REG_SZ, reinterpret_cast<const BYTE*>(none), sizeof none);
+    RegCloseKey(key);
+}
+
+// Runs while the calling thread shares the program's input state: its focus,
+// active window and key state.
+class SharedInput {
+  public:
+    explicit SharedInput(DWORD programThread) : thread_(programThread) {
+        attached_ = AttachThreadInput(GetCurrentThreadId(), thread_, TRUE) != FALSE;
+    }
+    ~SharedInput() {
+        if (attached_) AttachThreadInput(GetCurrentThreadId(), thread_, FALSE);
+    }
+    SharedInput(const SharedInput&) = delete;
+    SharedInput& operator=(const SharedInput&) = delete;
+
+  private:
+    DWORD thread_;
+    bool attached_ = false;
+};
+
+class ScriptRun {
+  public:
+    explicit ScriptRun(const std::wstring& program) : programPath_(program) {}
+    int Run();
+
+  private:
+    void Note(const std::string& text) {
+        std::fprintf(stderr, "line %ld: %s\n", lineNumber_, text.c_str());
+        std::fflush(stderr);
+    }
+    void Print(const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    void Handle(const ScriptCommand& command);
+    void Wait();
+    void Type(const std::u16string& text);
+    void Key(UINT key, bool shift);
+    void SoftKey(HWND top, int index);
+    void Menu(HWND top, int index);
+    void Close(HWND top);
+    void ListBoxTap(HWND top, const ScriptCommand& command);
+    HWND ControlOf(HWND top, int id);
+
+    std::wstring programPath_;
+    ProgramUnderTest program_;
+    std::vector<DialogTemplateInfo> templates_;
+    long lineNumber_ = 0;
+    bool tracedNoted_ = false;
+    // The popup opened by softkey: its screen and its items' commands.
+    HWND menuScreen_ = nullptr;
+    std::vector<UINT> menuCommands_;
+};
+
+int ScriptRun::Run() {
+    templates_ = ReadDialogTemplates(programPath_);
+    SetProxyFromEnvironment();
+    if (!program_.Start(programPath_)) {
+        std::fprintf(stderr, "cannot start %s, or it showed no screen\n", Utf8(programPath_).c_str());
+        program_.End(4);
+        return 4;
+    }
+    for (std::string line; std::getline(std::cin, line);) {
+        ++lineNumber_;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == "close") {
+            HWND top = program_.TopScreen();
+            if (top == nullptr) Note("no screen is open");
+            else Close(top);
+            continue;
+        }
+        ScriptCommand command;
+        std::string reason;
+        if (!ParseScriptLine(line, &command, &reason)) {
+            Note(reason);
+            program_.End(2);
+            return 2;
+        }
+        Handle(command);
+    }
+    if (program_.Running() && program_.TopScreen() != nullptr) {
+        program_.End(3);
+        return 3;
+    }
+    int code = program_.AwaitExit(kExitTimeout);
+    if (code < 0) {
+        program_.End(3);
+        return 3;
+    }
+    return code;
+}
+
+void ScriptRun::Handle(const ScriptCommand& command) {
+    switch (command.verb) {
+        case ScriptVerb::Nothing:
+            return;
+        case ScriptVerb::Dump:
+            Print(DumpLine(program_, templates_));
+            return;
+        case ScriptVerb::Trace:
+            if (command.on && !tracedNoted_) Note("trace: text changes are not reported on the desktop");
+            tracedNoted_ = tracedNoted_ || command.on;
+            return;
+        case ScriptVerb::Wait:
+            Wait();
+            return;
+        default:
+            break;
+    }
+    HWND top = program_.Running() ? program_.TopScreen() : nullptr;
+    if (top == nullptr) {
+        Note("no screen is open");
+        return;
+    }
+    switch (command.verb) {
+        case ScriptVerb::Type:
+            Type(command.text);
+            return;
+        case ScriptVerb::Key:
+            Key(command.key, command.shift);
+            return;
+        case ScriptVerb::SoftKey:
+            SoftKey(top, command.number);
+            return;
+        case ScriptVerb::Menu:
+            Menu(top, command.number);
+            return;
+        case ScriptVerb::Command:
+            PostMessageW(top, WM_COMMAND, MAKEWPARAM(command.id, command.number), 0);
+            program_.Settle();
+            return;
+        default:
+            break;
+    }
+    HWND control = ControlOf(top, command.id);
+    if (control == nullptr) return;
+    switch (command.verb) {
+        case ScriptVerb::Focus: {
+            SharedInput shared(program_.ThreadId());
+            SetFocus(control);
+            break;
+        }
+        case ScriptVerb::Set: {
+            std::wstring text(command.text.begin(), command.text.end());
+            DWORD_PTR answer = 0;
+            SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL, 30000,
+                                &answer);
+            break;
+        }
+        case ScriptVerb::Select:
+        case ScriptVerb::DoubleClick:
+            ListBoxTap(control, command);
+            break;
+        default:
+            break;
+    }
+    program_.Settle();
+}
+
+HWND ScriptRun::ControlOf(HWND top, int id) {
+    HWND control = GetDlgItem(top, id);
+    if (control == nullptr)
+        Note("screen " + std::to_string(TemplateOfScreen(templates_, top)) + " has no control " + std::to_string(id));
+    return control;
+}
+
+void ScriptRun::Wait() {
+    const ULONGLONG deadline = GetTickCount64() + kLongestWait;
+    std::string last;
+    ULONGLONG sameSince = 0;
+    for (;;) {
+        program_.Settle();
+        if (!program_.Running()) return;
+        std::string now = DumpLine(program_, templates_);
+        ULONGLONG time = GetTickCount64();
+        if (now != last) {
+            last = now;
+            sameSince = time;
+        } else if (time - sameSince >= kQuietPeriod) {
+            return;
+        }
+        if (time >= deadline) {
+            Note("wait: the program was still changing after " + std::to_string(kLongestWait / 1000) + " s");
+            return;
+        }
+        Sleep(50);
+    }
+}
+
+void ScriptRun::Type(const std::u16string& text) {
+    HWND focus = program_.Focus();
+    if (focus == nullptr) focus = program_.TopScreen();
+    for (char16_t unit : text) PostMessageW(focus, WM_CHAR, unit, 1);
+    program_.Settle();
+}
+
+void ScriptRun::Key(UINT key, bool shift) {
+    HWND top = program_.TopScreen();
+    if (GetForegroundWindow() != top) {
+        SharedInput shared(program_.ThreadId());
+        SetForegroundWindow(top);
+        SetActiveWindow(top);
+    }
+    std::vector<INPUT> inputs;
+    auto press = [&](WORD virtualKey, bool up) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = virtualKey;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        if (virtualKey >= VK_PRIOR && virtualKey <= VK_DELETE) input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+        inputs.push_back(input);
+    };
+    if (shift) press(VK_SHIFT, false);
+    press(static_cast<WORD>(key), false);
+    press(static_cast<WORD>(key), true);
+    if (shift) press(VK_SHIFT, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    program_.Settle();
+}
+
+void ScriptRun::SoftKey(HWND top, int index) {
+    std::vector<UINT> commands;
+    std::vector<HMENU> submenus;
+    bool own = false;
+    HMENU bar = MenuBarOf(top, templates_, &own);
+    std::vector<std::wstring> keys = MenuItems(bar, &commands, &submenus);
+    if (keys.empty()) {
+        if (own) DestroyMenu(bar);
+        Note("softkey: the screen has no soft-key bar");
+        return;
+    }
+    if (index >= static_cast<int>(keys.size())) {
+        Note("softkey: the bar has " + std::to_string(keys.size()) + " keys");
+        if (own) DestroyMenu(bar);
+        return;
+    }
+    if (submenus[static_cast<std::size_t>(index)] != nullptr) {
+        menuScreen_ = top;
+        menuCommands_.clear();
+        MenuItems(submenus[static_cast<std::size_t>(index)], &menuCommands_);
+        if (own) DestroyMenu(bar);
+        return;
+    }
+    if (own) DestroyMenu(bar);
+    menuScreen_ = nullptr;
+    PostMessageW(top, WM_COMMAND, MAKEWPARAM(commands[static_cast<std::size_t>(index)], 0), 0);
+    program_.Settle();
+}
+
+void ScriptRun::Menu(HWND top, int index) {
+    if (menuScreen_ != top) {
+        Note("menu: no menu is open");
+        return;
+    }
+    if (index >= static_cast<int>(menuCommands_.size())) {
+        Note("menu: the open menu has " + std::to_string(menuCommands_.size()) + " items");
+        return;
+    }
+    menuScreen_ = nullptr;
+    PostMessageW(top, WM_COMMAND, MAKEWPARAM(menuCommands_[static_cast<std::size_t>(index)], 0), 0);
+    program_.Settle();
+}
+
+void ScriptRun::Close(HWND top) {
+    PostMessageW(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+    program_.Settle();
+}
+
+void ScriptRun::ListBoxTap(HWND listBox, const ScriptCommand& command) {
+    wchar_t name[16] = {};
+    GetClassNameW(listBox, name, 16);
+    if (lstrcmpiW(name, L"ListBox") != 0) {
+        Note("control " + std::to_string(command.id) + " is not a list box");
+        return;
+    }
+    const int count = static_cast<int>(Ask(listBox, LB_GETCOUNT, 0, 0));
+    const int height = static_cast<int>(Ask(listBox, LB_GETITEMHEIGHT, 0, 0));
+    const int selection = static_cast<int>(Ask(listBox, LB_GETCURSEL, 0, 0));
+    RECT client = {};
+    GetClientRect(listBox, &client);
+    const int rowHeight = height > 0 ? height : 1;
+    const int rows = (client.bottom - client.top) / rowHeight;
+    // The row of entry index from the top of the list box, the entry scrolled in first.
+    auto rowOf = [&](int index) {
+        int top = static_cast<int>(Ask(listBox, LB_GETTOPINDEX, 0, 0));
+        if (index < top || index >= top + rows) {
+            Ask(listBox, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+            top = static_cast<int>(Ask(listBox, LB_GETTOPINDEX, 0, 0));
+        }
+        return index - top;
+    };
+    if (command.verb == ScriptVerb::Select) {
+        if (command.number >= count) {
+            Note("select: list box " + std::to_string(command.id) + " has " + std::to_string(count) + " entries");
+            return;
+        }
+        LPARAM at = MAKELPARAM(4, rowOf(command.number) * rowHeight + rowHeight / 2);
+        PostMessageW(listBox, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(listBox, WM_LBUTTONUP, 0, at);
+        return;
+    }
+    // A double tap on the highlighted entry, or below the rows when none is.
+    int y = selection >= 0 ? rowOf(selection) * rowHeight + rowHeight / 2 : rows * rowHeight;
+    LPARAM at = MAKELPARAM(4, y);
+    PostMessageW(listBox, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageW(listBox, WM_LBUTTONUP, 0, at);
+}
+
+}  // namespace
+
+int RunScript(const std::wstring& program) {
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stdin), _O_BINARY);
+    ScriptRun run(program);
+    return run.Run();
+}
