@@ -212,15 +212,26 @@ void SetProgramIcon(HWND dialog) {
     }
 }
 
+// A screen whose template has no caption text (the post's: the handheld shows it
+// without a title bar) is named in its title bar as its owner is, the board's
+// title; a screen with a caption of its own keeps it.
+void NameAfterOwner(HWND dialog, HWND owner) {
+    if (GetWindowTextLengthW(dialog) > 0) return;
+    wchar_t caption[kTextReadCount] = {};
+    if (GetWindowTextW(owner, caption, kTextReadCount) > 0) SetWindowTextW(dialog, caption);
+}
+
 // After the screen's own WM_INITDIALOG, which has set its menu bar: the screen's
-// place, size and layout.
+// place, size, layout, caption and icon.
 void FitScreen(HWND dialog, const DesktopRun& run) {
     RECT box = TemplateBox(dialog, run);
     HWND owner = GetWindow(dialog, GW_OWNER);
-    if (owner != nullptr)
+    if (owner != nullptr) {
         PlaceOverOwner(dialog, owner);
-    else
+        NameAfterOwner(dialog, owner);
+    } else {
         PlaceStartScreen(dialog, box);
+    }
     LayOutControls(dialog, box);
     SetProgramIcon(dialog);
 }

@@ -53,8 +53,10 @@ fi
 wineserver -p  # one server for the settings and every run, until the end
 
 # The display has no window manager: Wine manages its windows itself, rather
-# than waiting for a manager to confirm each hidden window (two seconds each).
+# than waiting for a manager to confirm each hidden window (two seconds each),
+# and draws their captions, frames and close boxes itself, as the screenshots show.
 timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
+timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null
 # The screens' font, 굴림, is drawn with a Hangul font the system has.
 timeout 60 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '굴림' /t REG_SZ /d NanumGothic /f >/dev/null
 
