@@ -16,7 +16,6 @@
 
 #include <cstring>
 #include <cwchar>
-#include <vector>
 
 #include "ui/resources/resource.h"
 #include "ui/screens.h"
@@ -172,16 +171,18 @@ RECT WholeRows(HWND control, RECT rect) {
 void LayOutControls(HWND dialog, const RECT& box) {
     RECT client = {};
     GetClientRect(dialog, &client);
-    std::vector<RECT> shown;
-    for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT))
-        if (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) shown.push_back(ChildRect(dialog, control));
+    RECT shown[kMostCoveringControls];
+    int shownCount = 0;
+    for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr && shownCount < kMostCoveringControls;
+         control = GetWindow(control, GW_HWNDNEXT))
+        if (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) shown[shownCount++] = ChildRect(dialog, control);
     for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
         RECT rect = ScaleRect(ChildRect(dialog, control), box.right, box.bottom, client.right, client.bottom);
         if (client.bottom < box.bottom) {
             // Lower than the template: the empty bands give up the height, the controls keep theirs.
             RECT unscaled = ChildRect(dialog, control);
-            rect.top = ShrinkY(unscaled.top, shown, box.bottom, client.bottom);
-            rect.bottom = ShrinkY(unscaled.bottom, shown, box.bottom, client.bottom);
+            rect.top = ShrinkY(unscaled.top, shown, shownCount, box.bottom, client.bottom);
+            rect.bottom = ShrinkY(unscaled.bottom, shown, shownCount, box.bottom, client.bottom);
         }
         if (IsLeftStatic(control)) {
             LONG wanted = rect.left + TextWidth(control) + kTextSlack;
@@ -259,16 +260,20 @@ void RunDesktopScreen(LPCDLGTEMPLATEW dialogTemplate, DWORD size, HWND owner, DL
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(dialogTemplate);
     TemplateFrame frame = {};
     if (!ReadTemplateFrame(bytes, size, &frame)) return;
-    // A copy, since the resource itself is read-only; DWORD-aligned, as the dialog
-    // manager wants a template.
-    std::vector<DWORD> copy((size + sizeof(DWORD) - 1) / sizeof(DWORD));
-    std::memcpy(copy.data(), bytes, size);
-    unsigned char* style = reinterpret_cast<unsigned char*>(copy.data()) + frame.styleOffset;
+    // A copy, since the resource itself is read-only; the heap's blocks are
+    // aligned as the dialog manager wants a template. The template is read while
+    // the screen's window is made, and the copy goes when the screen has closed. A
+    // copy that cannot be had is a screen that cannot be loaded: passed over.
+    void* copy = LocalAlloc(LMEM_FIXED, size);
+    if (copy == nullptr) return;
+    std::memcpy(copy, bytes, size);
+    unsigned char* style = static_cast<unsigned char*>(copy) + frame.styleOffset;
     DWORD value = 0;
     std::memcpy(&value, style, sizeof value);
     value = DesktopScreenStyle(value);
     std::memcpy(style, &value, sizeof value);
     DesktopRun run = {procedure, frame.width, frame.height};
-    DialogBoxIndirectParamW(screens.instance, reinterpret_cast<LPCDLGTEMPLATEW>(copy.data()), owner,
-                            DesktopScreenProc, reinterpret_cast<LPARAM>(&run));
+    DialogBoxIndirectParamW(screens.instance, static_cast<LPCDLGTEMPLATEW>(copy), owner, DesktopScreenProc,
+                            reinterpret_cast<LPARAM>(&run));
+    LocalFree(copy);
 }

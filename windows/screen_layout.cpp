@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -73,20 +74,22 @@ LONG WholeRowsHeight(LONG height, LONG frame, LONG rowHeight) {
     return rows * rowHeight + frame;
 }
 
-LONG ShrinkY(LONG y, const std::vector<RECT>& covered, LONG fromHeight, LONG toHeight) {
+LONG ShrinkY(LONG y, const RECT* covered, int coveredCount, LONG fromHeight, LONG toHeight) {
     if (fromHeight <= 0) return y;
     // The covered bands within the box, merged: the covered length up to y and in all.
-    std::vector<std::pair<LONG, LONG>> bands;
-    for (const RECT& rect : covered) {
-        LONG top = std::max<LONG>(rect.top, 0);
-        LONG bottom = std::min<LONG>(rect.bottom, fromHeight);
-        if (bottom > top) bands.emplace_back(top, bottom);
+    std::pair<LONG, LONG> bands[kMostCoveringControls];
+    int bandCount = 0;
+    for (int i = 0; i < coveredCount && i < kMostCoveringControls; ++i) {
+        LONG top = std::max<LONG>(covered[i].top, 0);
+        LONG bottom = std::min<LONG>(covered[i].bottom, fromHeight);
+        if (bottom > top) bands[bandCount++] = {top, bottom};
     }
-    std::sort(bands.begin(), bands.end());
+    std::sort(bands, bands + bandCount);
     LONG coveredAll = 0;
     LONG coveredToY = 0;
     LONG reach = 0;  // the bottom of the bands so far
-    for (const auto& [top, bottom] : bands) {
+    for (int i = 0; i < bandCount; ++i) {
+        const auto& [top, bottom] = bands[i];
         LONG from = std::max(top, reach);
         if (bottom <= from) continue;
         coveredAll += bottom - from;

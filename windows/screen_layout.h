@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <cstddef>
-#include <vector>
 
 // What RunDesktopScreen reads of a dialog template: where its window style is
 // (a byte offset) and its size in dialog units.
@@ -47,9 +46,14 @@ LONG WidthToFit(LONG templateWidth, LONG left, LONG textWidth);
 // rowHeight, at least one row. A row height of 0 or less leaves height as it is.
 LONG WholeRowsHeight(LONG height, LONG frame, LONG rowHeight);
 
+enum {
+    kMostCoveringControls = 64,  // the controls ShrinkY counts as covering; a template of ours has 12 at most
+};
+
 // y of a template's box fromHeight high in a lower box toHeight high, the bands
-// that no control covers (covered: the controls' rectangles, in the box) taking
-// all of the difference: each control keeps its height and its place in the
-// order, the empty bands shrink in proportion. When the empty bands are fewer
-// pixels than the difference, every y is scaled alike (as ScaleRect does).
-LONG ShrinkY(LONG y, const std::vector<RECT>& covered, LONG fromHeight, LONG toHeight);
+// that no control covers (covered: coveredCount rectangles of controls, in the
+// box; the first kMostCoveringControls count) taking all of the difference: each
+// control keeps its height and its place in the order, the empty bands shrink in
+// proportion. When the empty bands are fewer pixels than the difference, every y
+// is scaled alike (as ScaleRect does).
+LONG ShrinkY(LONG y, const RECT* covered, int coveredCount, LONG fromHeight, LONG toHeight);

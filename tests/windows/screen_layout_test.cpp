@@ -180,7 +180,7 @@ class ShrinkYTest : public ::testing::TestWithParam<ShrinkCase> {};
 
 TEST_P(ShrinkYTest, KeepsTheControlsHeights) {
     const ShrinkCase& c = GetParam();
-    for (const auto& [y, mapped] : c.mapped) EXPECT_EQ(ShrinkY(y, c.covered, c.fromHeight, c.toHeight), mapped) << "y " << y;
+    for (const auto& [y, mapped] : c.mapped) EXPECT_EQ(ShrinkY(y, c.covered.data(), static_cast<int>(c.covered.size()), c.fromHeight, c.toHeight), mapped) << "y " << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bands, ShrinkYTest, ::testing::ValuesIn(kShrinks), CaseName());
