@@ -47,19 +47,29 @@ bool IsLeftStatic(HWND control) {
     return IsClass(control, L"Static") && (GetWindowLongPtrW(control, GWL_STYLE) & SS_TYPEMASK) == SS_LEFT;
 }
 
+// measure(dc) with a device context of control that has the control's font
+// selected, both given back afterwards; false when no context could be had. (A
+// procedure rather than an object with a destructor: no clean-up on unwinding,
+// which would bring the runtime's exception support into the program.)
+template <typename Measure>
+bool MeasureInFont(HWND control, Measure measure) {
+    HDC dc = GetDC(control);
+    if (dc == nullptr) return false;
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0));
+    HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
+    measure(dc);
+    if (previous != nullptr) SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return true;
+}
+
 // The width of control's text in its font, 0 when it has none.
 LONG TextWidth(HWND control) {
     wchar_t text[kTextReadCount] = {};
     int length = GetWindowTextW(control, text, kTextReadCount);
     if (length <= 0) return 0;
-    HDC dc = GetDC(control);
-    if (dc == nullptr) return 0;
-    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0));
-    HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
     SIZE extent = {};
-    GetTextExtentPoint32W(dc, text, length, &extent);
-    if (previous != nullptr) SelectObject(dc, previous);
-    ReleaseDC(control, dc);
+    MeasureInFont(control, [&](HDC dc) { GetTextExtentPoint32W(dc, text, length, &extent); });
     return extent.cx;
 }
 
@@ -74,14 +84,8 @@ LONG FrameHeight(HWND control) {
 
 // The least height of a static control: one line of its font and its frame.
 LONG StaticHeight(HWND control) {
-    HDC dc = GetDC(control);
-    if (dc == nullptr) return 0;
-    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0));
-    HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
     TEXTMETRICW metrics = {};
-    GetTextMetricsW(dc, &metrics);
-    if (previous != nullptr) SelectObject(dc, previous);
-    ReleaseDC(control, dc);
+    if (!MeasureInFont(control, [&](HDC dc) { GetTextMetricsW(dc, &metrics); })) return 0;
     return metrics.tmHeight + FrameHeight(control);
 }
 
@@ -177,10 +181,10 @@ void LayOutControls(HWND dialog, const RECT& box) {
          control = GetWindow(control, GW_HWNDNEXT))
         if (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) shown[shownCount++] = ChildRect(dialog, control);
     for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
-        RECT rect = ScaleRect(ChildRect(dialog, control), box.right, box.bottom, client.right, client.bottom);
+        const RECT unscaled = ChildRect(dialog, control);
+        RECT rect = ScaleRect(unscaled, box.right, box.bottom, client.right, client.bottom);
         if (client.bottom < box.bottom) {
             // Lower than the template: the empty bands give up the height, the controls keep theirs.
-            RECT unscaled = ChildRect(dialog, control);
             rect.top = ShrinkY(unscaled.top, shown, shownCount, box.bottom, client.bottom);
             rect.bottom = ShrinkY(unscaled.bottom, shown, shownCount, box.bottom, client.bottom);
         }

@@ -78,15 +78,6 @@ start_host() {
   [ -n "$port" ] || { echo "the sample board host did not start" >&2; exit 1; }
 }
 
-# WinINet's INTERNET_OPEN_TYPE_PRECONFIG takes the proxy from the user's Internet
-# settings, as on Windows: every request goes to 127.0.0.1:PORT.
-set_proxy() {
-  local settings='HKCU\Software\Microsoft\Windows\CurrentVersion\Internet Settings'
-  timeout 60 wine reg add "$settings" /v ProxyEnable /t REG_DWORD /d 1 /f >/dev/null
-  timeout 60 wine reg add "$settings" /v ProxyServer /t REG_SZ /d "127.0.0.1:$1" /f >/dev/null
-  timeout 60 wine reg add "$settings" /v ProxyOverride /t REG_SZ /d "" /f >/dev/null
-}
-
 set_dpi() {
   timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
 }
@@ -97,13 +88,16 @@ main_path() {
   local dpi=$1 options=("--ansi-code-page=$code_page")
   [ -z "$shots" ] || options+=(--shots)
   start_host
-  set_proxy "$port"
   set_dpi "$dpi"
   echo "-- the main path under $locale at $dpi DPI"
   local started status=0 elapsed line name
   started=$(date +%s%N)
+  # The driver points WinINet's configured proxy (the user's Internet settings in
+  # the prefix) at http_proxy before it starts the program: every request goes to
+  # the sample host on loopback.
   coproc DRIVER {
-    timeout 150 wine "$windows_build/pqv-windows-driver.exe" "$program" "$expected" "$board" "${options[@]}" 2>&1
+    http_proxy=http://127.0.0.1:$port timeout 150 wine "$windows_build/pqv-windows-driver.exe" "$program" \
+      "$expected" "$board" "${options[@]}" 2>&1
   }
   local driver_pid=$DRIVER_PID
   # The coprocess's descriptors go when it ends; these stay for the reading.

@@ -70,6 +70,18 @@ class TerminalSessionTest : public ::testing::Test {
         EXPECT_EQ(session.Display("#{alternate_on}"), "0");
     }
 
+    // From the post screen, Escape three times: the list, the start screen, the
+    // end of the program with 0 and the terminal put back.
+    static void LeavePostToTheEnd(const TmuxSession& session) {
+        std::string pane;
+        session.Keys({"Escape"});
+        ASSERT_TRUE(session.WaitForText("\xeb\xb2\x88\xed\x98\xb8", &pane)) << pane;  // the list's 번호
+        session.Keys({"Escape"});
+        ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
+        session.Keys({"Escape"});
+        ExpectEndedRestored(session, "0");
+    }
+
     std::unique_ptr<sample::SampleHost> host_;
 };
 
@@ -177,12 +189,7 @@ TEST_F(TerminalSessionTest, APostsEscapeSequencesNeverReachTheTerminal) {
     EXPECT_EQ(session.Display("#{pane_title}"), titleBefore);
     EXPECT_NE(session.Display("#{pane_title}"), "pwned");
     EXPECT_NE(pane.find("D"), std::string::npos);
-    session.Keys({"Escape"});
-    ASSERT_TRUE(session.WaitForText("\xeb\xb2\x88\xed\x98\xb8", &pane)) << pane;  // the list's 번호
-    session.Keys({"Escape"});
-    ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
-    session.Keys({"Escape"});
-    ExpectEndedRestored(session, "0");
+    LeavePostToTheEnd(session);
 }
 
 TEST_F(TerminalSessionTest, TheLayoutFollowsAResizeInTheMiddleOfAList) {
@@ -261,12 +268,7 @@ TEST_F(TerminalSessionTest, CtrlEndAndCtrlHomeGoToTheEndAndTheStartOfALongPost) 
     }, &pane)) << pane;
     session.Keys({"C-Home"});
     ASSERT_TRUE(session.WaitForText(author, &pane)) << pane;
-    session.Keys({"Escape"});
-    ASSERT_TRUE(session.WaitForText("\xeb\xb2\x88\xed\x98\xb8", &pane)) << pane;  // the list's 번호
-    session.Keys({"Escape"});
-    ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
-    session.Keys({"Escape"});
-    ExpectEndedRestored(session, "0");
+    LeavePostToTheEnd(session);
 }
 
 // A board ID on the command line: its list shows with no key pressed.

@@ -150,7 +150,7 @@ TEST_P(ScriptedCaseTest, Holds) {
     std::string why;
     std::optional<::testing::ScopedTrace> needs;
     if (OnDesktop()) {
-        std::map<std::string, DesktopNote> notes = DesktopNotes();
+        static const std::map<std::string, DesktopNote> notes = DesktopNotes();
         auto note = notes.find(GetParam());
         if (note != notes.end() && note->second.skip) GTEST_SKIP() << "on the desktop: " << note->second.reason;
         if (note != notes.end()) needs.emplace(__FILE__, __LINE__, "on the desktop this case needs " + note->second.reason);

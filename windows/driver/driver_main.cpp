@@ -11,6 +11,8 @@
 // WM_COMMAND; texts are read back with WM_GETTEXT and LB_GETTEXT. Exit status 0
 // when every check held, 1 on the first that did not. --shots: the screenshot
 // handshake (report.h); --ansi-code-page=N: the system's ANSI code page must be N.
+// In both, http_proxy in the environment ("http://HOST:PORT") becomes the user's
+// Internet settings' proxy before the program starts, which its WinINet takes.
 #include <windows.h>
 
 #include <cwchar>
@@ -19,6 +21,7 @@
 
 #include "ui/resources/resource.h"
 #include "windows/driver/expectations.h"
+#include "windows/driver/program.h"
 #include "windows/driver/report.h"
 #include "windows/driver/screens.h"
 #include "windows/driver/script_mode.h"
@@ -98,6 +101,7 @@ void ExpectListPage(HWND list, int pageNumber, const ExpectedPage& page) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    SetProxyFromEnvironment();
     if (argc == 3 && std::wstring(argv[1]) == L"--script") return RunScript(argv[2]);
     if (argc < 4) {
         Say("usage: pqv-windows-driver PROGRAM EXPECTATIONS BOARD [--shots] [--ansi-code-page=N]\n"

@@ -20,6 +20,26 @@ BOOL CALLBACK CollectDialog(HWND window, LPARAM context) {
 
 }  // namespace
 
+void SetProxyFromEnvironment() {
+    wchar_t value[256] = {};
+    DWORD length = GetEnvironmentVariableW(L"http_proxy", value, 256);
+    if (length == 0 || length >= 256) return;
+    std::wstring proxy = value;
+    if (proxy.rfind(L"http://", 0) == 0) proxy.erase(0, 7);
+    while (!proxy.empty() && proxy.back() == L'/') proxy.pop_back();
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", 0,
+                        nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    DWORD enable = 1;
+    RegSetValueExW(key, L"ProxyEnable", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&enable), sizeof enable);
+    RegSetValueExW(key, L"ProxyServer", 0, REG_SZ, reinterpret_cast<const BYTE*>(proxy.c_str()),
+                   static_cast<DWORD>((proxy.size() + 1) * sizeof(wchar_t)));
+    const wchar_t none[] = L"";
+    RegSetValueExW(key, L"ProxyOverride", 0, REG_SZ, reinterpret_cast<const BYTE*>(none), sizeof none);
+    RegCloseKey(key);
+}
+
 ProgramUnderTest::~ProgramUnderTest() {
     if (process_.hThread != nullptr) CloseHandle(process_.hThread);
     if (process_.hProcess != nullptr) CloseHandle(process_.hProcess);

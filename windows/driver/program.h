@@ -6,6 +6,11 @@
 
 #include <string>
 
+// Points WinINet's preconfigured proxy (the user's Internet settings, which the
+// program's INTERNET_OPEN_TYPE_PRECONFIG reads) at the http_proxy of the
+// environment, "http://HOST:PORT"; nothing without one.
+void SetProxyFromEnvironment();
+
 class ProgramUnderTest {
   public:
     ~ProgramUnderTest();

@@ -20,28 +20,6 @@ constexpr DWORD kExitTimeout = 15000;
 constexpr ULONGLONG kQuietPeriod = 300;  // milliseconds the dump must stay the same to end a wait
 constexpr ULONGLONG kLongestWait = 60000;
 
-// Points WinINet's preconfigured proxy (the user's Internet settings) at the
-// http_proxy of the environment, "http://HOST:PORT"; nothing without one.
-void SetProxyFromEnvironment() {
-    wchar_t value[256] = {};
-    DWORD length = GetEnvironmentVariableW(L"http_proxy", value, 256);
-    if (length == 0 || length >= 256) return;
-    std::wstring proxy = value;
-    if (proxy.rfind(L"http://", 0) == 0) proxy.erase(0, 7);
-    while (!proxy.empty() && proxy.back() == L'/') proxy.pop_back();
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", 0,
-                        nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return;
-    DWORD enable = 1;
-    RegSetValueExW(key, L"ProxyEnable", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&enable), sizeof enable);
-    RegSetValueExW(key, L"ProxyServer", 0, REG_SZ, reinterpret_cast<const BYTE*>(proxy.c_str()),
-                   static_cast<DWORD>((proxy.size() + 1) * sizeof(wchar_t)));
-    const wchar_t none[] = L"";
-    RegSetValueExW(key, L"ProxyOverride", 0, REG_SZ, reinterpret_cast<const BYTE*>(none), sizeof none);
-    RegCloseKey(key);
-}
-
 // Runs while the calling thread shares the program's input state: its focus,
 // active window and key state.
 class SharedInput {
@@ -97,7 +75,6 @@ class ScriptRun {
 
 int ScriptRun::Run() {
     templates_ = ReadDialogTemplates(programPath_);
-    SetProxyFromEnvironment();
     if (!program_.Start(programPath_)) {
         std::fprintf(stderr, "cannot start %s, or it showed no screen\n", Utf8(programPath_).c_str());
         program_.End(4);
@@ -263,31 +240,23 @@ void ScriptRun::Key(UINT key, bool shift) {
 }
 
 void ScriptRun::SoftKey(HWND top, int index) {
-    std::vector<UINT> commands;
-    std::vector<HMENU> submenus;
-    bool own = false;
-    HMENU bar = MenuBarOf(top, templates_, &own);
-    std::vector<std::wstring> keys = MenuItems(bar, &commands, &submenus);
+    std::vector<::SoftKey> keys = SoftKeysOf(top, FindTemplate(templates_, TemplateOfScreen(templates_, top)));
     if (keys.empty()) {
-        if (own) DestroyMenu(bar);
         Note("softkey: the screen has no soft-key bar");
         return;
     }
     if (index >= static_cast<int>(keys.size())) {
         Note("softkey: the bar has " + std::to_string(keys.size()) + " keys");
-        if (own) DestroyMenu(bar);
         return;
     }
-    if (submenus[static_cast<std::size_t>(index)] != nullptr) {
+    const ::SoftKey& key = keys[static_cast<std::size_t>(index)];
+    if (key.opensMenu) {
         menuScreen_ = top;
-        menuCommands_.clear();
-        MenuItems(submenus[static_cast<std::size_t>(index)], &menuCommands_);
-        if (own) DestroyMenu(bar);
+        menuCommands_ = key.menu;
         return;
     }
-    if (own) DestroyMenu(bar);
     menuScreen_ = nullptr;
-    PostMessageW(top, WM_COMMAND, MAKEWPARAM(commands[static_cast<std::size_t>(index)], 0), 0);
+    PostMessageW(top, WM_COMMAND, MAKEWPARAM(key.command, 0), 0);
     program_.Settle();
 }
 

@@ -102,13 +102,32 @@ constexpr struct {
     int menu;
 } kScreenMenus[] = {{IDD_START, IDM_START}, {IDD_LIST, IDM_LIST}, {IDD_POST, IDM_POST}};
 
-std::vector<BYTE> MenuResource(HMODULE module, int dialog) {
+// The text and the command (or submenu) of item index of menu; false when it cannot be read.
+bool ReadMenuItem(HMENU menu, int index, std::wstring* text, UINT* command, HMENU* submenu) {
+    wchar_t buffer[256] = {};
+    MENUITEMINFOW item = {};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+    item.dwTypeData = buffer;
+    item.cch = 255;
+    if (!GetMenuItemInfoW(menu, static_cast<UINT>(index), TRUE, &item)) return false;
+    *text = buffer;
+    *command = item.wID;
+    *submenu = item.hSubMenu;
+    return true;
+}
+
+// The soft keys of the menu resource the screen of template dialog is built with.
+std::vector<SoftKey> MenuResourceKeys(HMODULE module, int dialog) {
     for (const auto& pair : kScreenMenus) {
         if (pair.dialog != dialog) continue;
         HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(pair.menu), RT_MENU);
         HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
-        const BYTE* data = loaded != nullptr ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
-        if (data != nullptr) return std::vector<BYTE>(data, data + SizeofResource(module, found));
+        const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
+        HMENU menu = data != nullptr ? LoadMenuIndirectW(data) : nullptr;
+        std::vector<SoftKey> keys = SoftKeysOfMenu(menu);
+        if (menu != nullptr) DestroyMenu(menu);
+        return keys;
     }
     return {};
 }
@@ -122,7 +141,7 @@ BOOL CALLBACK CollectName(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR co
     if (data == nullptr) return TRUE;
     DialogTemplateInfo info;
     info.number = static_cast<int>(reinterpret_cast<ULONG_PTR>(name));
-    info.menu = MenuResource(module, info.number);
+    info.softKeys = MenuResourceKeys(module, info.number);
     if (ReadControls(static_cast<const BYTE*>(data), SizeofResource(module, found), &info.controls))
         templates->push_back(info);
     return TRUE;
@@ -145,6 +164,34 @@ std::vector<DialogTemplateInfo> ReadDialogTemplates(const std::wstring& path) {
     EnumResourceNamesW(module, RT_DIALOG, CollectName, reinterpret_cast<LONG_PTR>(&templates));
     FreeLibrary(module);
     return templates;
+}
+
+std::vector<SoftKey> SoftKeysOfMenu(HMENU menu) {
+    std::vector<SoftKey> keys;
+    int count = menu != nullptr ? GetMenuItemCount(menu) : 0;
+    for (int i = 0; i < count; ++i) {
+        SoftKey key;
+        HMENU submenu = nullptr;
+        if (!ReadMenuItem(menu, i, &key.label, &key.command, &submenu)) continue;
+        key.opensMenu = submenu != nullptr;
+        int items = submenu != nullptr ? GetMenuItemCount(submenu) : 0;
+        for (int j = 0; j < items; ++j) {
+            std::wstring text;
+            UINT command = 0;
+            HMENU inner = nullptr;
+            if (ReadMenuItem(submenu, j, &text, &command, &inner)) key.menu.push_back(command);
+        }
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+std::vector<SoftKey> SoftKeysOf(HWND screen, const DialogTemplateInfo* info) {
+    HMENU live = GetMenu(screen);
+    if (live == nullptr) return {};
+    std::vector<SoftKey> keys = SoftKeysOfMenu(live);
+    if (keys.empty() && info != nullptr) keys = info->softKeys;
+    return keys;
 }
 
 const DialogTemplateInfo* FindTemplate(const std::vector<DialogTemplateInfo>& templates, int number) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/front/headless/dump_json.h"
 #include "platform/user/view.h"
 
 namespace {
@@ -18,48 +19,29 @@ const char* KindName(WindowKind kind) {
     }
 }
 
-std::string Control(HWND control) {
+void DumpControl(DumpWriter* dump, HWND control) {
     WindowKind kind = KindOfWindow(control);
-    std::string out = "{\"id\":" + std::to_string(GetDlgCtrlID(control)) + ",\"kind\":\"" + KindName(kind) +
-                      "\",\"visible\":" + ((StyleOfWindow(control) & WS_VISIBLE) != 0 ? "true" : "false");
+    int id = GetDlgCtrlID(control);
+    bool visible = (StyleOfWindow(control) & WS_VISIBLE) != 0;
     ListBoxView list;
     if (kind == WindowKind::ListBox && ViewListBox(control, &list)) {
-        out += ",\"selection\":" + std::to_string(list.selection) + ",\"items\":[";
-        for (std::size_t i = 0; i < list.entries.size(); ++i) {
-            if (i != 0) out += ',';
-            out += JsonString(list.entries[i]);
-        }
-        out += "]";
-    } else {
-        out += ",\"text\":" + JsonString(TextOfWindow(control));
+        dump->ListBox(id, visible, list.selection, list.entries);
+        return;
     }
-    return out + "}";
+    dump->Control(id, KindName(kind), visible, TextOfWindow(control));
 }
 
 }  // namespace
 
 std::string HeadlessFrontEnd::DumpLine() {
     HWND top = TopScreen();
-    if (top == nullptr) return "{\"screen\":null,\"caption\":\"\",\"focus\":null,\"controls\":[],\"softkeys\":[]}";
-    std::string out = "{\"screen\":" + std::to_string(ScreenTemplateNumber(top)) +
-                      ",\"caption\":" + JsonString(TextOfWindow(top)) + ",\"focus\":";
+    if (top == nullptr) return DumpOfNoScreen();
     HWND focus = FocusedControlOf(top);
-    out += focus != nullptr ? std::to_string(GetDlgCtrlID(focus)) : "null";
-    out += ",\"controls\":[";
-    bool first = true;
-    for (HWND control : ControlsOf(top)) {
-        if (!first) out += ',';
-        first = false;
-        out += Control(control);
-    }
-    out += "],\"softkeys\":[";
+    DumpWriter dump(ScreenTemplateNumber(top), TextOfWindow(top), focus != nullptr,
+                    focus != nullptr ? GetDlgCtrlID(focus) : 0);
+    for (HWND control : ControlsOf(top)) DumpControl(&dump, control);
     SoftKeyBarView bar;
     HWND barWindow = SoftKeyBarOf(top);
-    if (ViewSoftKeyBar(barWindow, &bar) && (StyleOfWindow(barWindow) & WS_VISIBLE) != 0) {
-        for (std::size_t i = 0; i < bar.keys.size(); ++i) {
-            if (i != 0) out += ',';
-            out += JsonString(bar.keys[i]);
-        }
-    }
-    return out + "]}";
+    if (ViewSoftKeyBar(barWindow, &bar) && (StyleOfWindow(barWindow) & WS_VISIBLE) != 0) return dump.Finish(bar.keys);
+    return dump.Finish({});
 }

@@ -1,0 +1,35 @@
+// The dump's one JSON line, the shape the scripted cases read: the top screen's
+// template number, caption and focused control, its controls in template order,
+// its soft keys. Written by the headless front end from the window core, and by
+// the Windows test driver from another process, so that both print the same.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The line for no screen open.
+std::string DumpOfNoScreen();
+
+// Writes one screen's line, in order: the screen, each control, the soft keys.
+class DumpWriter {
+  public:
+    // screen: its template number; focus: the focused control's number, or
+    // hasFocus false for none.
+    DumpWriter(int screen, const std::u16string& caption, bool hasFocus, int focus);
+
+    // A control shown by its text; kind is "static", "button", "edit", "listbox"
+    // or "other".
+    void Control(int id, const char* kind, bool visible, const std::u16string& text);
+
+    // A list box, shown by its highlighted entry (-1 for none) and its entries.
+    void ListBox(int id, bool visible, int selection, const std::vector<std::u16string>& entries);
+
+    // Ends the line with the soft keys' labels (left first) and returns it (no line feed).
+    std::string Finish(const std::vector<std::u16string>& softKeys);
+
+  private:
+    void Begin(int id, const char* kind, bool visible);
+
+    std::string out_;
+    bool firstControl_ = true;
+};
