@@ -1,12 +1,17 @@
 // The headless program under valgrind's memcheck, through a list, a post and
 // back, with one failed load among them: no invalid access, no use of an
 // uninitialised value, and no memory left allocated at the end, reachable or
-// not, beyond what tests/valgrind.supp lists with its reason. Skipped where
+// not, beyond what tests/valgrind.supp lists with its reason (the system
+// libraries' own set-up). The same run of a copy that keeps one block of ours
+// must still be reported. Memcheck's verdict is its exit status: its texts and
+// warnings are the tool's own and differ between releases. Skipped where
 // valgrind is not installed, and in builds under a sanitizer (the two do not mix).
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
 #include "tests/support/child_process.h"
 #include "tests/support/loopback_server.h"
 #include "tools/sample_board/sample_board.h"
@@ -15,6 +20,16 @@ namespace {
 
 #if defined(PQV_VALGRIND)
 
+constexpr int kMemcheckReported = 99;  // --error-exitcode
+
+struct MemcheckCase {
+    const char* name;
+    const char* program;
+    int exitStatus;
+    // Frames the report must name (the kept block's stack); empty when none is expected.
+    std::vector<std::string> reported;
+};
+
 loopback::Answer Page(const std::string& body) {
     loopback::Reply reply;
     reply.body = body;
@@ -22,7 +37,10 @@ loopback::Answer Page(const std::string& body) {
     return loopback::Respond(reply);
 }
 
-TEST(MemcheckTest, AListAPostAndBackAreClean) {
+class MemcheckTest : public ::testing::TestWithParam<MemcheckCase> {};
+
+TEST_P(MemcheckTest, AListAPostAndBack) {
+    const MemcheckCase& c = GetParam();
     sample::ListModel list = sample::ListOf("cats", 1);
     int post = 0;
     for (const sample::ListRow& row : list.rows) {
@@ -45,20 +63,30 @@ TEST(MemcheckTest, AListAPostAndBackAreClean) {
     ChildResult run = RunChild(PQV_VALGRIND,
                                {"-q", "--suppressions=" PQV_VALGRIND_SUPPRESSIONS, "--leak-check=full",
                                 "--show-leak-kinds=all", "--errors-for-leak-kinds=all", "--error-exitcode=99",
-                                "--track-origins=yes", PQV_HEADLESS},
+                                "--track-origins=yes", c.program},
                                {"http_proxy=" + server.ProxyUrl(), "no_proxy", "NO_PROXY"}, script, 120000);
     ASSERT_TRUE(run.started);
     ASSERT_FALSE(run.timedOut) << run.errors;
-    EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    EXPECT_EQ(run.errors, "") << "memcheck reported";
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << run.errors;
+    for (const std::string& frame : c.reported) EXPECT_NE(run.errors.find(frame), std::string::npos) << run.errors;
+    // The system libraries' blocks stay passed over beside a report of ours.
+    EXPECT_EQ(run.errors.find("libcrypto"), std::string::npos) << run.errors;
     EXPECT_NE(run.output.find("\"caption\":\"" + sample::ListOf("cats", 2).title + "\""), std::string::npos)
         << run.output;
     EXPECT_EQ(server.Requests().size(), 4u);
 }
 
+const MemcheckCase kMemcheckCases[] = {
+    {"TheProgramIsClean", PQV_HEADLESS, 0, {}},
+    {"ABlockOfOursKeptIsReported", PQV_HEADLESS_KEEPING_A_BLOCK, kMemcheckReported,
+     {"in loss record", "SysAllocStringByteLen", "Utf8ToAnsiInPlace", "FetchPage"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Memcheck, MemcheckTest, ::testing::ValuesIn(kMemcheckCases), CaseName());
+
 #else
 
-TEST(MemcheckTest, AListAPostAndBackAreClean) { GTEST_SKIP() << "valgrind is not installed, or a sanitizer is on"; }
+TEST(MemcheckTest, AListAPostAndBack) { GTEST_SKIP() << "valgrind is not installed, or a sanitizer is on"; }
 
 #endif
 
