@@ -8,7 +8,9 @@
 #   fuzz    executions and findings of every libFuzzer target (scripts/fuzz).
 # Everything talks to a sample host on 127.0.0.1 only. Not a test: nothing fails
 # on a figure; the goals are printed beside them.
-# Usage: bench/figures.sh [--runs N] [--fuzz-seconds N] [--build DIR] [--no-fuzz]
+# --quick makes each figure once (one run, one terminal size, no fuzzing), to
+# show that the script still works: scripts/test runs it so.
+# Usage: bench/figures.sh [--runs N] [--fuzz-seconds N] [--build DIR] [--no-fuzz] [--quick]
 set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
@@ -16,21 +18,23 @@ runs=200
 fuzz_seconds=120
 build=build
 fuzz=yes
+warmup=10
+sizes=(100x40 80x24)
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
     --fuzz-seconds) fuzz_seconds=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
     --no-fuzz) fuzz=no; shift ;;
-    *) echo "usage: bench/figures.sh [--runs N] [--fuzz-seconds N] [--build DIR] [--no-fuzz]" >&2; exit 2 ;;
+    --quick) runs=1; warmup=0; fuzz=no; sizes=(80x24); shift ;;
+    *) echo "usage: bench/figures.sh [--runs N] [--fuzz-seconds N] [--build DIR] [--no-fuzz] [--quick]" >&2; exit 2 ;;
   esac
 done
 
 source scripts/lib/setup.sh
-pqv_install_packages
-# What only the figures need.
-pqv_packages=(hyperfine w3m time)
-pqv_install_packages
+# The build's and the terminal's (tmux), then what only the figures need.
+pqv_install_test_packages
+pqv_install_packages pqv_figures_packages
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ >/dev/null
@@ -100,12 +104,12 @@ time_three() {
   }'
   grep -E 'User:' "$1.txt" | sed 's/^ */  cpu: /'
 }
-hyperfine --warmup 10 --runs "$runs" --export-json "$work/time.json" \
+hyperfine --warmup "$warmup" --runs "$runs" --export-json "$work/time.json" \
   -n headless "$headless <$work/list.script >/dev/null" \
   -n curl+iconv "curl -s '$list_url' | iconv -f UTF-8 -t CP949 >/dev/null" \
   -n w3m "w3m -dump '$list_url' >/dev/null" >"$work/time.txt"
 time_three "$work/time" "in a shell"
-hyperfine -N --warmup 10 --runs "$runs" --export-json "$work/scripts.json" \
+hyperfine -N --warmup "$warmup" --runs "$runs" --export-json "$work/scripts.json" \
   -n headless "$work/headless.sh" -n curl+iconv "$work/curl-iconv.sh" -n w3m "$work/w3m.sh" \
   >"$work/scripts.txt"
 time_three "$work/scripts" "as scripts"
@@ -157,7 +161,7 @@ awk -v o="$ours" -v orss="$ours_rss" -v s="$ours_stack" 'BEGIN {
 # post; then the terminal reader, where it is built, shown the same list and post.
 terminal=$build/pocket-quenvale
 cmake --build "$build" --target pocket-quenvale >/dev/null 2>&1 || true
-for size in 100x40 80x24; do
+for size in "${sizes[@]}"; do
   tmux -L pqv-figures -u new-session -d -x "${size%x*}" -y "${size#*x}" \
     "exec env LC_ALL=C.UTF-8 http_proxy=$http_proxy w3m '$list_url'"
   w3m_pid=$(tmux -L pqv-figures list-panes -F '#{pane_pid}')

@@ -13,7 +13,11 @@
 # namespaces, which the script removes, with all that runs in them, as it ends.
 # Not a test: nothing fails on a figure; the goals are printed beside them.
 # Each figure is the median of RUNS runs of the whole sequence.
-# Usage: bench/link.sh [--delay MS] [--runs N] [--build DIR]   (as root: it makes namespaces)
+# --quick makes the figures once (one run, a link of 10 ms each way), to show
+# that the script still works: scripts/test runs it so, and where it cannot make
+# network namespaces (not root, or not allowed) it says so in one line and ends
+# with 0.
+# Usage: bench/link.sh [--delay MS] [--runs N] [--build DIR] [--quick]   (as root: it makes namespaces)
 set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
@@ -24,6 +28,7 @@ board=cats
 host_address=10.77.0.1
 reader_address=10.77.0.2
 port=8080
+quick=no
 
 # The reader's side, run inside its namespace by the part below: the sequence
 # and the tools, timed there, so that entering the namespace costs none of it.
@@ -105,20 +110,25 @@ while [ $# -gt 0 ]; do
     --delay) delay=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
-    *) echo "usage: bench/link.sh [--delay MS] [--runs N] [--build DIR]" >&2; exit 2 ;;
+    --quick) runs=1; delay=10; quick=yes; shift ;;
+    *) echo "usage: bench/link.sh [--delay MS] [--runs N] [--build DIR] [--quick]" >&2; exit 2 ;;
   esac
 done
-if [ "$(id -u)" -ne 0 ]; then
-  echo "bench/link.sh makes network namespaces: run it as root" >&2
+# Where namespaces cannot be had: an error, or in the quick mode a line and 0.
+cannot() {
+  if [ "$quick" = yes ]; then
+    echo "== bench/link.sh --quick: skipped ($1)"
+    exit 0
+  fi
+  echo "bench/link.sh makes network namespaces: $1" >&2
   exit 2
-fi
+}
+[ "$(id -u)" -eq 0 ] || cannot "run it as root"
 
 source scripts/lib/setup.sh
-pqv_install_packages
-# What only this figure needs: the link (vde_switch, wirefilter), the
-# namespaces (ip) and the two tools it is measured beside.
-pqv_packages=(vde2 iproute2 curl w3m)
-pqv_install_packages
+# The build's, then what only this figure needs.
+pqv_install_test_packages
+pqv_install_packages pqv_link_packages
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ >/dev/null
@@ -151,7 +161,7 @@ trap cleanup EXIT
 
 in_host() { ip netns exec "$host_ns" "$@"; }
 in_reader() { ip netns exec "$reader_ns" "$@"; }
-ip netns add "$host_ns"
+ip netns add "$host_ns" 2>/dev/null || cannot "this machine does not let it make a network namespace"
 ip netns add "$reader_ns"
 # Each side's tap is made by its switch, inside its namespace; wirefilter joins
 # the switches through their sockets in $work.
@@ -236,5 +246,8 @@ paste -d' ' "$work/headless.times" "$work/curl.times" "$work/kept.times" "$work/
   }'
 echo "   (curl and w3m -dump one process a page, each start included; the headless program's start is in its"
 echo "    page 1, curl kept's in its page 1; transfer: curl kept's time from the answer's first byte to its last)"
-[ "$shown" -eq $((3 * runs)) ] && [ "$posts" -eq $((2 * runs)) ] ||
+if [ "$shown" -ne $((3 * runs)) ] || [ "$posts" -ne $((2 * runs)) ]; then
   echo "warning: the program did not show every page ($shown lists, $posts posts in $runs runs)" >&2
+  # The quick mode is there to show that the sequence still runs.
+  [ "$quick" = no ] || exit 1
+fi

@@ -31,6 +31,16 @@ pqv_windows_packages=(
   wine wine64 xvfb xauth fonts-nanum locales imagemagick iproute2
 )
 
+# The figures only (bench/figures.sh), on top of the tests': the tools they are
+# measured beside (curl and iconv in a pipe, w3m), hyperfine to time them and
+# GNU time for their peak memory.
+pqv_figures_packages=(hyperfine curl w3m time)
+
+# The slow link's figures only (bench/link.sh), on top of the tests': the link
+# (vde_switch, wirefilter), the network namespaces (ip) and the two tools it is
+# measured beside.
+pqv_link_packages=(vde2 iproute2 curl w3m)
+
 # Prints the packages of the named list that are not installed.
 pqv_missing_packages() {
   local -n wanted=$1
@@ -45,8 +55,12 @@ pqv_sudo() {
   if [ "$(id -u)" -ne 0 ]; then sudo "$@"; else "$@"; fi
 }
 
-# Installs what is missing of the named list.
+# Installs what is missing of the named list (the name of one of the arrays above).
 pqv_install_packages() {
+  if [ $# -ne 1 ]; then
+    echo "pqv_install_packages: name one package list, as in pqv_install_packages pqv_demo_packages" >&2
+    return 2
+  fi
   local missing
   missing=$(pqv_missing_packages "$1")
   [ -z "$missing" ] && return 0
