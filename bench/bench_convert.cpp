@@ -1,9 +1,17 @@
 // Converting a downloaded page from UTF-8 to code page 949 in place, beside the
 // host's iconv doing the same conversion in one call. Both copy the fresh UTF-8
-// page into their buffer in every iteration.
+// page into their buffer in every iteration. The conversion runs in three
+// states of the heap, since its two temporaries are large blocks: as the
+// process starts; after large blocks were freed at the top of the heap (which
+// the C library then hands back to the system); and with the programs' own
+// heap settings (blocks of 32 KiB and more straight from the system). Each
+// reports the minor page faults of an iteration: none is the goal in every state.
 #include <iconv.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +20,7 @@
 
 #include "board/board_state.h"
 #include "board/convert.h"
+#include "platform/sys/program_memory.h"
 #include "scrape/list_reader.h"  // staticHost
 
 namespace {
@@ -78,20 +87,60 @@ double HangulShare(const std::string& utf8) {
     return static_cast<double>(hangul) / static_cast<double>(utf8.size());
 }
 
-void BM_Utf8ToAnsiInPlace(benchmark::State& state) {
+// The minor page faults of this process so far.
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+enum class HeapState { AsStarted, AfterFreedTop, ProgramHeap };
+
+// Puts the heap into state before a run. AfterFreedTop: blocks of the
+// temporaries' sizes taken from the top of the heap (below the threshold of
+// blocks from the system) and freed, so that the top is trimmed back.
+// ProgramHeap: the programs' settings, as their main sets them.
+void EnterHeapState(HeapState state) {
+    if (state == HeapState::AfterFreedTop) {
+        std::vector<void*> blocks;
+        for (int i = 0; i < 8; ++i) {
+            void* block = std::malloc(96 * 1024);
+            std::memset(block, i, 96 * 1024);
+            blocks.push_back(block);
+        }
+        for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
+    } else if (state == HeapState::ProgramHeap) {
+        SetProgramHeap();
+    }
+}
+
+// The C library's starting threshold back for the benchmarks that follow (its
+// own raising of it stays off once it is set).
+void LeaveHeapState(HeapState state) {
+    if (state == HeapState::ProgramHeap) mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+}
+
+void BM_Utf8ToAnsiInPlace(benchmark::State& state, HeapState heap) {
     const std::string& utf8 = ListPageUtf8();
     std::vector<char> page(kBufferSize);
+    EnterHeapState(heap);
+    const long faultsBefore = MinorFaults();
     for (auto _ : state) {
         std::memcpy(page.data(), utf8.data(), utf8.size() + 1);
         Utf8ToAnsiInPlace(page.data());
         benchmark::DoNotOptimize(page.data());
         benchmark::ClobberMemory();
     }
+    const long faults = MinorFaults() - faultsBefore;
+    LeaveHeapState(heap);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * utf8.size()));
     state.counters["page_bytes"] = static_cast<double>(utf8.size());
     state.counters["hangul_share"] = HangulShare(utf8);
+    state.counters["minor_faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_Utf8ToAnsiInPlace);
+BENCHMARK_CAPTURE(BM_Utf8ToAnsiInPlace, as_started, HeapState::AsStarted);
+BENCHMARK_CAPTURE(BM_Utf8ToAnsiInPlace, after_freed_top, HeapState::AfterFreedTop);
+BENCHMARK_CAPTURE(BM_Utf8ToAnsiInPlace, program_heap, HeapState::ProgramHeap);
 
 void BM_IconvOneCall(benchmark::State& state) {
     const std::string& utf8 = ListPageUtf8();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/nls/bstr.h"
 #include "platform/sys/sys.h"
 
 namespace {
@@ -44,6 +45,7 @@ void NoteLoadSlack() { loadSlack = true; }
 void ReturnLoadSlack() {
     if (!loadSlack) return;
     loadSlack = false;
+    bstr::LetKeptPagesGo();
     sys.mallocTrim(0);
     ReturnDeadStack();
 }

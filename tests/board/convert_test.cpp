@@ -230,4 +230,21 @@ const TemporaryCase kTemporaryCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Utf8ToAnsiInPlace, TemporaryTest, ::testing::ValuesIn(kTemporaryCases), CaseName());
 
+// A load converts a page of about the same size each time: from the second on,
+// the conversion takes the blocks the first one freed, and asks for no memory.
+TEST_F(PageTest, APageAfterTheFirstAsksForNoMemory) {
+    const PageCase full = FullPage();
+    Load(full.utf8);
+    Utf8ToAnsiInPlace(page.data());
+    ASSERT_EQ(Text(), full.narrow);
+
+    Load(full.utf8);
+    allocationsLeft = 0;
+    allocationsAsked = 0;
+    sys.allocate = FailingAllocate;
+    Utf8ToAnsiInPlace(page.data());
+    EXPECT_EQ(allocationsAsked, 0);
+    EXPECT_EQ(Text(), full.narrow);
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // What a load leaves unused, in the heap and on the stack below the running
 // frames, goes back to the system the next time the program waits for input:
 // once for each load, never while a request is open, and never a stack page at
-// or above the frames of the wait.
+// or above the frames of the wait. The blocks kept for the next page
+// conversion are let go (MADV_FREE) at the same time.
 #include <windows.h>
 
 #include <sys/mman.h>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/nls/bstr.h"
 #include "platform/sys/program_memory.h"
 #include "tests/support/inet_fixture.h"
 
@@ -40,6 +42,7 @@ class LoadSlackTest : public InetTest {
     void SetUp() override {
         InetTest::SetUp();
         ReturnLoadSlack();  // whatever an earlier test left noted
+        bstr::ReleaseKeptBlocks();  // and the blocks an earlier conversion kept
         trims = 0;
         releases.clear();
         sys.mallocTrim = CountTrim;
@@ -70,6 +73,24 @@ TEST_F(LoadSlackTest, ALoadIsHandedBackAtTheNextWaitOnly) {
     WaitOnce();
     EXPECT_EQ(trims, 1) << "nothing was loaded since";
     EXPECT_EQ(releases.size(), 1u);
+}
+
+TEST_F(LoadSlackTest, KeptConversionBlocksAreLetGoAtTheNextWait) {
+    BSTR wide = SysAllocStringLen(nullptr, 30000);
+    const auto text = reinterpret_cast<std::uintptr_t>(wide);
+    SysFreeString(wide);
+    Load();
+    WaitOnce();
+    ASSERT_EQ(releases.size(), 2u);
+    const Release& kept = releases[0].advice == MADV_FREE ? releases[0] : releases[1];
+    EXPECT_EQ(kept.advice, MADV_FREE);
+    EXPECT_EQ(kept.start % 4096, 0u);
+    // Whole pages of the text, from the first one after its start: all but two.
+    EXPECT_GE(kept.start, text);
+    EXPECT_LT(kept.start, text + 4096);
+    EXPECT_GE(kept.length, 30000 * sizeof(WCHAR) - 2 * 4096);
+    EXPECT_EQ(SysAllocStringLen(nullptr, 30000), wide) << "still kept";
+    SysFreeString(wide);
 }
 
 TEST_F(LoadSlackTest, TheStackGoesBackOnlyBelowTheWaitsFrames) {
