@@ -11,10 +11,23 @@ namespace {
 
 // Pairs of (benchmark, yardstick) whose ratio of times is printed at the end.
 const std::pair<const char*, const char*> kRatios[] = {
-    {"BM_Utf8ToAnsiInPlace", "BM_IconvOneCall"},
+    {"BM_Utf8ToAnsiInPlace/as_started", "BM_IconvOneCall"},
+    {"BM_Utf8ToAnsiInPlace/after_freed_top", "BM_IconvOneCall"},
+    {"BM_Utf8ToAnsiInPlace/program_heap", "BM_IconvOneCall"},
     {"BM_ListReader", "BM_MemchrListPage"},
     {"BM_PostReader", "BM_MemchrPostPage"},
 };
+
+// Whether a run ended without figures: Google Benchmark 1.8 and later say so in
+// `skipped`, earlier releases in `error_occurred`.
+template <class Run>
+bool Skipped(const Run& run) {
+    if constexpr (requires { run.skipped; }) {
+        return static_cast<unsigned>(run.skipped) != 0;
+    } else {
+        return run.error_occurred;
+    }
+}
 
 // Prints as usual and keeps each benchmark's real time per iteration.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -22,7 +35,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations == 0) continue;
+            if (Skipped(run) || run.iterations == 0) continue;
             if (run.run_type != Run::RT_Iteration) continue;
             times[run.benchmark_name()] = run.GetAdjustedRealTime();
         }
