@@ -89,10 +89,9 @@ TEST_F(BstrTest, AFreedLargeBlockServesTheNextStringItHasRoomFor) {
     EXPECT_EQ(bstr::KeptBlocks(), 1u);
 
     // A little longer, as the next page may be: the same block, nothing asked.
-    BSTR again = SysAllocStringLen(u"abc", kLargeUnits + 100);
+    BSTR again = SysAllocStringLen(nullptr, kLargeUnits + 100);
     EXPECT_EQ(again, first);
     EXPECT_EQ(asked.size(), 1u);
-    EXPECT_EQ(again[0], u'a');
     EXPECT_EQ(again[kLargeUnits + 100], 0);
     EXPECT_EQ(bstr::KeptBlocks(), 0u);
     SysFreeString(again);
