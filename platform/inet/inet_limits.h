@@ -15,6 +15,22 @@ constexpr std::uint64_t kResponseTimeoutMs = 120000;
 // The most connections kept for later requests once their answers ended
 // (CURLMOPT_MAXCONNECTS): the board's host or the proxy, and one more.
 constexpr long kKeptConnections = 2;
+// A kept connection that died without a word (a changed network, a NAT entry
+// gone, a resumed laptop) is found out by the kernel (connection_watch.cpp):
+// on a connection used again, a request the host's TCP has not acknowledged
+// within kRetransmitsBeforeDead retransmission time-outs, and never less than
+// kDeadAfterLeastMs, ends the connection, and curl sends the request once more
+// on a new one. A live host acknowledges at once, however long its answer takes.
+constexpr std::uint32_t kRetransmitsBeforeDead = 3;
+constexpr std::uint32_t kDeadAfterLeastMs = 1000;
+// While a request waits for its answer, an idle second brings a keep-alive
+// probe, and another every second after it, which a live host's kernel
+// answers: unanswered for the time above on a connection used again, or for
+// kProbesUnanswered probes on a new one, they end the connection. Between
+// loads the probes stop, so a kept connection costs nothing while the user reads.
+constexpr int kProbeAfterIdleS = 1;
+constexpr int kProbeEveryS = 1;
+constexpr int kProbesUnanswered = 3;
 // The longest wait between two looks at the time-outs and at whether the user
 // has given up (user_gives_up.h).
 constexpr std::uint64_t kLookEveryMs = 100;

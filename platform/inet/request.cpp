@@ -1,6 +1,7 @@
 // HTTP requests: a GET on a curl easy handle of its own, and its sending.
 #include <cstring>
 
+#include "platform/inet/connection_watch.h"
 #include "platform/inet/inet_handles.h"
 #include "platform/inet/inet_limits.h"
 #include "platform/nls/utf8.h"
@@ -152,6 +153,7 @@ bool PrepareTransfer(InetRequest& request, const InetConnection& connection, con
         curlCalls.easySetoptProgress(easy, CURLOPT_XFERINFOFUNCTION, WatchProgress),
         curlCalls.easySetoptPointer(easy, CURLOPT_XFERINFODATA, self),
         curlCalls.easySetoptLong(easy, CURLOPT_NOPROGRESS, 0L),
+        WatchConnections(easy),
     };
     for (CURLcode result : results)
         if (result != CURLE_OK) return false;
@@ -167,8 +169,10 @@ bool HasAnswer(const InetRequest& request) {
 }  // namespace
 
 InetRequest::~InetRequest() {
-    // A transfer cut short leaves its connection in the middle of an answer.
+    // A transfer cut short leaves its connection in the middle of an answer;
+    // one that ended well may have kept it, which now waits without probes.
     if (attached && !over) curlCalls.easySetoptLong(easy, CURLOPT_FORBID_REUSE, 1L);
+    if (attached && over && !failed) RestConnection(easy);
     if (attached) curlCalls.multiRemoveHandle(multi, easy);
     if (easy != nullptr) curlCalls.easyCleanup(easy);
     if (multi != nullptr) curlCalls.multiCleanup(multi);

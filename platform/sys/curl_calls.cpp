@@ -19,6 +19,18 @@ CURLcode SetoptWrite(CURL* easy, CURLoption option, curl_write_callback callback
 CURLcode SetoptProgress(CURL* easy, CURLoption option, curl_xferinfo_callback callback) {
     return curl_easy_setopt(easy, option, callback);
 }
+CURLcode SetoptPrereq(CURL* easy, CURLoption option, curl_prereq_callback callback) {
+    return curl_easy_setopt(easy, option, callback);
+}
+CURLcode SetoptSockopt(CURL* easy, CURLoption option, curl_sockopt_callback callback) {
+    return curl_easy_setopt(easy, option, callback);
+}
+CURLcode SetoptCloseSocket(CURL* easy, CURLoption option, curl_closesocket_callback callback) {
+    return curl_easy_setopt(easy, option, callback);
+}
+
+// curl_easy_getinfo for a number.
+CURLcode GetinfoLong(CURL* easy, CURLINFO info, long* value) { return curl_easy_getinfo(easy, info, value); }
 
 // curl_multi_setopt for a number, curl_share_setopt for a kind of data.
 CURLMcode MultiSetoptLong(CURLM* multi, CURLMoption option, long value) {
@@ -39,6 +51,10 @@ const CurlCalls defaultCurlCalls = {
     .easySetoptPointer = SetoptPointer,
     .easySetoptWrite = SetoptWrite,
     .easySetoptProgress = SetoptProgress,
+    .easySetoptPrereq = SetoptPrereq,
+    .easySetoptSockopt = SetoptSockopt,
+    .easySetoptCloseSocket = SetoptCloseSocket,
+    .easyGetinfoLong = GetinfoLong,
     .easyPause = curl_easy_pause,
     .slistAppend = curl_slist_append,
     .slistFreeAll = curl_slist_free_all,

@@ -1,7 +1,8 @@
 // The outside calls of the HTTP layer (platform/inet): libcurl's easy, multi and
 // share interfaces, one entry for each curl function the layer calls, with curl's
-// own signature; the variadic curl_easy_setopt, curl_multi_setopt and
-// curl_share_setopt have one entry for each kind of value they are given. A test swaps an entry to make a call fail and restores
+// own signature; the variadic curl_easy_setopt, curl_easy_getinfo,
+// curl_multi_setopt and curl_share_setopt have one entry for each kind of value
+// they are given. A test swaps an entry to make a call fail and restores
 // defaultCurlCalls afterwards; the program itself never changes the table.
 // Only platform/inet, the binding (curl_calls.cpp) and tests include this.
 #pragma once
@@ -17,6 +18,10 @@ struct CurlCalls {
     CURLcode (*easySetoptPointer)(CURL* easy, CURLoption option, void* pointer);
     CURLcode (*easySetoptWrite)(CURL* easy, CURLoption option, curl_write_callback callback);
     CURLcode (*easySetoptProgress)(CURL* easy, CURLoption option, curl_xferinfo_callback callback);
+    CURLcode (*easySetoptPrereq)(CURL* easy, CURLoption option, curl_prereq_callback callback);
+    CURLcode (*easySetoptSockopt)(CURL* easy, CURLoption option, curl_sockopt_callback callback);
+    CURLcode (*easySetoptCloseSocket)(CURL* easy, CURLoption option, curl_closesocket_callback callback);
+    CURLcode (*easyGetinfoLong)(CURL* easy, CURLINFO info, long* value);
     CURLcode (*easyPause)(CURL* easy, int bitmask);
     curl_slist* (*slistAppend)(curl_slist* list, const char* text);
     void (*slistFreeAll)(curl_slist* list);

@@ -3,10 +3,14 @@
 
 #include <malloc.h>
 #include <pthread.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 
 #include <chrono>
 #include <cstdlib>
@@ -45,6 +49,29 @@ bool CpuHasAvx2() {
 #endif
 }
 
+bool TcpRetransmitMicroseconds(int socket, std::uint32_t* microseconds) {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+        length < offsetof(tcp_info, tcpi_rto) + sizeof info.tcpi_rto)
+        return false;
+    *microseconds = info.tcpi_rto;
+    return true;
+}
+
+int SetSocketOption(int socket, int level, int option, int value) {
+    return setsockopt(socket, level, option, &value, sizeof value) == 0 ? 0 : -1;
+}
+
+int SocketLocalPort(int socket) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return -1;
+    if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+    return -1;
+}
+
 long WriteBytes(int descriptor, const void* bytes, std::size_t count) {
     const char* at = static_cast<const char*>(bytes);
     std::size_t done = 0;
@@ -68,6 +95,10 @@ const SysCalls defaultSysCalls = {
     .madvise = madvise,
     .nowMilliseconds = SteadyMilliseconds,
     .cpuHasAvx2 = CpuHasAvx2,
+    .tcpRetransmitMicroseconds = TcpRetransmitMicroseconds,
+    .setSocketOption = SetSocketOption,
+    .socketLocalPort = SocketLocalPort,
+    .closeSocket = close,
     .writeBytes = WriteBytes,
 };
 

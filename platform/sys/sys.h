@@ -31,6 +31,17 @@ struct SysCalls {
     // the baseline loops.
     bool (*cpuHasAvx2)();
 
+    // A TCP connection's socket: the retransmission time-out the kernel keeps
+    // for it, from its measured round trips (TCP_INFO's tcpi_rto; false when
+    // the kernel does not say), and setsockopt of one int-valued option at a
+    // level (SOL_SOCKET, IPPROTO_TCP): 0, or -1 when refused.
+    bool (*tcpRetransmitMicroseconds)(int socket, std::uint32_t* microseconds);
+    int (*setSocketOption)(int socket, int level, int option, int value);
+    // The local port a socket is bound to (getsockname; -1 when unknown), and
+    // close(2) of a socket the HTTP layer took over from libcurl.
+    int (*socketLocalPort)(int socket);
+    int (*closeSocket)(int socket);
+
     // Writes count bytes to descriptor (1: standard output, 2: standard error):
     // the bytes written, or -1 (write(2), on until all are written or it fails).
     long (*writeBytes)(int descriptor, const void* bytes, std::size_t count);

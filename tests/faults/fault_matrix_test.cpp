@@ -6,6 +6,9 @@
 // the HTTP layer's time-outs (shortened through PQV_TEST_TIMEOUTS_MS), that the
 // program's peak memory grew by no more than a few MiB, that the next load of a
 // good page works again, and the exact request heads the server received.
+// The network's quiet failures (a kept connection whose packets are dropped
+// below TCP) are made in a network namespace of the case's own, with nftables,
+// where one can be had: elsewhere those cases are skipped, saying why.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +23,7 @@
 #include "tests/support/headless_screen.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/network_namespace.h"
 #include "tools/sample_board/sample_board.h"
 
 namespace {
@@ -104,6 +108,9 @@ struct Load {
     std::vector<Answer> answers;       // for the requests the load makes, in order
     bool refused = false;              // connections are refused meanwhile
     bool gated = false;                // GateOf(kind) opens once the progress shows its first mark
+    // The kept connection the load will be sent on dies first, without a word:
+    // its packets are dropped from then on (a quiet case's load only).
+    bool dropKept = false;
     std::vector<std::string> targets;  // absolute URLs requested after the page's own; none at all when refused
     int atLeastMs = 0;                 // the load cannot end before this (a time-out ends it)
     int atMostMs = 0;                  // when set, the load ends by then (a limit ends it, not a time-out)
@@ -133,6 +140,9 @@ struct FaultCase {
     Timeouts timeouts;
     std::vector<std::string> enterBoard;  // script lines that put the board ID in box 1025
     std::string boardInPath;               // the board ID as the request target holds it
+    // The host keeps its connections, in a network namespace of the case's own
+    // where the load's quiet failure is made (Load::dropKept).
+    bool quiet = false;
 };
 void PrintTo(const FaultCase& testCase, std::ostream* out) { *out << testCase.name; }
 
@@ -423,6 +433,33 @@ const std::vector<FaultCase>& Cases() {
              load.answers = {{loopback::Send("HTTP/1.1 200 OK\r\n"), loopback::SendForever("X-Filler: a\r\n")}};
              return load;
          }},
+        // The network's quiet failures, on a connection the host keeps. A kept
+        // connection that died after its answer (a network change while the
+        // user read): the request sent on it is never acknowledged; found out
+        // in about a second, it goes again on a new connection, and the load
+        // shows its page as ever, well before the silence time-out.
+        {"KeptConnectionDiedWithoutAWord",
+         [](Kind kind, const Good& good) {
+             Load load = ReadsWhole(good);
+             load.dropKept = true;
+             load.answers = {GoodAnswer(kind, good)};
+             load.atMostMs = 3000;
+             return load;
+         },
+         Timeouts{1000, 10000, 20000}, {}, "", true},
+        // A live host that thinks for 3 s on a kept connection: its TCP took
+        // the request at once, and the load waits for the answer.
+        {"KeptConnectionToAHostThatThinks",
+         [](Kind kind, const Good& good) {
+             Load load = ReadsWhole(good);
+             Answer answer = GoodAnswer(kind, good);
+             answer.insert(answer.begin(), loopback::Pause(3000));
+             load.answers = {answer};
+             load.atLeastMs = 3000;
+             load.atMostMs = 3000 + 3000;
+             return load;
+         },
+         Timeouts{1000, 10000, 20000}, {}, "", true},
         {"BoardIdTypedWithReservedBytes",
          [](Kind kind, const Good& good) {
              Load load = ReadsWhole(good);
@@ -456,6 +493,8 @@ class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
   protected:
     void SetUp() override {
         const FaultCase& fault = GetParam();
+        if (quiet && !quiet->Made()) GTEST_SKIP() << "no network namespace for the quiet failures: " << quiet->Why();
+        if (fault.quiet) server.KeepConnectionsAlive();
         if (fault.enterBoard.empty()) {
             enterBoard = {std::string("set 1025 ") + kBoard};
             boardInPath = kBoard;
@@ -517,6 +556,12 @@ class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
             for (const std::string& target : load.targets) expected.push_back(RequestHead(target, agent));
         }
 
+        if (load.dropKept) {
+            std::vector<int> ports = server.PeerPorts();
+            ASSERT_FALSE(ports.empty());
+            std::string why;
+            ASSERT_TRUE(quiet->DropConnection(ports.back(), why)) << why;
+        }
         ASSERT_TRUE(session->ResetPeak());
         headless::Footprint before = session->Look();
         auto start = headless::Session::Clock::now();
@@ -601,6 +646,8 @@ class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
         else ExpectGoodPost(again);
     }
 
+    // Made before the server and the program, so that both are in it.
+    std::unique_ptr<NetworkNamespace> quiet = GetParam().quiet ? std::make_unique<NetworkNamespace>() : nullptr;
     loopback::Server server;
     std::unique_ptr<headless::Session> session;
     std::vector<std::string> enterBoard;

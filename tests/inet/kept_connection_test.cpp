@@ -1,7 +1,12 @@
 // Connections kept between loads: a load after the first goes on the connection
 // the one before it left open, each load with handles of its own; a kept
-// connection the host ended is replaced without the load failing, and a
-// transfer given up or cut short leaves no connection behind.
+// connection the host ended is replaced without the load failing, a
+// transfer given up or cut short leaves no connection behind, and the kernel
+// is set to watch a connection only while a request uses it.
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <ostream>
 #include <vector>
 
@@ -240,5 +245,83 @@ TEST_F(KeptConnectionTest, KeepsAFewConnectionsAtMost) {
     EXPECT_EQ(Load().body, "page " + std::to_string(kAtOnce));
     EXPECT_EQ(server.Connections(), kAtOnce);
 }
+
+// The socket options the layer set, in order.
+struct SocketOption {
+    int socket;
+    int level;
+    int option;
+    int value;
+};
+std::vector<SocketOption> optionsSet;
+int RecordOption(int socket, int level, int option, int value) {
+    optionsSet.push_back({socket, level, option, value});
+    return defaultSysCalls.setSocketOption(socket, level, option, value);
+}
+
+// The value last set of option at level; -1 when it was not set.
+int LastValue(int level, int option) {
+    int value = -1;
+    for (const SocketOption& set : optionsSet)
+        if (set.level == level && set.option == option) value = set.value;
+    return value;
+}
+
+struct WatchCase {
+    const char* name;
+    bool kernelSays;           // TCP_INFO answers
+    std::uint32_t rtoUs;       // ... with this retransmission time-out
+    int deadAfterMs;           // the second load's TCP_USER_TIMEOUT
+};
+void PrintTo(const WatchCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+std::uint32_t rtoUs = 0;
+bool kernelSays = true;
+bool StubRetransmit(int, std::uint32_t* microseconds) {
+    *microseconds = rtoUs;
+    return kernelSays;
+}
+
+class ConnectionWatchTest : public KeptConnectionTest, public ::testing::WithParamInterface<WatchCase> {};
+
+// A new connection keeps the kernel's own retransmissions; a kept one used
+// again is given up after a few retransmission time-outs, never under a
+// second; probes watch each request's wait and stop once its answer is in.
+TEST_P(ConnectionWatchTest, AKeptConnectionUsedAgainIsGivenUpSoonerThanANewOne) {
+    const WatchCase& c = GetParam();
+    kernelSays = c.kernelSays;
+    rtoUs = c.rtoUs;
+    optionsSet.clear();
+    sys.setSocketOption = RecordOption;
+    sys.tcpRetransmitMicroseconds = StubRetransmit;
+    server.Script(Page("first page"));
+    server.Script(Page("second page"));
+
+    EXPECT_EQ(Load().body, "first page");
+    ASSERT_FALSE(optionsSet.empty());
+    const int socket = optionsSet.front().socket;
+    EXPECT_EQ(LastValue(IPPROTO_TCP, TCP_USER_TIMEOUT), 0) << "a new connection";
+    EXPECT_EQ(LastValue(IPPROTO_TCP, TCP_KEEPIDLE), kProbeAfterIdleS);
+    EXPECT_EQ(LastValue(IPPROTO_TCP, TCP_KEEPINTVL), kProbeEveryS);
+    EXPECT_EQ(LastValue(IPPROTO_TCP, TCP_KEEPCNT), kProbesUnanswered);
+    ASSERT_EQ(optionsSet.back().option, SO_KEEPALIVE);
+    EXPECT_EQ(optionsSet.back().value, 0) << "probes on while the connection waits between loads";
+
+    optionsSet.clear();
+    EXPECT_EQ(Load().body, "second page");
+    EXPECT_EQ(server.Connections(), 1);
+    EXPECT_EQ(LastValue(IPPROTO_TCP, TCP_USER_TIMEOUT), c.deadAfterMs);
+    ASSERT_GE(optionsSet.size(), 2u);
+    EXPECT_EQ(optionsSet[optionsSet.size() - 2].option, SO_KEEPALIVE);
+    EXPECT_EQ(optionsSet[optionsSet.size() - 2].value, 1) << "probes while the request waits";
+    for (const SocketOption& set : optionsSet) EXPECT_EQ(set.socket, socket);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RetransmitTimeouts, ConnectionWatchTest,
+    ::testing::Values(WatchCase{"ASlowPathsFewTimeouts", true, 600000, 1800},
+                      WatchCase{"NeverUnderASecond", true, 200000, static_cast<int>(kDeadAfterLeastMs)},
+                      WatchCase{"ASecondWhenTheKernelDoesNotSay", false, 0, static_cast<int>(kDeadAfterLeastMs)}),
+    CaseName());
 
 }  // namespace

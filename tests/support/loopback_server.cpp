@@ -267,13 +267,20 @@ int Server::Connections() const {
     return connections_;
 }
 
+std::vector<int> Server::PeerPorts() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return peerPorts_;
+}
+
 void Server::AcceptLoop() {
     for (;;) {
         pollfd fds[3] = {{listener_, POLLIN, 0}, {wake_, POLLIN, 0}, {stopAccepting_, POLLIN, 0}};
         if (poll(fds, 3, -1) < 0 && errno != EINTR) return;
         if (fds[1].revents != 0 || fds[2].revents != 0) return;
         if ((fds[0].revents & POLLIN) == 0) continue;
-        int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        sockaddr_in peer{};
+        socklen_t peerLength = sizeof peer;
+        int connection = accept4(listener_, reinterpret_cast<sockaddr*>(&peer), &peerLength, SOCK_CLOEXEC);
         if (connection < 0) continue;
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_) {
@@ -281,6 +288,7 @@ void Server::AcceptLoop() {
             return;
         }
         ++connections_;
+        peerPorts_.push_back(ntohs(peer.sin_port));
         open_.insert(connection);
         servers_.emplace_back([this, connection] { Serve(connection); });
     }

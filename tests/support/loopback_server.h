@@ -115,8 +115,9 @@ public:
 
     // Every request head so far, in arrival order.
     std::vector<std::string> Requests() const;
-    // Connections accepted so far.
+    // Connections accepted so far, and the client's port of each, in order.
     int Connections() const;
+    std::vector<int> PeerPorts() const;
     // Waits, at most timeoutMs, until no more than most connections are open
     // (the others closed by the client or the server); false when more still are.
     bool AwaitOpenConnections(std::size_t most, int timeoutMs) const;
@@ -151,6 +152,7 @@ private:
     std::set<int> open_;  // connections not yet closed
     std::vector<std::thread> servers_;
     int connections_ = 0;
+    std::vector<int> peerPorts_;
 };
 
 }  // namespace loopback

@@ -1,0 +1,93 @@
+// How a connection that died without a word (no FIN, no reset: the path to the
+// host is gone) is found out in about a second: the kernel's own watch over
+// the request's connection while a transfer uses it (inet_limits.h).
+#include "platform/inet/connection_watch.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/inet/inet_limits.h"
+#include "platform/sys/curl_calls.h"
+#include "platform/sys/sys.h"
+
+namespace {
+
+// The sockets of curl's connections, from when curl makes each to when it
+// closes it, and the local port each is bound to once known (-1 before): a
+// transfer's connection is known to curl's callbacks by its local port only.
+struct WatchedSocket {
+    int socket;
+    int localPort;
+};
+std::vector<WatchedSocket> sockets;
+
+// The socket bound to localPort, or -1.
+int SocketOnPort(int localPort) {
+    for (WatchedSocket& watched : sockets) {
+        if (watched.localPort < 0) watched.localPort = sys.socketLocalPort(watched.socket);
+        if (watched.localPort == localPort) return watched.socket;
+    }
+    return -1;
+}
+
+// How long data of ours may go unacknowledged on a connection used again: a
+// few of its retransmission time-outs, at least kDeadAfterLeastMs; the least
+// when the kernel does not say.
+int DeadAfterMs(int socket) {
+    std::uint32_t rtoUs = 0;
+    if (!sys.tcpRetransmitMicroseconds(socket, &rtoUs)) return static_cast<int>(kDeadAfterLeastMs);
+    return static_cast<int>(std::max<std::uint32_t>(kDeadAfterLeastMs, kRetransmitsBeforeDead * (rtoUs / 1000)));
+}
+
+// curl's socket callback: a new connection's socket, before it connects.
+int NoteSocket(void*, curl_socket_t socket, curlsocktype purpose) {
+    if (purpose == CURLSOCKTYPE_IPCXN) sockets.push_back({static_cast<int>(socket), -1});
+    return CURL_SOCKOPT_OK;
+}
+
+// curl's close callback, in place of its own close.
+int ForgetSocket(void*, curl_socket_t socket) {
+    std::erase_if(sockets, [socket](const WatchedSocket& watched) { return watched.socket == socket; });
+    return sys.closeSocket(static_cast<int>(socket));
+}
+
+// curl's pre-request callback: the connection is there, the request not sent
+// yet. Options the kernel refuses leave the connection as it was: the
+// layer's silence time-out still ends a load that waits in vain.
+int WatchBeforeSending(void* user, char*, char*, int, int localPort) {
+    auto* easy = static_cast<CURL*>(user);
+    const int socket = SocketOnPort(localPort);
+    if (socket < 0) return CURL_PREREQFUNC_OK;
+    // No connection made for this transfer: curl is using a kept one.
+    long made = 0;
+    const bool usedAgain = curlCalls.easyGetinfoLong(easy, CURLINFO_NUM_CONNECTS, &made) == CURLE_OK && made == 0;
+    sys.setSocketOption(socket, IPPROTO_TCP, TCP_USER_TIMEOUT, usedAgain ? DeadAfterMs(socket) : 0);
+    sys.setSocketOption(socket, IPPROTO_TCP, TCP_KEEPIDLE, kProbeAfterIdleS);
+    sys.setSocketOption(socket, IPPROTO_TCP, TCP_KEEPINTVL, kProbeEveryS);
+    sys.setSocketOption(socket, IPPROTO_TCP, TCP_KEEPCNT, kProbesUnanswered);
+    sys.setSocketOption(socket, SOL_SOCKET, SO_KEEPALIVE, 1);
+    return CURL_PREREQFUNC_OK;
+}
+
+}  // namespace
+
+CURLcode WatchConnections(CURL* easy) {
+    for (CURLcode result : {curlCalls.easySetoptSockopt(easy, CURLOPT_SOCKOPTFUNCTION, NoteSocket),
+                            curlCalls.easySetoptCloseSocket(easy, CURLOPT_CLOSESOCKETFUNCTION, ForgetSocket),
+                            curlCalls.easySetoptPrereq(easy, CURLOPT_PREREQFUNCTION, WatchBeforeSending),
+                            curlCalls.easySetoptPointer(easy, CURLOPT_PREREQDATA, easy)}) {
+        if (result != CURLE_OK) return result;
+    }
+    return CURLE_OK;
+}
+
+void RestConnection(CURL* easy) {
+    long localPort = -1;
+    if (curlCalls.easyGetinfoLong(easy, CURLINFO_LOCAL_PORT, &localPort) != CURLE_OK || localPort <= 0) return;
+    const int socket = SocketOnPort(static_cast<int>(localPort));
+    if (socket >= 0) sys.setSocketOption(socket, SOL_SOCKET, SO_KEEPALIVE, 0);
+}

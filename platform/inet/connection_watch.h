@@ -1,0 +1,20 @@
+// The kernel's watch over the connection a transfer uses: set as a request is
+// about to be sent, eased once its answer is in and the connection is kept.
+// Only platform/inet includes this.
+#pragma once
+
+#include <curl/curl.h>
+
+// Has curl tell the layer of every connection's socket, as curl makes it and
+// closes it, and call it once a transfer has its connection, before the
+// request goes out. Then, on a connection used again, data of ours that the
+// host's TCP leaves unacknowledged for a few retransmission time-outs ends it
+// (TCP_USER_TIMEOUT), and curl sends the request once more on a new
+// connection; on a new one, the kernel retransmits as ever and the layer's
+// silence time-out applies. On both, keep-alive probes watch the wait for the
+// answer. CURLE_OK, or what curl said when it refused an option.
+CURLcode WatchConnections(CURL* easy);
+
+// The kept connection of a transfer that has ended: no more probes while it
+// waits for the next request.
+void RestConnection(CURL* easy);

@@ -1,0 +1,82 @@
+#include "tests/support/network_namespace.h"
+
+#include <fcntl.h>
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "tests/support/child_process.h"
+
+namespace {
+
+// Loopback up in the thread's namespace; false when the system refused.
+bool BringLoopbackUp() {
+    int control = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (control < 0) return false;
+    ifreq request{};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    bool up = ioctl(control, SIOCGIFFLAGS, &request) == 0;
+    request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP | IFF_RUNNING);
+    up = up && ioctl(control, SIOCSIFFLAGS, &request) == 0;
+    close(control);
+    return up;
+}
+
+// Runs nft on the rules given on its standard input; false, with why, when it failed.
+bool RunNft(const std::string& rules, std::string& why) {
+#if defined(PQV_NFT)
+    ChildResult run = RunChild(PQV_NFT, {"-f", "-"}, {}, rules, 10000);
+    if (run.started && !run.timedOut && run.exitStatus == 0) return true;
+    why = "nft refused its rules: " + run.errors;
+    return false;
+#else
+    (void)rules;
+    why = "nft is not installed";
+    return false;
+#endif
+}
+
+}  // namespace
+
+NetworkNamespace::NetworkNamespace() {
+#if !defined(PQV_NFT)
+    why_ = "nft is not installed";
+    return;
+#endif
+    original_ = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+    if (original_ < 0) {
+        why_ = std::string("no handle on this thread's network namespace: ") + std::strerror(errno);
+        return;
+    }
+    if (unshare(CLONE_NEWNET) != 0) {
+        why_ = std::string("no network namespace of its own (root is needed): ") + std::strerror(errno);
+        return;
+    }
+    if (!BringLoopbackUp()) {
+        why_ = "loopback would not come up in the new namespace";
+        return;
+    }
+    // A table of the test's own, whose output hook sees every loopback packet.
+    made_ = RunNft("add table inet pqv_quiet\n"
+                   "add chain inet pqv_quiet out { type filter hook output priority 0; policy accept; }\n",
+                   why_);
+}
+
+NetworkNamespace::~NetworkNamespace() {
+    if (original_ < 0) return;
+    // Back where the thread was; the namespace goes once nothing is left in it.
+    if (setns(original_, CLONE_NEWNET) != 0) std::abort();
+    close(original_);
+}
+
+bool NetworkNamespace::DropConnection(int clientPort, std::string& why) {
+    const std::string port = std::to_string(clientPort);
+    return RunNft("add rule inet pqv_quiet out tcp sport " + port + " drop\n" +
+                      "add rule inet pqv_quiet out tcp dport " + port + " drop\n",
+                  why);
+}
