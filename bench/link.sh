@@ -13,15 +13,28 @@
 # namespaces, which the script removes, with all that runs in them, as it ends.
 # Not a test: nothing fails on a figure; the goals are printed beside them.
 # Each figure is the median of RUNS runs of the whole sequence.
+#
+# --lossy makes the link a poor mobile one: 150 ms each way, 2 % of the frames
+# lost, 64 KB/s (or set --delay, --loss and --band apart). --change makes the
+# network change under the reader after page 2: from then on, every packet of
+# the connection the headless program kept is dropped (nftables, on the
+# reader's side), as after a move from Wi-Fi to mobile data; page 3 must come
+# within 1.5 s and its own two round trips (a new connection's). The programs
+# that take a connection a page do not see the change; one curl for all five
+# keeps its connection, and the change is not made to it.
 # --quick makes the figures once (one run, a link of 10 ms each way), to show
 # that the script still works: scripts/test runs it so, and where it cannot make
 # network namespaces (not root, or not allowed) it says so in one line and ends
 # with 0.
-# Usage: bench/link.sh [--delay MS] [--runs N] [--build DIR] [--quick]   (as root: it makes namespaces)
+# Usage: bench/link.sh [--delay MS] [--loss PERCENT] [--band BYTES_PER_S] [--lossy] [--change] [--runs N]
+#                      [--build DIR] [--quick]   (as root: it makes namespaces)
 set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
 delay=50
+loss=0
+band=0
+change=no
 runs=5
 build=build
 board=cats
@@ -33,7 +46,7 @@ quick=no
 # The reader's side, run inside its namespace by the part below: the sequence
 # and the tools, timed there, so that entering the namespace costs none of it.
 if [ "${1:-}" = --reader ]; then
-  work=$2 headless=$3 list_url=$4 runs=$5
+  work=$2 headless=$3 list_url=$4 runs=$5 change=$6
   export http_proxy=http://$host_address:$port no_proxy= NO_PROXY=
   ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) * 1000 }'; }
   log_lines() { wc -l <"$work/host.log"; }
@@ -56,7 +69,22 @@ if [ "${1:-}" = --reader ]; then
     times+=("$start $EPOCHREALTIME")
     start=
   }
+  # The network change: the headless program's kept connection, the one the
+  # host's last log line names, loses every packet from now on, both ways.
+  if [ "$change" = yes ]; then
+    nft add table inet pqvlink
+    nft add chain inet pqvlink out '{ type filter hook output priority 0; policy accept; }'
+    nft add chain inet pqvlink in '{ type filter hook input priority 0; policy accept; }'
+  fi
+  change_network() {
+    [ "$change" = yes ] || return 0
+    local kept
+    kept=$(tail -n 1 "$work/host.log" | grep -o 'connection [0-9.]*:[0-9]*$' | sed 's/.*://')
+    nft add rule inet pqvlink out tcp sport "$kept" drop
+    nft add rule inet pqvlink in tcp dport "$kept" drop
+  }
   for _ in $(seq 1 "$runs"); do
+    [ "$change" = no ] || nft flush table inet pqvlink
     rm -f "$work/in" "$work/out"
     mkfifo "$work/in" "$work/out"
     from=$(log_lines)
@@ -66,6 +94,7 @@ if [ "${1:-}" = --reader ]; then
     exec 3>"$work/in" 4<"$work/out"
     load "set 1025 $board" "command 1022"
     load "command 32785"
+    change_network
     load "command 32785"
     load "select 1007 0" "dblclick 1007"
     load "command 32778"
@@ -110,8 +139,13 @@ while [ $# -gt 0 ]; do
     --delay) delay=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
-    --quick) runs=1; delay=10; quick=yes; shift ;;
-    *) echo "usage: bench/link.sh [--delay MS] [--runs N] [--build DIR] [--quick]" >&2; exit 2 ;;
+    --loss) loss=$2; shift 2 ;;
+    --band) band=$2; shift 2 ;;
+    --lossy) delay=150; loss=2; band=65536; shift ;;
+    --change) change=yes; shift ;;
+    --quick) runs=1; delay=10; change=yes; quick=yes; shift ;;
+    *) echo "usage: bench/link.sh [--delay MS] [--loss PERCENT] [--band BYTES_PER_S] [--lossy] [--change]" \
+         "[--runs N] [--build DIR] [--quick]" >&2; exit 2 ;;
   esac
 done
 # Where namespaces cannot be had: an error, or in the quick mode a line and 0.
@@ -171,7 +205,10 @@ for _ in $(seq 1 100); do
   [ -S "$work/host.switch/ctl" ] && [ -S "$work/reader.switch/ctl" ] && break
   sleep 0.05
 done
-in_reader wirefilter -v "$work/host.switch:$work/reader.switch" -d "$delay" --daemon --pidfile "$work/wire.pid"
+wire=(-d "$delay")
+[ "$loss" = 0 ] || wire+=(-l "$loss")
+[ "$band" = 0 ] || wire+=(-b "$band")
+in_reader wirefilter -v "$work/host.switch:$work/reader.switch" "${wire[@]}" --daemon --pidfile "$work/wire.pid"
 for side in host reader; do
   ns_var=${side}_ns address_var=${side}_address
   ip netns exec "${!ns_var}" ip link set lo up
@@ -192,7 +229,7 @@ done
 grep -q '^listening on' "$work/host.out" || { echo "the sample host did not start" >&2; exit 1; }
 # One round trip, as TCP's handshake takes it (the first connection; not counted below).
 rtt=$(in_reader curl -s -o /dev/null -x "http://$host_address:$port" -w '%{time_connect}' "$list_url")
-in_reader env HOME="$work" "$0" --reader "$work" "$headless" "$list_url" "$runs"
+in_reader env HOME="$work" "$0" --reader "$work" "$headless" "$list_url" "$runs" "$change"
 
 # The TCP connections of a phase's requests in one run (the distinct peers in
 # its log lines, each run's counted apart: the median), and its requests.
@@ -209,14 +246,18 @@ shown=$(grep -c '^{"screen":101,.*"items":\["' "$work/dumps" || true)
 posts=$(grep -c '^{"screen":130,' "$work/dumps" || true)
 
 cc=$(in_host cat /proc/sys/net/ipv4/tcp_congestion_control)
-echo "== the reading sequence over a link of $delay ms each way, medians of $runs runs"
+link="a link of $delay ms each way"
+[ "$loss" = 0 ] || link+=", $loss % lost"
+[ "$band" = 0 ] || link+=", $band bytes/s"
+[ "$change" = no ] || link+=", the network changed after page 2"
+echo "== the reading sequence over $link, medians of $runs runs"
 echo "   (a TCP handshake: $(awk -v r="$rtt" 'BEGIN { printf "%.1f", r * 1000 }') ms; the host's congestion control: $cc)"
 echo "   headless program:              $(requests headless) requests on $(connections headless) TCP connection(s)"
 echo "   curl, one process a page:      $(requests curl) requests on $(connections curl) TCP connection(s)"
 echo "   curl, one process for all:     $(requests kept) requests on $(connections kept) TCP connection(s)"
 echo "   w3m -dump, one process a page: $(requests w3m) requests on $(connections w3m) TCP connection(s)"
 paste -d' ' "$work/headless.times" "$work/curl.times" "$work/kept.times" "$work/w3m.times" |
-  awk -v rtt="$rtt" '
+  awk -v rtt="$rtt" -v change="$change" '
   function median(key,   n, i, j, t, a) {
     n = 0
     for (i = 1; (key, i) in v; i++) a[++n] = v[key, i]
@@ -235,6 +276,8 @@ paste -d' ' "$work/headless.times" "$work/curl.times" "$work/kept.times" "$work/
       "goal: a round trip + 10 ms + transfer"
     for (i = 1; i <= 5; i++) {
       h = median("h" i); transfer = median("t" i); goal = rtt * 1000 + 10 + transfer
+      # After the change: the dead connection found out, then a new connection: handshake and request.
+      if (change == "yes" && i == 3) goal = 1500 + 2 * rtt * 1000 + transfer
       mark = i == 1 ? "-" : sprintf("<= %.1f ms: %s", goal, h <= goal ? "met" : "NOT met")
       printf "%-12s %7.1f ms %7.1f ms %8.1f ms %7.1f ms %7.1f ms  %s\n", names[i], h, median("c" i), median("k" i),
         median("w" i), transfer, mark

@@ -5,7 +5,11 @@
 // way, the open descriptors, the live heap (the C library's in-use bytes) and
 // the resident memory, and at the end the loads that failed and the
 // connections the host accepted. Not a test: nothing fails on a figure.
-// Usage: pqv-long-run [LOADS]
+// With --quiet-every N, the run and its host are in a network namespace of
+// their own, and before every Nth load the kept connection dies without a
+// word: its packets are dropped from then on (nftables). Where no namespace can
+// be had, it says so and runs without.
+// Usage: pqv-long-run [LOADS] [--quiet-every N]
 #include <wininet.h>
 
 #include <dirent.h>
@@ -16,10 +20,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/sys/program_memory.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/network_namespace.h"
 #include "tools/sample_board/sample_board.h"
 
 namespace {
@@ -112,12 +118,50 @@ long Load() {
 
 }  // namespace
 
+// The local port of this process's established connection to port on
+// 127.0.0.1 (the one a load kept), from /proc/net/tcp; -1 when there is none.
+int KeptClientPort(int port) {
+    FILE* table = std::fopen("/proc/net/tcp", "r");
+    if (table == nullptr) return -1;
+    char line[512];
+    int found = -1;
+    while (std::fgets(line, sizeof line, table)) {
+        unsigned localAddress = 0, localPort = 0, remoteAddress = 0, remotePort = 0, state = 0;
+        if (std::sscanf(line, " %*d: %x:%x %x:%x %x", &localAddress, &localPort, &remoteAddress, &remotePort,
+                        &state) != 5)
+            continue;
+        if (state == 1 && static_cast<int>(remotePort) == port) found = static_cast<int>(localPort);
+    }
+    std::fclose(table);
+    return found;
+}
+
 int main(int argc, char** argv) {
     SetProgramHeap();
-    int loads = argc > 1 ? std::atoi(argv[1]) : 10000;
-    if (loads <= 0) {
-        std::fprintf(stderr, "usage: pqv-long-run [LOADS]\n");
+    int loads = 10000;
+    int quietEvery = 0;
+    bool usage = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--quiet-every" && i + 1 < argc) {
+            quietEvery = std::atoi(argv[++i]);
+            usage = usage || quietEvery <= 0;
+        } else {
+            loads = std::atoi(argv[i]);
+            usage = usage || loads <= 0;
+        }
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: pqv-long-run [LOADS] [--quiet-every N]\n");
         return 2;
+    }
+    // Before the host is forked, so that it is in the namespace too.
+    std::unique_ptr<NetworkNamespace> quiet;
+    if (quietEvery > 0) {
+        quiet = std::make_unique<NetworkNamespace>();
+        if (!quiet->Made()) {
+            std::printf("quiet deaths: skipped (%s)\n", quiet->Why().c_str());
+            quietEvery = 0;
+        }
     }
     int portPipe[2], stopPipe[2], countPipe[2];
     if (pipe(portPipe) != 0 || pipe(stopPipe) != 0 || pipe(countPipe) != 0) return 1;
@@ -141,10 +185,17 @@ int main(int argc, char** argv) {
     unsetenv("no_proxy");
     unsetenv("NO_PROXY");
 
+    const int hostPort = std::atoi(text);
     long expected = static_cast<long>(sample::ListPage("cats", 1).size());
-    int failed = 0, short_ = 0;
+    int failed = 0, short_ = 0, silenced = 0;
     std::printf("%8s %12s %14s %12s\n", "loads", "descriptors", "live heap", "resident");
     for (int load = 1; load <= loads; ++load) {
+        if (quietEvery > 0 && load % quietEvery == 0) {
+            std::string why;
+            const int kept = KeptClientPort(hostPort);
+            if (kept > 0 && quiet->DropConnection(kept, why)) ++silenced;
+            else std::printf("load %d: no kept connection silenced %s\n", load, why.c_str());
+        }
         long length = Load();
         if (length < 0) {
             ++failed;
@@ -168,7 +219,7 @@ int main(int argc, char** argv) {
     std::size_t requests = 0;
     if (got > 0) std::sscanf(counts, "%d %zu", &connections, &requests);
     std::printf("%d loads: %d failed, %d with another length; the host accepted %d connections and read %zu "
-                "requests\n",
-                loads, failed, short_, connections, requests);
+                "requests; %d kept connections died without a word\n",
+                loads, failed, short_, connections, requests, silenced);
     return 0;
 }

@@ -38,9 +38,9 @@ pqv_windows_packages=(
 pqv_figures_packages=(hyperfine curl w3m time)
 
 # The slow link's figures only (bench/link.sh), on top of the tests': the link
-# (vde_switch, wirefilter), the network namespaces (ip) and the two tools it is
-# measured beside.
-pqv_link_packages=(vde2 iproute2 curl w3m)
+# (vde_switch, wirefilter), the network namespaces (ip), the network change
+# (nft, already the tests') and the two tools it is measured beside.
+pqv_link_packages=(vde2 iproute2 nftables curl w3m)
 
 # Prints the packages of the named list that are not installed.
 pqv_missing_packages() {
