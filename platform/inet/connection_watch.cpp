@@ -1,5 +1,5 @@
 // How a connection that died without a word (no FIN, no reset: the path to the
-// host is gone) is found out in about a second: the kernel's own watch over
+// host is gone) is found out within a second or two: the kernel's own watch over
 // the request's connection while a transfer uses it (inet_limits.h).
 #include "platform/inet/connection_watch.h"
 
@@ -35,12 +35,12 @@ int SocketOnPort(int localPort) {
 }
 
 // How long data of ours may go unacknowledged on a connection used again: a
-// few of its retransmission time-outs, at least kDeadAfterLeastMs; the least
-// when the kernel does not say.
+// few of its round trips, at least kDeadAfterLeastMs; the least when the
+// kernel does not say.
 int DeadAfterMs(int socket) {
-    std::uint32_t rtoUs = 0;
-    if (!sys.tcpRetransmitMicroseconds(socket, &rtoUs)) return static_cast<int>(kDeadAfterLeastMs);
-    return static_cast<int>(std::max<std::uint32_t>(kDeadAfterLeastMs, kRetransmitsBeforeDead * (rtoUs / 1000)));
+    std::uint32_t rttUs = 0;
+    if (!sys.tcpRoundTripMicroseconds(socket, &rttUs)) return static_cast<int>(kDeadAfterLeastMs);
+    return static_cast<int>(std::max<std::uint32_t>(kDeadAfterLeastMs, kRoundTripsBeforeDead * (rttUs / 1000)));
 }
 
 // curl's socket callback: a new connection's socket, before it connects.

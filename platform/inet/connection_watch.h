@@ -8,7 +8,7 @@
 // Has curl tell the layer of every connection's socket, as curl makes it and
 // closes it, and call it once a transfer has its connection, before the
 // request goes out. Then, on a connection used again, data of ours that the
-// host's TCP leaves unacknowledged for a few retransmission time-outs ends it
+// host's TCP leaves unacknowledged for a few round trips ends it
 // (TCP_USER_TIMEOUT), and curl sends the request once more on a new
 // connection; on a new one, the kernel retransmits as ever and the layer's
 // silence time-out applies. On both, keep-alive probes watch the wait for the

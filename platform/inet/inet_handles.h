@@ -78,7 +78,7 @@ bool ReleaseInetHandle(HINTERNET handle);
 // keeps at most kKeptConnections (inet_limits.h). A request sent on a kept
 // connection that turns out dead before a byte of its answer comes is sent
 // once more, on a new connection: curl does that itself, and the kernel finds
-// out a silent death in about a second (connection_watch.h). Null when curl
+// out a silent death within a second or two (connection_watch.h). Null when curl
 // could not make the handle: then every request keeps its connection to itself.
 // Made on first use; it ends as the program does.
 CURLSH* KeptConnections();

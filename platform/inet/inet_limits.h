@@ -17,12 +17,17 @@ constexpr std::uint64_t kResponseTimeoutMs = 120000;
 constexpr long kKeptConnections = 2;
 // A kept connection that died without a word (a changed network, a NAT entry
 // gone, a resumed laptop) is found out by the kernel (connection_watch.cpp):
-// on a connection used again, a request the host's TCP has not acknowledged
-// within kRetransmitsBeforeDead retransmission time-outs, and never less than
-// kDeadAfterLeastMs, ends the connection, and curl sends the request once more
-// on a new one. A live host acknowledges at once, however long its answer takes.
-constexpr std::uint32_t kRetransmitsBeforeDead = 3;
-constexpr std::uint32_t kDeadAfterLeastMs = 1000;
+// on a connection used again, a request whose retransmission the host's TCP
+// has not acknowledged within kRoundTripsBeforeDead of the connection's round
+// trips (over the path with nothing queued: a request goes out between loads),
+// and never less than kDeadAfterLeastMs, ends the connection (TCP_USER_TIMEOUT;
+// measured: the first retransmission time-out and then this), and curl sends
+// the request once more on a new one. A live host acknowledges a request at
+// once, however long its answer takes, and a retransmission within a round
+// trip; on a lossy link, a request whose retransmission is lost too goes again
+// on a new connection, which costs a handshake.
+constexpr std::uint32_t kRoundTripsBeforeDead = 2;
+constexpr std::uint32_t kDeadAfterLeastMs = 500;
 // While a request waits for its answer, an idle second brings a keep-alive
 // probe, and another every second after it, which a live host's kernel
 // answers: unanswered for the time above on a connection used again, or for

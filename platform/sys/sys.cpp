@@ -4,7 +4,7 @@
 #include <malloc.h>
 #include <pthread.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
+#include <linux/tcp.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -49,13 +49,16 @@ bool CpuHasAvx2() {
 #endif
 }
 
-bool TcpRetransmitMicroseconds(int socket, std::uint32_t* microseconds) {
+bool TcpRoundTripMicroseconds(int socket, std::uint32_t* microseconds) {
     tcp_info info{};
     socklen_t length = sizeof info;
-    if (getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
-        length < offsetof(tcp_info, tcpi_rto) + sizeof info.tcpi_rto)
-        return false;
-    *microseconds = info.tcpi_rto;
+    if (getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return false;
+    if (length >= offsetof(tcp_info, tcpi_min_rtt) + sizeof info.tcpi_min_rtt && info.tcpi_min_rtt != 0) {
+        *microseconds = info.tcpi_min_rtt;
+        return true;
+    }
+    if (length < offsetof(tcp_info, tcpi_rtt) + sizeof info.tcpi_rtt || info.tcpi_rtt == 0) return false;
+    *microseconds = info.tcpi_rtt;
     return true;
 }
 
@@ -95,7 +98,7 @@ const SysCalls defaultSysCalls = {
     .madvise = madvise,
     .nowMilliseconds = SteadyMilliseconds,
     .cpuHasAvx2 = CpuHasAvx2,
-    .tcpRetransmitMicroseconds = TcpRetransmitMicroseconds,
+    .tcpRoundTripMicroseconds = TcpRoundTripMicroseconds,
     .setSocketOption = SetSocketOption,
     .socketLocalPort = SocketLocalPort,
     .closeSocket = close,

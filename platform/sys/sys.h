@@ -31,11 +31,12 @@ struct SysCalls {
     // the baseline loops.
     bool (*cpuHasAvx2)();
 
-    // A TCP connection's socket: the retransmission time-out the kernel keeps
-    // for it, from its measured round trips (TCP_INFO's tcpi_rto; false when
-    // the kernel does not say), and setsockopt of one int-valued option at a
-    // level (SOL_SOCKET, IPPROTO_TCP): 0, or -1 when refused.
-    bool (*tcpRetransmitMicroseconds)(int socket, std::uint32_t* microseconds);
+    // A TCP connection's socket: its round trip over the path with nothing
+    // queued, the least the kernel has measured (TCP_INFO's tcpi_min_rtt, or
+    // its smoothed tcpi_rtt where it keeps no least; false when it says neither),
+    // and setsockopt of one int-valued option at a level (SOL_SOCKET,
+    // IPPROTO_TCP): 0, or -1 when refused.
+    bool (*tcpRoundTripMicroseconds)(int socket, std::uint32_t* microseconds);
     int (*setSocketOption)(int socket, int level, int option, int value);
     // The local port a socket is bound to (getsockname; -1 when unknown), and
     // close(2) of a socket the HTTP layer took over from libcurl.

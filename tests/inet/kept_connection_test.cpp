@@ -270,30 +270,29 @@ int LastValue(int level, int option) {
 struct WatchCase {
     const char* name;
     bool kernelSays;           // TCP_INFO answers
-    std::uint32_t rtoUs;       // ... with this retransmission time-out
+    std::uint32_t rttUs;       // ... with this round trip
     int deadAfterMs;           // the second load's TCP_USER_TIMEOUT
 };
 void PrintTo(const WatchCase& testCase, std::ostream* out) { *out << testCase.name; }
 
-std::uint32_t rtoUs = 0;
+std::uint32_t rttUs = 0;
 bool kernelSays = true;
-bool StubRetransmit(int, std::uint32_t* microseconds) {
-    *microseconds = rtoUs;
+bool StubRoundTrip(int, std::uint32_t* microseconds) {
+    *microseconds = rttUs;
     return kernelSays;
 }
 
 class ConnectionWatchTest : public KeptConnectionTest, public ::testing::WithParamInterface<WatchCase> {};
 
 // A new connection keeps the kernel's own retransmissions; a kept one used
-// again is given up after a few retransmission time-outs, never under a
-// second; probes watch each request's wait and stop once its answer is in.
+// again is given up after a few round trips, never under the least; probes watch each request's wait and stop once its answer is in.
 TEST_P(ConnectionWatchTest, AKeptConnectionUsedAgainIsGivenUpSoonerThanANewOne) {
     const WatchCase& c = GetParam();
     kernelSays = c.kernelSays;
-    rtoUs = c.rtoUs;
+    rttUs = c.rttUs;
     optionsSet.clear();
     sys.setSocketOption = RecordOption;
-    sys.tcpRetransmitMicroseconds = StubRetransmit;
+    sys.tcpRoundTripMicroseconds = StubRoundTrip;
     server.Script(Page("first page"));
     server.Script(Page("second page"));
 
@@ -318,10 +317,10 @@ TEST_P(ConnectionWatchTest, AKeptConnectionUsedAgainIsGivenUpSoonerThanANewOne) 
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    RetransmitTimeouts, ConnectionWatchTest,
-    ::testing::Values(WatchCase{"ASlowPathsFewTimeouts", true, 600000, 1800},
-                      WatchCase{"NeverUnderASecond", true, 200000, static_cast<int>(kDeadAfterLeastMs)},
-                      WatchCase{"ASecondWhenTheKernelDoesNotSay", false, 0, static_cast<int>(kDeadAfterLeastMs)}),
+    RoundTrips, ConnectionWatchTest,
+    ::testing::Values(WatchCase{"ASlowPathsFewRoundTrips", true, 400000, 800},
+                      WatchCase{"NeverUnderTheLeast", true, 200000, static_cast<int>(kDeadAfterLeastMs)},
+                      WatchCase{"TheLeastWhenTheKernelDoesNotSay", false, 0, static_cast<int>(kDeadAfterLeastMs)}),
     CaseName());
 
 }  // namespace
