@@ -35,10 +35,14 @@ struct DumpRequest {
     bool json;
 };
 
+// Set once a write of the output failed: the dump then ends with kDumpNotWritten.
+bool outputLost = false;
+
 // Writes text (ASCII or UTF-8 bytes) to handle as it stands.
 void WriteBytes(HANDLE handle, const char* text, std::size_t length) {
     DWORD written = 0;
-    WriteFile(handle, text, static_cast<DWORD>(length), &written, nullptr);
+    if (!WriteFile(handle, text, static_cast<DWORD>(length), &written, nullptr) || written != length)
+        outputLost = true;
 }
 
 void WriteBytes(HANDLE handle, const char* text) { WriteBytes(handle, text, std::strlen(text)); }
@@ -113,7 +117,7 @@ bool ReadDecimal(const WCHAR* text, int* value) {
 // refusal already said.
 int ReadRequest(const WCHAR* const* words, int count, DumpRequest* request) {
     *request = DumpRequest{nullptr, kFirstPage, false, 0, false};
-    if (count < 1) return Refuse("--dump needs a board ID", 2);
+    if (count < 1) return Refuse("--dump needs a board ID", kDumpRefused);
     request->board = words[0];
     bool paged = false;
     for (int i = 1; i < count; ++i) {
@@ -121,16 +125,17 @@ int ReadRequest(const WCHAR* const* words, int count, DumpRequest* request) {
             request->json = true;
         } else if (Is(words[i], "--page") && i + 1 < count) {
             if (!ReadDecimal(words[++i], &request->page) || request->page < kFirstPage || request->page > kLastPage)
-                return Refuse("--page takes a page from 1 to 10", 2);
+                return Refuse("--page takes a page from 1 to 10", kDumpRefused);
             paged = true;
         } else if (Is(words[i], "--post") && i + 1 < count) {
-            if (!ReadDecimal(words[++i], &request->postNumber)) return Refuse("--post takes a post number", 2);
+            if (!ReadDecimal(words[++i], &request->postNumber))
+                return Refuse("--post takes a post number", kDumpRefused);
             request->post = true;
         } else {
-            return Refuse("--dump takes BOARD [--page N | --post NUMBER] [--json]", 2);
+            return Refuse("--dump takes BOARD [--page N | --post NUMBER] [--json]", kDumpRefused);
         }
     }
-    if (paged && request->post) return Refuse("--page and --post do not go together", 2);
+    if (paged && request->post) return Refuse("--page and --post do not go together", kDumpRefused);
     return 0;
 }
 
@@ -207,7 +212,7 @@ DWORD LengthOf(const WCHAR* text) { return static_cast<DWORD>(std::char_traits<W
 // Writes wide text as the screens show it: through the console's stand-ins.
 void WriteWide(HANDLE out, const WCHAR* text) {
     DWORD written = 0;
-    WriteConsoleW(out, text, LengthOf(text), &written, nullptr);
+    if (!WriteConsoleW(out, text, LengthOf(text), &written, nullptr)) outputLost = true;
 }
 
 // Writes narrow page text as the screens show it, through wide.
@@ -288,6 +293,24 @@ void WriteJsonHead(HANDLE out, const char* name, int value, WCHAR* wide) {
 
 // --- the two dumps ---
 
+// The status of a dump whose page was printed, and its line on standard error:
+// a lost output first, then a transfer cut short, then a page with nothing to read.
+int PrintedStatus(FetchResult fetched, bool read, const char* nothing) {
+    if (outputLost) return Refuse("the output could not be written", kDumpNotWritten);
+    if (FetchFailed(fetched)) return Refuse("the transfer failed before the page's end: what came is printed",
+                                            kDumpTransferFailed);
+    if (!read) return Refuse(nothing, kDumpNothingRead);
+    return kDumpRead;
+}
+
+// The status of a fetch that brought no byte of the page, with its line.
+int FetchedNothingStatus(FetchResult fetched) {
+    return Refuse(fetched == kFetchNotConnected
+                      ? "the page could not be fetched: no connection to the board host"
+                      : "the page could not be fetched: the transfer failed before its first byte",
+                  kDumpTransferFailed);
+}
+
 // The list screen's caption once it has shown list, into wide (kBufferSize
 // units): the page's title, or the screen's own caption when the page has none.
 const WCHAR* ListCaption(const ListPage& list, WCHAR* wide) {
@@ -304,9 +327,11 @@ int DumpList(const DumpRequest& request) {
     board.pageNumber = request.page;
     BuildListPath();
     FetchResult fetched = FetchQuietly(ListFetchProfile, page);
-    if (FetchedNothing(fetched))
-        return Refuse("the list page could not be fetched", 1);
+    if (FetchedNothing(fetched)) return FetchedNothingStatus(fetched);
     ReadListPage(page, &list);
+    // The list screen shows its failure message for a page without a title.
+    const bool read = list.title != nullptr;
+    const char* nothing = "the page holds no list: the list screen says it could not read the board";
 
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     if (request.json) {
@@ -329,12 +354,14 @@ int DumpList(const DumpRequest& request) {
             WriteBytes(out, "}");
         }
         WriteBytes(out, "]}\n");
-        return 0;
+        return PrintedStatus(fetched, read, nothing);
     }
     WriteWide(out, ListCaption(list, wide));
     WriteBytes(out, "\n");
     for (int i = 0; i < list.rowCount; ++i) {
         const ListRow& row = list.rows[i];
+        std::snprintf(number, sizeof number, "%d\t", row.postNumber);  // as --post takes it
+        WriteBytes(out, number);
         std::snprintf(number, sizeof number, "%u\t", static_cast<unsigned>(row.number));  // as field 1008 shows it
         WriteBytes(out, number);
         WriteShown(out, row.author, wide);
@@ -342,7 +369,7 @@ int DumpList(const DumpRequest& request) {
         WriteShown(out, row.title, wide);
         WriteBytes(out, "\n");
     }
-    return 0;
+    return PrintedStatus(fetched, read, nothing);
 }
 
 int DumpPost(const DumpRequest& request) {
@@ -353,19 +380,19 @@ int DumpPost(const DumpRequest& request) {
     board.selectedRow = 0;
     BuildPostPath();
     FetchResult fetched = FetchQuietly(PostFetchProfile, page);
-    if (FetchedNothing(fetched))
-        return Refuse("the post could not be fetched", 1);
-    ReadPost(page, postText);
+    if (FetchedNothing(fetched)) return FetchedNothingStatus(fetched);
+    const bool read = ReadPost(page, postText) > 0;
+    const char* nothing = "the page holds no post";
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     if (request.json) {
         WriteJsonHead(out, "post", request.postNumber, wide);
         WriteBytes(out, ",");
         WriteJsonField(out, "text", postText, wide);
         WriteBytes(out, "}\n");
-        return 0;
+        return PrintedStatus(fetched, read, nothing);
     }
     WritePostLines(out, postText, wide);
-    return 0;
+    return PrintedStatus(fetched, read, nothing);
 }
 
 }  // namespace
@@ -383,7 +410,7 @@ int RunDump(const WCHAR* commandLine) {
     int count = 0;
     const WCHAR* arguments = commandLine + LengthOf(kDumpWord);
     if (LengthOf(arguments) >= kBufferSize || !SplitArguments(arguments, storage, words, &count))
-        return Refuse("--dump takes BOARD [--page N | --post NUMBER] [--json]", 2);
+        return Refuse("--dump takes BOARD [--page N | --post NUMBER] [--json]", kDumpRefused);
     DumpRequest request;
     if (int refused = ReadRequest(words, count, &request)) return refused;
     StoreDumpBoard(request.board);

@@ -39,7 +39,8 @@ protected:
         for (std::size_t i = 0; i < model.rows.size() && i < 20; ++i) {
             const sample::ListRow& row = model.rows[i];
             if (row.notice) continue;
-            text += std::to_string(static_cast<unsigned>(row.number)) + "\t" + row.author + "\t" + row.title + "\n";
+            text += std::to_string(row.postNumber) + "\t" + std::to_string(static_cast<unsigned>(row.number)) + "\t" +
+                    row.author + "\t" + row.title + "\n";
         }
         return text;
     }
@@ -132,7 +133,7 @@ TEST_F(DumpTest, ControlCharactersNeverReachTheOutputRaw) {
     EXPECT_EQ(result.exitStatus, 0) << result.errors;
     // ␛ ␇ ␉ ␊: the control pictures the terminal draws.
     EXPECT_EQ(result.output, "T\xe2\x90\x9b]0;x\xe2\x90\x87\n"
-                             "4294967291\tkim\xe2\x90\x87\tred\xe2\x90\x9b[31m\xe2\x90\x89new\xe2\x90\x8aline\n");
+                             "77\t4294967291\tkim\xe2\x90\x87\tred\xe2\x90\x9b[31m\xe2\x90\x89new\xe2\x90\x8aline\n");
     Serve(page);
     result = Dump({"--dump", "x", "--json"});
     EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
@@ -152,26 +153,79 @@ TEST_F(DumpTest, AnEmptyBoardIsItsCaptionAlone) {
     EXPECT_EQ(result.output, sample::ListOf("empty", 1).title + "\n");
 }
 
-TEST_F(DumpTest, APageWithoutTitleKeepsTheListScreensOwnCaption) {
-    Serve(sample::ErrorPage());
-    ChildResult result = Dump({"--dump", "error"});
-    EXPECT_EQ(result.exitStatus, 0) << result.errors;
-    EXPECT_EQ(result.output, "Project Pocket Quenvale\n");
+// How a dump ends: its status, its line on standard error, and what it printed.
+struct StatusCase {
+    const char* name;
+    std::vector<std::string> arguments;  // after the program's name
+    std::vector<loopback::Answer> answers;
+    bool unreachable;    // the host refuses connections
+    const char* output;  // "*": not empty, and the page's start
+    int status;
+    const char* said;    // in the one line on standard error; "" for none
+};
+void PrintTo(const StatusCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+loopback::Answer Good(const std::string& body) { return loopback::Respond(Reply{200, body}); }
+
+// The list page's head and its first half, then a reset.
+loopback::Answer HalfThenReset(const std::string& body) {
+    Reply reply{200, body};
+    return {loopback::Send(loopback::Head(reply) + body.substr(0, body.size() / 2)), loopback::Reset()};
 }
 
-TEST_F(DumpTest, AHostThatCannotBeReachedGivesOne) {
+class DumpStatusTest : public DumpTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(DumpStatusTest, EndsWithItsOwnStatusAndSaysWhy) {
+    const StatusCase& c = GetParam();
+    for (const loopback::Answer& answer : c.answers) server.Script(answer);
     loopback::RefusingPort refusing;
-    ChildResult result = Dump({"--dump", "cooking"}, refusing.ProxyUrl());
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.output, "");
-    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+    ChildResult result = Dump(c.arguments, c.unreachable ? refusing.ProxyUrl() : "");
+    EXPECT_EQ(result.exitStatus, c.status) << result.errors;
+    if (std::string(c.output) == "*") {
+        const std::string caption = sample::ListOf("cooking", 1).title + "\n";
+        EXPECT_GT(result.output.size(), caption.size());
+        EXPECT_EQ(result.output.compare(0, caption.size(), caption), 0) << result.output;
+        EXPECT_LT(result.output.size(), ShownList(sample::ListOf("cooking", 1)).size()) << result.output;
+    } else {
+        EXPECT_EQ(result.output, c.output);
+    }
+    if (*c.said == 0) {
+        EXPECT_EQ(result.errors, "");
+    } else {
+        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+        EXPECT_NE(result.errors.find(c.said), std::string::npos) << result.errors;
+    }
 }
 
-TEST_F(DumpTest, AResetBeforeAnyByteGivesOne) {
-    server.Script({loopback::Reset()});
-    ChildResult result = Dump({"--dump", "cooking", "--post", "5"});
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.output, "");
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, DumpStatusTest,
+    ::testing::Values(
+        StatusCase{"TheHostCannotBeReached", {"--dump", "cooking"}, {}, true, "", 3, "could not be fetched"},
+        StatusCase{"AResetBeforeAnyByte", {"--dump", "cooking", "--post", "5"}, {{loopback::Reset()}}, false, "", 3,
+                   "before its first byte"},
+        // What came is printed: the caption and the rows before the cut.
+        StatusCase{"ATransferCutHalfWay", {"--dump", "cooking"}, {HalfThenReset(sample::ListPage("cooking", 1))},
+                   false, "*", 3, "before the page's end"},
+        // The list screen's own caption, as it shows it with its failure message.
+        StatusCase{"APageWithoutAList", {"--dump", "error"}, {Good(sample::ErrorPage())}, false,
+                   "Project Pocket Quenvale\n", 4, "no list"},
+        StatusCase{"APageWithoutAPost", {"--dump", "error", "--post", "5", "--json"}, {Good(sample::ErrorPage())},
+                   false, "{\"board\":\"error\",\"post\":\"5\",\"text\":\"\"}\n", 4, "no post"}),
+    CaseName());
+
+// The output's end refuses the dump's bytes: a full device, a closed descriptor.
+TEST_F(DumpTest, AnOutputThatCannotBeWrittenGivesOne) {
+    for (const char* redirect : {">/dev/full", ">&-"}) {
+        SCOPED_TRACE(redirect);
+        Serve(sample::ListPage("cooking", 1));
+        ChildResult result = RunChild("/bin/sh", {"-c", std::string("exec \"$0\" --dump cooking ") + redirect,
+                                                  PQV_TERMINAL_PROGRAM},
+                                      {"http_proxy=" + server.ProxyUrl(), "no_proxy", "NO_PROXY", "HTTP_PROXY"}, "",
+                                      20000);
+        EXPECT_EQ(result.exitStatus, 1) << result.errors;
+        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+        EXPECT_NE(result.errors.find("could not be written"), std::string::npos) << result.errors;
+    }
 }
 
 struct BadArgumentsCase {
