@@ -117,10 +117,12 @@ bool ReadDecimal(const WCHAR* text, int* value) {
 // refusal already said.
 int ReadRequest(const WCHAR* const* words, int count, DumpRequest* request) {
     *request = DumpRequest{nullptr, kFirstPage, false, 0, false};
-    if (count < 1) return Refuse("--dump needs a board ID", kDumpRefused);
-    request->board = words[0];
+    // "--" comes before a board ID that begins with '-'.
+    const int boardAt = count > 0 && Is(words[0], "--") ? 1 : 0;
+    if (count <= boardAt) return Refuse("--dump needs a board ID", kDumpRefused);
+    request->board = words[boardAt];
     bool paged = false;
-    for (int i = 1; i < count; ++i) {
+    for (int i = boardAt + 1; i < count; ++i) {
         if (Is(words[i], "--json")) {
             request->json = true;
         } else if (Is(words[i], "--page") && i + 1 < count) {

@@ -228,6 +228,28 @@ TEST_F(DumpTest, AnOutputThatCannotBeWrittenGivesOne) {
     }
 }
 
+// "--" comes before a board ID that begins with '-', and the help asked for
+// among the dump's options is the help; after "--", "--help" is a board ID.
+TEST_F(DumpTest, ADoubleDashComesBeforeABoardIdThatBeginsWithADash) {
+    for (const char* board : {"-abc", "--help"}) {
+        SCOPED_TRACE(board);
+        Serve(sample::ListPage("cooking", 1));
+        ChildResult result = Dump({"--dump", "--", board});
+        EXPECT_EQ(result.exitStatus, 0) << result.errors;
+        std::vector<std::string> requests = server.Requests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_NE(requests.back().find("/list.php?page=1&id=" + std::string(board) + " HTTP/1.1"), std::string::npos)
+            << requests.back();
+    }
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--dump", "--help"}, std::vector<std::string>{"--dump", "cats", "-h"}}) {
+        ChildResult result = Dump(arguments);
+        EXPECT_EQ(result.exitStatus, 0) << result.errors;
+        EXPECT_EQ(result.output.rfind("Usage: pocket-quenvale", 0), 0u) << result.output;
+    }
+    EXPECT_EQ(server.Requests().size(), 2u);
+}
+
 struct BadArgumentsCase {
     const char* name;
     std::vector<std::string> arguments;

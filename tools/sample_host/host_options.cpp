@@ -72,6 +72,8 @@ bool IsLoopbackAddress(std::string_view address) {
 
 std::string HostUsage() {
     return "usage: quenvale-sample-host [options]\n"
+           "Serves the sample board over HTTP until stopped; once it listens, it prints\n"
+           "\"listening on ADDR:PORT\" on standard output, the port it was given included.\n"
            "  --listen ADDR:PORT        loopback address and port (default 127.0.0.1:0, a free port)\n"
            "  --trickle BYTES_PER_SEC   send bodies at most this fast\n"
            "  --latency MS              wait this long before answering\n"

@@ -70,6 +70,13 @@ CommandLineAnswer AnswerCommandLine(int argc, const char* const* argv) {
         return answer;
     }
     if (std::strcmp(first, "--dump") == 0) {
+        // The help asked for among the dump's options, before a "--".
+        for (int i = 2; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+            if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+                answer.output = HelpText();
+                return answer;
+            }
+        }
         answer.commandLine = u"--dump";
         for (int i = 2; i < argc; ++i) {
             std::u16string argument;
