@@ -289,6 +289,29 @@ TEST_F(TerminalSessionTest, ABoardOnTheCommandLineOpensItsListWithoutAKey) {
     ExpectEndedRestored(session, "130");
 }
 
+// Bytes another program writes on the reader's terminal stay until Ctrl+L,
+// which draws the whole screen again.
+TEST_F(TerminalSessionTest, CtrlLDrawsTheScreenAgainOverWhatAnotherProgramWrote) {
+    TmuxSession session(80, 24, ReaderEnvironment(StartHost()), PQV_TERMINAL_PROGRAM, {});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
+    const std::string before = session.Capture();
+    const std::string tty = session.Display("#{pane_tty}");
+    ASSERT_FALSE(tty.empty());
+    ChildResult wrote = RunChild("/bin/sh", {"-c", "printf '\\033[1;1HGARBAGE GARBAGE\\033[12;20HGARBAGE' >\"$0\"", tty},
+                                 {}, "", 5000);
+    ASSERT_EQ(wrote.exitStatus, 0) << wrote.errors;
+    ASSERT_TRUE(session.WaitForText("GARBAGE", &pane)) << pane;
+    session.Keys({"C-l"});
+    ASSERT_TRUE(session.WaitFor([](const std::string& shown) { return shown.find("GARBAGE") == std::string::npos; },
+                                &pane))
+        << pane;
+    EXPECT_EQ(pane, before);
+    session.Keys({"C-c"});
+    ExpectEndedRestored(session, "130");
+}
+
 TEST_F(TerminalSessionTest, CtrlCGivesUpASlowLoadThenEndsTheProgramWith130) {
     sample::HostOptions slow = sample::DefaultHostOptions();
     slow.tricklePerSecond = 400;  // a list page takes well over the wait at this rate

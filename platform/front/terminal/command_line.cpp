@@ -42,6 +42,7 @@ std::string HelpText() {
            "  Enter               open the board or the highlighted post\n"
            "  Escape              leave the screen\n"
            "  Ctrl+C              give up a page that is loading; otherwise quit\n"
+           "  Ctrl+L              draw the whole screen again\n"
            "  mouse               tap to focus, press or highlight; double tap opens a post;\n"
            "                      the wheel scrolls the list or the post\n"
            "\n"

@@ -220,6 +220,13 @@ bool TerminalFrontEnd::ReadOneInput() {
         default:
             break;
     }
+    // Ctrl+L, as in every terminal program: the whole screen drawn again, over
+    // whatever another program wrote on it. The front end's own key.
+    if (input.kind == CursesInput::Kind::Character && input.character == kRedrawCharacter) {
+        dirty_ = true;
+        repaintAll_ = true;
+        return true;
+    }
     CursesInput after;
     if (IsEscape(input)) terminalCalls.cursesRead(&after);
     std::vector<InputEvent> events;

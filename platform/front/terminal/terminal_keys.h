@@ -4,11 +4,13 @@
 //   arrows, Page Up/Down, Home, End, Enter, Escape (IDCANCEL), Backspace, Delete
 //   Ctrl+Home, Ctrl+End  Home and End with Control down
 //   1 to 9              with a soft-key menu open: that item
+//   Ctrl+L              the whole screen drawn again (the front end's own)
 // Typed characters go to the focused control, one UTF-16 unit an event (a
 // character beyond the BMP as its surrogate pair); other control characters
 // and Alt with anything but 1 or 2 are dropped.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/front/front.h"
@@ -26,6 +28,9 @@ struct MenuState {
 // an Alt key (Escape twice for ESC ESC); with a key, Escape and that key.
 void EventsOfInput(const CursesInput& input, const CursesInput& afterEscape, const MenuState& menu,
                    std::vector<InputEvent>* events);
+
+// Ctrl+L's character: the front end draws the whole screen again.
+constexpr std::uint32_t kRedrawCharacter = 0x0C;
 
 // Whether input is the ESC character that may start an Alt key.
 bool IsEscape(const CursesInput& input);
