@@ -289,6 +289,22 @@ TEST_F(TerminalSessionTest, ABoardOnTheCommandLineOpensItsListWithoutAKey) {
     ExpectEndedRestored(session, "130");
 }
 
+// A terminal the reader cannot draw on is refused with a clear message naming
+// the dump: an unknown type, and one that cannot move its cursor.
+TEST_F(TerminalSessionTest, ATerminalThatCannotShowScreensIsRefused) {
+    for (const char* type : {"dumb", "no-such-terminal"}) {
+        SCOPED_TRACE(type);
+        // tmux sets TERM in the pane itself: the reader is given its own.
+        TmuxSession session(80, 24, ReaderEnvironment("http://127.0.0.1:9"), "/usr/bin/env",
+                            {std::string("TERM=") + type, PQV_TERMINAL_PROGRAM});
+        ASSERT_TRUE(session.Started());
+        std::string pane;
+        ASSERT_TRUE(session.WaitForText("exit=1", &pane)) << pane;
+        EXPECT_NE(pane.find(std::string("cannot use the terminal (TERM=") + type + ")"), std::string::npos) << pane;
+        EXPECT_NE(pane.find("--dump"), std::string::npos) << pane;
+    }
+}
+
 // Bytes another program writes on the reader's terminal stay until Ctrl+L,
 // which draws the whole screen again.
 TEST_F(TerminalSessionTest, CtrlLDrawsTheScreenAgainOverWhatAnotherProgramWrote) {

@@ -126,6 +126,14 @@ bool CursesStart() {
     openScreen = newterm(nullptr, stdout, stdin);
     if (openScreen == nullptr) return false;
     set_term(openScreen);
+    // A terminal that cannot move its cursor (TERM=dumb) shows no screen.
+    const char* move = tigetstr(const_cast<char*>("cup"));
+    if (move == nullptr || move == reinterpret_cast<const char*>(-1)) {
+        endwin();
+        delscreen(openScreen);
+        openScreen = nullptr;
+        return false;
+    }
     return true;
 }
 

@@ -58,7 +58,8 @@ struct CursesInput {
 };
 
 // Opens the screen on standard input and output (the alternate screen where the
-// terminal has one). False when there is no usable terminal.
+// terminal has one). False when there is no usable terminal: none of TERM's
+// type, or one that cannot move its cursor.
 bool CursesStart();
 
 // The input modes: characters as typed with signals kept (cbreak), no echo,

@@ -112,7 +112,8 @@ bool StartTerminal(struct termios* shellModes, std::string* error) {
     }
     if (!terminalCalls.cursesStart()) {
         const char* type = terminalCalls.getenv("TERM");
-        *error = std::string("cannot use the terminal (TERM=") + (type != nullptr ? type : "") + ")";
+        *error = std::string("cannot use the terminal (TERM=") + (type != nullptr ? type : "") +
+                 "): it must be one that can move its cursor; --dump prints a page without a terminal";
         return false;
     }
     terminalCalls.cursesSetModes(kEscapeDelayMs);
