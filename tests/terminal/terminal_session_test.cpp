@@ -305,6 +305,20 @@ TEST_F(TerminalSessionTest, ATerminalThatCannotShowScreensIsRefused) {
     }
 }
 
+// On a terminal without an alternate screen the reader leaves it cleared, the
+// cursor at its top: nothing of its last screen under the shell's next line.
+TEST_F(TerminalSessionTest, ATerminalWithoutAnAlternateScreenIsLeftCleared) {
+    TmuxSession session(80, 24, ReaderEnvironment("http://127.0.0.1:9"), "/usr/bin/env",
+                        {"TERM=vt100", PQV_TERMINAL_PROGRAM});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(session.WaitForText("Pocket Quenvale 0.1", &pane)) << pane;
+    session.Keys({"Escape"});
+    ASSERT_TRUE(session.WaitForText("exit=0", &pane)) << pane;
+    EXPECT_EQ(pane.find("Pocket Quenvale"), std::string::npos) << pane;
+    EXPECT_EQ(pane.rfind("exit=0", 0), 0u) << pane;
+}
+
 // Bytes another program writes on the reader's terminal stay until Ctrl+L,
 // which draws the whole screen again.
 TEST_F(TerminalSessionTest, CtrlLDrawsTheScreenAgainOverWhatAnotherProgramWrote) {

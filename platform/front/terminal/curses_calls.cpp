@@ -165,6 +165,16 @@ void CursesEnd() {
     mousemask(0, nullptr);
     curs_set(1);
     endwin();
+    // Without an alternate screen (TERM=linux, vt100) the last screen would
+    // stay, and the shell's prompt come over its bottom line: it is cleared,
+    // the cursor at its top, as such programs leave it.
+    const char* alternate = tigetstr(const_cast<char*>("smcup"));
+    const char* clear = tigetstr(const_cast<char*>("clear"));
+    const bool hasAlternate = alternate != nullptr && alternate != reinterpret_cast<const char*>(-1);
+    if (!hasAlternate && clear != nullptr && clear != reinterpret_cast<const char*>(-1)) {
+        putp(clear);
+        std::fflush(stdout);
+    }
 }
 
 void CursesSize(int* rows, int* columns) {

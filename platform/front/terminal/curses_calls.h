@@ -72,7 +72,8 @@ void CursesSetModes(int escapeDelayMs);
 // Keeps the terminal's present modes as the program's own (restored on resume).
 void CursesKeepProgramModes();
 
-// Restores the terminal as it was before CursesStart; again after a resume.
+// Restores the terminal as it was before CursesStart; again after a resume. A
+// terminal without an alternate screen is left cleared, the cursor at its top.
 void CursesEnd();
 
 // The screen's size in cells.
