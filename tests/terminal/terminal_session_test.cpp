@@ -1,14 +1,17 @@
 // The reader in a real terminal (tmux at 80x24), end to end against boards on
 // 127.0.0.1: a whole read from board ID to exit; a post whose body carries
 // escape sequences that must not reach the terminal; a resize in the middle of
-// a list; Ctrl+End and Ctrl+Home in a long post; Ctrl+C giving up a slow load
-// and then ending the program.
+// a list; Ctrl+End and Ctrl+Home in a long post; Ctrl+C and Escape giving up a
+// slow load, and Ctrl+C then ending the program; Ctrl+L; terminals the reader
+// cannot draw on, and one without an alternate screen.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "tests/support/case_name.h"
 #include "tests/support/loopback_server.h"
 #include "tests/terminal/tmux_session.h"
 #include "tools/sample_board/sample_board.h"
@@ -342,7 +345,16 @@ TEST_F(TerminalSessionTest, CtrlLDrawsTheScreenAgainOverWhatAnotherProgramWrote)
     ExpectEndedRestored(session, "130");
 }
 
-TEST_F(TerminalSessionTest, CtrlCGivesUpASlowLoadThenEndsTheProgramWith130) {
+// The key that gives up a load, and the program going on after it.
+struct GiveUpCase {
+    const char* name;
+    const char* key;  // as tmux names it
+};
+void PrintTo(const GiveUpCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class GiveUpTest : public TerminalSessionTest, public ::testing::WithParamInterface<GiveUpCase> {};
+
+TEST_P(GiveUpTest, GivesUpASlowLoadAndTheProgramGoesOnUntilCtrlCEndsItWith130) {
     sample::HostOptions slow = sample::DefaultHostOptions();
     slow.tricklePerSecond = 400;  // a list page takes well over the wait at this rate
     std::string proxy = StartHost(slow);
@@ -354,14 +366,18 @@ TEST_F(TerminalSessionTest, CtrlCGivesUpASlowLoadThenEndsTheProgramWith130) {
     session.Keys({"Enter"});
     // The progress marks show while the load runs.
     ASSERT_TRUE(session.WaitForText("\xe2\x96\xb7\xe2\x96\xb7", &pane)) << pane;  // ▷▷
-    session.Keys({"C-c"});
-    // 다운로드 실패: the load ended, given up, and says so.
+    session.Keys({GetParam().key});
+    // 다운로드 실패: the load ended, given up, and says so, on the list screen still.
     ASSERT_TRUE(session.WaitForText("\xeb\x8b\xa4\xec\x9a\xb4\xeb\xa1\x9c\xeb\x93\x9c \xec\x8b\xa4\xed\x8c\xa8", &pane))
         << pane;
     EXPECT_EQ(pane.find("exit="), std::string::npos) << pane;                       // and the program goes on
+    EXPECT_NE(pane.find("\xeb\xb2\x88\xed\x98\xb8"), std::string::npos) << pane;  // the list's 번호
     session.Keys({"C-c"});
     ExpectEndedRestored(session, "130");
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, GiveUpTest,
+                         ::testing::Values(GiveUpCase{"CtrlC", "C-c"}, GiveUpCase{"Escape", "Escape"}), CaseName());
 
 // scripts/demo on this build tree: the boards to try wait for Enter; Ctrl+C
 // during a slow load gives up the load and leaves the host serving, so the next

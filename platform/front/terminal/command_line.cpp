@@ -40,7 +40,7 @@ std::string HelpText() {
            "                      the post, the start and end of the caret's line)\n"
            "  Ctrl+Home, Ctrl+End the start and end of the whole post\n"
            "  Enter               open the board or the highlighted post\n"
-           "  Escape              leave the screen\n"
+           "  Escape              leave the screen; while a page loads, give up the load\n"
            "  Ctrl+C              give up a page that is loading; otherwise quit\n"
            "  Ctrl+L              draw the whole screen again\n"
            "  mouse               tap to focus, press or highlight; double tap opens a post;\n"

@@ -47,7 +47,7 @@ class TerminalFrontEnd {
     static void WindowChanged(void* self, HWND window, WindowChange change) {
         static_cast<TerminalFrontEnd*>(self)->Changed(window, change);
     }
-    static void TransferWait();
+    static bool TransferWait();
     static void ScrollStep(void* self);
 
     InputWait Next(std::uint64_t deadline, InputEvent* event);
@@ -56,7 +56,7 @@ class TerminalFrontEnd {
     void FollowResize();
     void FollowSize();
     void LayOut(HWND dialog);
-    bool ReadOneInput();
+    bool ReadOneInput(bool* gaveUpLoad = nullptr);
     void OnMouse(const CursesInput& input);
     void Push(const InputEvent& event) { events_.push_back(event); }
 
@@ -166,12 +166,20 @@ void TerminalFrontEnd::Stop() {
     RemoveTerminalSignals();
 }
 
-void TerminalFrontEnd::TransferWait() {
+bool TerminalFrontEnd::TransferWait() {
+    if (running == nullptr) return false;
     // A load holds the loop: the layout follows a resize meanwhile.
-    if (running != nullptr && TakeResize()) {
+    if (TakeResize()) {
         running->FollowResize();
         running->Redraw();
     }
+    // Escape gives up the load, as Ctrl+C does; the other keys pressed
+    // meanwhile wait for the loop, as the handheld's queue keeps them.
+    bool gaveUp = false;
+    while (running->ReadOneInput(&gaveUp)) {
+    }
+    if (running->dirty_) running->Redraw();
+    return gaveUp;
 }
 
 InputWait TerminalFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
@@ -202,7 +210,10 @@ InputWait TerminalFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
     }
 }
 
-bool TerminalFrontEnd::ReadOneInput() {
+// Reads one input and queues its events; false when none was waiting. With
+// gaveUpLoad (during a load), a lone Escape gives up the load instead: it is
+// set, and the Escape goes no further.
+bool TerminalFrontEnd::ReadOneInput(bool* gaveUpLoad) {
     CursesInput input;
     terminalCalls.cursesRead(&input);
     switch (input.kind) {
@@ -230,6 +241,10 @@ bool TerminalFrontEnd::ReadOneInput() {
     }
     CursesInput after;
     if (IsEscape(input)) terminalCalls.cursesRead(&after);
+    if (gaveUpLoad != nullptr && IsEscape(input) && after.kind == CursesInput::Kind::Nothing) {
+        *gaveUpLoad = true;
+        return true;
+    }
     std::vector<InputEvent> events;
     EventsOfInput(input, after, OpenMenu(), &events);
     for (const InputEvent& one : events) Push(one);

@@ -1,7 +1,8 @@
 // The terminal's keys as the window system's input events.
 //   F1, F3, Alt+1       left soft key       F2, F4, Alt+2     right soft key
 //   Tab, Shift+Tab      next, previous control
-//   arrows, Page Up/Down, Home, End, Enter, Escape (IDCANCEL), Backspace, Delete
+//   arrows, Page Up/Down, Home, End, Enter, Escape (IDCANCEL; during a load the
+//   front end's own: it gives the load up), Backspace, Delete
 //   Ctrl+Home, Ctrl+End  Home and End with Control down
 //   1 to 9              with a soft-key menu open: that item
 //   Ctrl+L              the whole screen drawn again (the front end's own)

@@ -19,7 +19,7 @@ volatile sig_atomic_t abandonLoad = 0;   // Ctrl+C came during a load
 volatile sig_atomic_t quitSignal = 0;    // the signal that asks the program to end
 volatile sig_atomic_t resized = 0;
 int wakePipe[2] = {-1, -1};
-void (*transferWaitHook)() = nullptr;
+bool (*transferWaitHook)() = nullptr;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -140,7 +140,7 @@ void NoteInputWait() {
 
 bool TerminalAbandonsTransfer() {
     loadRunning = 1;
-    if (transferWaitHook != nullptr) transferWaitHook();
+    if (transferWaitHook != nullptr && transferWaitHook()) return true;
     if (abandonLoad != 0) {
         abandonLoad = 0;
         return true;
@@ -148,7 +148,7 @@ bool TerminalAbandonsTransfer() {
     return quitSignal != 0;
 }
 
-void SetTransferWaitHook(void (*hook)()) { transferWaitHook = hook; }
+void SetTransferWaitHook(bool (*hook)()) { transferWaitHook = hook; }
 
 void SetCrashRestore(const char* bytes, int length, const struct termios* modes) {
     crashLength = 0;

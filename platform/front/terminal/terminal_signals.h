@@ -33,13 +33,14 @@ bool TakeResize();
 void NoteInputWait();
 
 // Whether the user gave up the transfer being awaited (the HTTP layer's question,
-// user_gives_up.h): true once after Ctrl+C during a load, and while the program
-// is asked to end; runs the transfer-wait hook first.
+// user_gives_up.h): true once after Ctrl+C during a load, while the program is
+// asked to end, and when the transfer-wait hook, run first, says the user gave up.
 bool TerminalAbandonsTransfer();
 
 // A step the front end runs each time a transfer wait asks (for instance to
-// follow a resize while a load blocks the loop); null for none.
-void SetTransferWaitHook(void (*hook)());
+// follow a resize while a load blocks the loop, or to read the keys pressed
+// meanwhile): true when the user gave up the load there. Null for none.
+void SetTransferWaitHook(bool (*hook)());
 
 // What a crash handler writes to restore the terminal: bytes for standard
 // output and the modes standard input had before curses started.
