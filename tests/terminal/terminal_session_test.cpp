@@ -2,8 +2,9 @@
 // 127.0.0.1: a whole read from board ID to exit; a post whose body carries
 // escape sequences that must not reach the terminal; a resize in the middle of
 // a list; Ctrl+End and Ctrl+Home in a long post; Ctrl+C and Escape giving up a
-// slow load, and Ctrl+C then ending the program; Ctrl+L; terminals the reader
-// cannot draw on, and one without an alternate screen.
+// slow load, and Ctrl+C then ending the program; Ctrl+L; keys in the encodings
+// of common terminals; terminals the reader cannot draw on, and one without an
+// alternate screen.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -321,6 +322,42 @@ TEST_F(TerminalSessionTest, ATerminalWithoutAnAlternateScreenIsLeftCleared) {
     EXPECT_EQ(pane.find("Pocket Quenvale"), std::string::npos) << pane;
     EXPECT_EQ(pane.rfind("exit=0", 0), 0u) << pane;
 }
+
+// Keys in encodings the terminal's description may not name (PuTTY's and
+// VT220's Home, End and F1), focus reports, a bracketed paste and a sequence
+// of no key: the keys act, the paste is typed without its marks, and nothing
+// else reaches the board ID box, whatever TERM says.
+struct TermCase {
+    const char* name;
+    const char* term;
+};
+void PrintTo(const TermCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class KeyEncodingTest : public TerminalSessionTest, public ::testing::WithParamInterface<TermCase> {};
+
+TEST_P(KeyEncodingTest, KnownKeysActAndNoSequenceIsTyped) {
+    std::string proxy = StartHost();
+    TmuxSession session(80, 24, ReaderEnvironment(proxy), "/usr/bin/env",
+                        {std::string("TERM=") + GetParam().term, PQV_TERMINAL_PROGRAM});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
+    session.Type("ab");
+    session.Type("\x1b[1~");  // Home
+    session.Type("X");
+    session.Type("\x1b[4~");  // End
+    session.Type("Y\x1b[I\x1b[O\x1b[200~P\x1b[201~\x1b[99~Z");
+    // The box holds that and no more: blanks before it, its fill after.
+    ASSERT_TRUE(session.WaitForText(" XabYPZ_", &pane)) << pane;
+    session.Type("\x1b[11~");  // F1: the left soft key opens the board
+    ASSERT_TRUE(session.WaitForText("\xec\x99\x84\xeb\xa3\x8c", &pane)) << pane;  // 완료
+    session.Keys({"C-c"});
+    ExpectEndedRestored(session, "130");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, KeyEncodingTest,
+                         ::testing::Values(TermCase{"Xterm", "xterm"}, TermCase{"Xterm256", "xterm-256color"}),
+                         CaseName());
 
 // Bytes another program writes on the reader's terminal stay until Ctrl+L,
 // which draws the whole screen again.

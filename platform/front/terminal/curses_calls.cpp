@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 namespace {
 
@@ -32,10 +33,110 @@ ExtendedKey extendedKeys[] = {
 // code curses gives to a capability.
 constexpr int kOwnKeyCodes = KEY_MAX + 0x400;
 
+// The encodings of the keys the program uses that common terminals send
+// (xterm and its kin, VT220, rxvt, the Linux console, PuTTY), whatever TERM
+// says: each bound to a code of ours where the terminal's description does not
+// name it, so that a key is never typed as text. Keys with xterm's modifiers
+// (ESC [ 1 ; m X, ESC [ n ; m ~) and rxvt's (ESC [ n ^, $, @) are their plain
+// keys, but Control with Home and End. TerminalKey::None: sequences read and
+// dropped (Insert, focus reports, the marks around a bracketed paste).
+struct CommonSequence {
+    const char* sequence;
+    TerminalKey key;
+};
+
+constexpr TerminalKey FunctionKey(unsigned n) {
+    return static_cast<TerminalKey>(static_cast<unsigned>(TerminalKey::Function1) + n - 1);
+}
+
+// ESC [ n ~ and its modified forms: VT220, PuTTY, rxvt, the Linux console.
+struct TildeKey {
+    int number;
+    TerminalKey key;
+    TerminalKey withControl;
+};
+constexpr TildeKey kTildeKeys[] = {
+    {1, TerminalKey::Home, TerminalKey::ControlHome},   {2, TerminalKey::None, TerminalKey::None},  // Insert
+    {3, TerminalKey::Delete, TerminalKey::Delete},      {4, TerminalKey::End, TerminalKey::ControlEnd},
+    {5, TerminalKey::PageUp, TerminalKey::PageUp},      {6, TerminalKey::PageDown, TerminalKey::PageDown},
+    {7, TerminalKey::Home, TerminalKey::ControlHome},   {8, TerminalKey::End, TerminalKey::ControlEnd},
+    {11, FunctionKey(1), FunctionKey(1)}, {12, FunctionKey(2), FunctionKey(2)},
+    {13, FunctionKey(3), FunctionKey(3)}, {14, FunctionKey(4), FunctionKey(4)},
+};
+
+// ESC [ X, ESC O X and ESC [ 1 ; m X: xterm in its two cursor modes.
+struct LetterKey {
+    char letter;
+    TerminalKey key;
+    TerminalKey withControl;
+};
+constexpr LetterKey kLetterKeys[] = {
+    {'A', TerminalKey::Up, TerminalKey::Up},         {'B', TerminalKey::Down, TerminalKey::Down},
+    {'C', TerminalKey::Right, TerminalKey::Right},   {'D', TerminalKey::Left, TerminalKey::Left},
+    {'H', TerminalKey::Home, TerminalKey::ControlHome}, {'F', TerminalKey::End, TerminalKey::ControlEnd},
+    {'P', FunctionKey(1), FunctionKey(1)}, {'Q', FunctionKey(2), FunctionKey(2)},
+    {'R', FunctionKey(3), FunctionKey(3)}, {'S', FunctionKey(4), FunctionKey(4)},
+};
+
+// Sequences that are not keys of the program: read whole and dropped.
+constexpr const char* kDroppedSequences[] = {
+    "\x1b[I", "\x1b[O",        // focus in, focus out
+    "\x1b[200~", "\x1b[201~",  // the start and the end of a bracketed paste
+};
+
+// Bracketed paste, which xterm and its kin understand and others ignore.
+constexpr char kBracketedPasteOn[] = "\x1b[?2004h";
+constexpr char kBracketedPasteOff[] = "\x1b[?2004l";
+
+// The codes bound to the common sequences, and their keys.
+struct BoundCode {
+    int code;
+    TerminalKey key;
+};
+BoundCode boundCodes[512];
+int boundCount = 0;
+
 // The code curses reports for sequence, or 0 when it has none.
 int CodeOfSequence(const char* sequence) {
     int code = key_defined(sequence);
     return code > 0 ? code : 0;
+}
+
+// Binds sequence to a code of ours for key, unless curses knows it already.
+void BindSequence(const std::string& sequence, TerminalKey key, int* own) {
+    if (boundCount == static_cast<int>(sizeof boundCodes / sizeof boundCodes[0])) return;
+    if (key_defined(sequence.c_str()) != 0) return;  // the terminal's own, or a prefix of one
+    if (define_key(sequence.c_str(), *own) != OK) return;
+    boundCodes[boundCount++] = {*own, key};
+    ++*own;
+}
+
+// Binds every common sequence (the tables above) that curses does not know.
+void BindCommonSequences(int own) {
+    boundCount = 0;
+    const std::string csi = "\x1b[";
+    for (const TildeKey& tilde : kTildeKeys) {
+        const std::string number = std::to_string(tilde.number);
+        BindSequence(csi + number + "~", tilde.key, &own);
+        for (char rxvt : {'$', '^', '@'}) BindSequence(csi + number + rxvt, rxvt == '$' ? tilde.key : tilde.withControl, &own);
+        for (int modifier = 2; modifier <= 8; ++modifier) {
+            const bool control = modifier >= 5;
+            BindSequence(csi + number + ";" + std::to_string(modifier) + "~", control ? tilde.withControl : tilde.key,
+                         &own);
+        }
+    }
+    for (const LetterKey& letter : kLetterKeys) {
+        BindSequence(csi + letter.letter, letter.key, &own);
+        BindSequence(std::string("\x1bO") + letter.letter, letter.key, &own);
+        for (int modifier = 2; modifier <= 8; ++modifier) {
+            const bool control = modifier >= 5;
+            BindSequence(csi + "1;" + std::to_string(modifier) + letter.letter,
+                         control ? letter.withControl : letter.key, &own);
+        }
+    }
+    // The Linux console's F1 to F4.
+    for (unsigned n = 1; n <= 4; ++n) BindSequence(csi + "[" + static_cast<char>('A' + n - 1), FunctionKey(n), &own);
+    for (const char* dropped : kDroppedSequences) BindSequence(dropped, TerminalKey::None, &own);
 }
 
 // Finds the code of each extended key: the terminal's own sequence when its
@@ -51,6 +152,7 @@ void FindExtendedKeys() {
         if (key.code == 0 && define_key(key.xtermSequence, own) == OK) key.code = own;
         ++own;
     }
+    BindCommonSequences(own);
 }
 
 attr_t AttributesOf(unsigned look) {
@@ -84,6 +186,8 @@ TerminalKey KeyOf(wint_t code) {
     }
     for (const ExtendedKey& key : extendedKeys)
         if (key.code != 0 && code == static_cast<wint_t>(key.code)) return key.key;
+    for (int i = 0; i < boundCount; ++i)
+        if (code == static_cast<wint_t>(boundCodes[i].code)) return boundCodes[i].key;
     if (code >= static_cast<wint_t>(KEY_F(1)) && code <= static_cast<wint_t>(KEY_F(12)))
         return static_cast<TerminalKey>(static_cast<unsigned>(TerminalKey::Function1) +
                                         static_cast<unsigned>(code - KEY_F(1)));
@@ -134,6 +238,10 @@ bool CursesStart() {
         openScreen = nullptr;
         return false;
     }
+    // A paste comes between marks (dropped as they are read): typed text, never
+    // keys curses could take its bytes for.
+    putp(kBracketedPasteOn);
+    std::fflush(stdout);
     return true;
 }
 
@@ -164,6 +272,7 @@ void CursesEnd() {
     if (openScreen == nullptr || isendwin()) return;
     mousemask(0, nullptr);
     curs_set(1);
+    putp(kBracketedPasteOff);
     endwin();
     // Without an alternate screen (TERM=linux, vt100) the last screen would
     // stay, and the shell's prompt come over its bottom line: it is cleared,
@@ -245,5 +354,10 @@ int CursesRestoreBytes(char* out, int size) {
     used = Append(out, size, used, "cnorm");
     used = Append(out, size, used, "rmkx");
     used = Append(out, size, used, "rmcup");
+    const int length = static_cast<int>(std::strlen(kBracketedPasteOff));
+    if (used + length <= size) {
+        std::memcpy(out + used, kBracketedPasteOff, static_cast<std::size_t>(length));
+        used += length;
+    }
     return used;
 }

@@ -57,6 +57,7 @@ class TerminalFrontEnd {
     void FollowSize();
     void LayOut(HWND dialog);
     bool ReadOneInput(bool* gaveUpLoad = nullptr);
+    void DropSequenceRest(std::uint32_t introducer);
     void OnMouse(const CursesInput& input);
     void Push(const InputEvent& event) { events_.push_back(event); }
 
@@ -245,10 +246,31 @@ bool TerminalFrontEnd::ReadOneInput(bool* gaveUpLoad) {
         *gaveUpLoad = true;
         return true;
     }
+    // An escape sequence curses did not take for a key: read to its end and
+    // dropped, never typed.
+    if (IsEscape(input) && after.kind == CursesInput::Kind::Character &&
+        (after.character == '[' || after.character == 'O')) {
+        DropSequenceRest(after.character);
+        return true;
+    }
     std::vector<InputEvent> events;
     EventsOfInput(input, after, OpenMenu(), &events);
     for (const InputEvent& one : events) Push(one);
     return true;
+}
+
+// Reads the rest of an escape sequence that began ESC introducer: for '['
+// (CSI), parameter and intermediate bytes up to the final byte; for 'O' (SS3),
+// one character. Stops at whatever cannot belong to it.
+void TerminalFrontEnd::DropSequenceRest(std::uint32_t introducer) {
+    for (;;) {
+        CursesInput next;
+        terminalCalls.cursesRead(&next);
+        if (next.kind != CursesInput::Kind::Character) return;
+        if (introducer == 'O') return;
+        if (next.character >= 0x40 && next.character <= 0x7E) return;  // the final byte
+        if (next.character < 0x20 || next.character > 0x3F) return;     // not a sequence's byte
+    }
 }
 
 void TerminalFrontEnd::OnMouse(const CursesInput& input) {

@@ -7,8 +7,10 @@
 //   1 to 9              with a soft-key menu open: that item
 //   Ctrl+L              the whole screen drawn again (the front end's own)
 // Typed characters go to the focused control, one UTF-16 unit an event (a
-// character beyond the BMP as its surrogate pair); other control characters
-// and Alt with anything but 1 or 2 are dropped.
+// character beyond the BMP as its surrogate pair); other control characters,
+// Alt with anything but 1 or 2, and escape sequences of no key of ours (the
+// common terminals' encodings are known whatever TERM says: curses_calls.cpp)
+// are dropped. A paste is typed text; its bracketing marks are dropped.
 #pragma once
 
 #include <cstdint>
