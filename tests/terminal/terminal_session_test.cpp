@@ -350,7 +350,11 @@ TEST_P(KeyEncodingTest, KnownKeysActAndNoSequenceIsTyped) {
     // The box holds that and no more: blanks before it, its fill after.
     ASSERT_TRUE(session.WaitForText(" XabYPZ_", &pane)) << pane;
     session.Type("\x1b[11~");  // F1: the left soft key opens the board
-    ASSERT_TRUE(session.WaitForText("\xec\x99\x84\xeb\xa3\x8c", &pane)) << pane;  // 완료
+    // Its first title and 완료: the load over, so that Ctrl+C ends the program.
+    sample::ListRow first = FirstRow("XabYPZ", 1);
+    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
+        return shown.find(first.title) != std::string::npos && shown.find("\xec\x99\x84\xeb\xa3\x8c") != std::string::npos;
+    }, &pane)) << pane;
     session.Keys({"C-c"});
     ExpectEndedRestored(session, "130");
 }
