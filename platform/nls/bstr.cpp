@@ -12,6 +12,7 @@
 
 #include <oleauto.h>
 
+#include "platform/sys/program_memory.h"
 #include "platform/sys/sys.h"
 
 namespace {
@@ -84,13 +85,10 @@ public:
     // them, the next string writes them again without a fault, and they are
     // not counted as memory the program has written.
     void LetPagesGo() {
-        constexpr std::uintptr_t page = 4096;
         for (Header* block : blocks_) {
             if (!block) continue;
-            const auto at = reinterpret_cast<std::uintptr_t>(block + 1);
-            const std::uintptr_t start = (at + page - 1) & ~(page - 1);
-            const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + block->blockBytes) & ~(page - 1);
-            if (end > start) sys.madvise(reinterpret_cast<void*>(start), end - start, MADV_FREE);
+            const auto start = reinterpret_cast<std::uintptr_t>(block);
+            AdviseWholePages(start + sizeof(Header), start + block->blockBytes, MADV_FREE);
         }
     }
 

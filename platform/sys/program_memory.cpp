@@ -16,8 +16,7 @@ bool loadSlack = false;
 // margin, go back to the system: they read as zeros when next touched, and
 // nothing below the running frames is live. The bounds are the stack's own (the
 // C library's answer, never another mapping); parts of them not yet mapped are
-// passed over by the system. On a system whose pages are larger than 4 KiB a
-// start off its pages is refused, and nothing goes back.
+// passed over by the system.
 __attribute__((noinline)) void ReturnDeadStack() {
     std::uintptr_t low = 0;
     std::uintptr_t high = 0;
@@ -25,11 +24,7 @@ __attribute__((noinline)) void ReturnDeadStack() {
     volatile char here = 0;
     auto frame = reinterpret_cast<std::uintptr_t>(&here);
     if (frame <= low || frame > high || frame - low <= kStackSlackMargin) return;
-    const std::uintptr_t page = 4096;
-    std::uintptr_t start = (low + page - 1) & ~(page - 1);
-    std::uintptr_t end = (frame - kStackSlackMargin) & ~(page - 1);
-    if (end <= start) return;
-    sys.madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+    AdviseWholePages(low, frame - kStackSlackMargin, MADV_DONTNEED);
 }
 
 }  // namespace
@@ -39,6 +34,13 @@ __attribute__((noinline)) void ReturnDeadStack() {
 void SetProgramHeap() { sys.mallopt(M_MMAP_THRESHOLD, kProgramHeapDirectBytes); }
 
 void NoteLoadSlack() { loadSlack = true; }
+
+void AdviseWholePages(std::uintptr_t from, std::uintptr_t to, int advice) {
+    constexpr std::uintptr_t page = 4096;
+    const std::uintptr_t start = (from + page - 1) & ~(page - 1);
+    const std::uintptr_t end = to & ~(page - 1);
+    if (end > start) sys.madvise(reinterpret_cast<void*>(start), end - start, advice);
+}
 
 // A walk of the heap's free blocks and one call for the stack: tens of
 // microseconds, beside the load before them.

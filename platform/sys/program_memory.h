@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // A page load borrows a few blocks of 32 to 64 KiB: the transfer's buffer and
 // the code page conversions' temporaries. Taken from the heap, their pages would
@@ -26,3 +27,9 @@ void SetProgramHeap();
 constexpr std::size_t kStackSlackMargin = 16 * 1024;
 void NoteLoadSlack();
 void ReturnLoadSlack();
+
+// Gives the system advice (madvise: MADV_DONTNEED, MADV_FREE) on the whole
+// 4 KiB pages between the addresses from and to; nothing when no whole page
+// lies between. On a system whose pages are larger a start off its pages is
+// refused, and nothing is advised.
+void AdviseWholePages(std::uintptr_t from, std::uintptr_t to, int advice);

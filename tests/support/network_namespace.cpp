@@ -27,27 +27,27 @@ bool BringLoopbackUp() {
     return up;
 }
 
+#if defined(PQV_NFT)
+constexpr const char* kNft = PQV_NFT;
+#else
+constexpr const char* kNft = nullptr;  // not installed: no namespace is made
+#endif
+
 // Runs nft on the rules given on its standard input; false, with why, when it failed.
 bool RunNft(const std::string& rules, std::string& why) {
-#if defined(PQV_NFT)
-    ChildResult run = RunChild(PQV_NFT, {"-f", "-"}, {}, rules, 10000);
+    ChildResult run = RunChild(kNft, {"-f", "-"}, {}, rules, 10000);
     if (run.started && !run.timedOut && run.exitStatus == 0) return true;
     why = "nft refused its rules: " + run.errors;
     return false;
-#else
-    (void)rules;
-    why = "nft is not installed";
-    return false;
-#endif
 }
 
 }  // namespace
 
 NetworkNamespace::NetworkNamespace() {
-#if !defined(PQV_NFT)
-    why_ = "nft is not installed";
-    return;
-#endif
+    if (kNft == nullptr) {
+        why_ = "nft is not installed";
+        return;
+    }
     original_ = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
     if (original_ < 0) {
         why_ = std::string("no handle on this thread's network namespace: ") + std::strerror(errno);

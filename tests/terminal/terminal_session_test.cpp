@@ -42,6 +42,11 @@ std::string Literally(const std::string& text) {
     return out;
 }
 
+// The program line of the reader run with TERM=type in place of the pane's
+// own (tmux sets TERM in the pane itself), through env.
+constexpr char kEnv[] = "/usr/bin/env";
+std::vector<std::string> UnderTerm(const std::string& type) { return {"TERM=" + type, PQV_TERMINAL_PROGRAM}; }
+
 // The environment the reader runs with: the board host reached through the
 // given proxy, a UTF-8 locale, and unless measured, ambiguous characters in one
 // cell as tmux shows them.
@@ -74,6 +79,15 @@ class TerminalSessionTest : public ::testing::Test {
         EXPECT_EQ(session.Display("#{alternate_on}"), "0");
     }
 
+    // Waits until the list shows the row first among its titles and the status
+    // line says 완료: the load over and the list shown.
+    static bool ShowsLoadedList(const TmuxSession& session, const sample::ListRow& first, std::string* pane) {
+        return session.WaitFor([&](const std::string& shown) {
+            return shown.find(first.title) != std::string::npos &&
+                   shown.find("\xec\x99\x84\xeb\xa3\x8c") != std::string::npos;  // 완료
+        }, pane);
+    }
+
     // From the post screen, Escape three times: the list, the start screen, the
     // end of the program with 0 and the terminal put back.
     static void LeavePostToTheEnd(const TmuxSession& session) {
@@ -102,9 +116,7 @@ TEST_F(TerminalSessionTest, AWholeReadFromBoardIdToExit) {
     session.Type("cooking");
     session.Keys({"Enter"});
     sample::ListRow first = FirstRow("cooking", 1);
-    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
-        return shown.find(first.title) != std::string::npos && shown.find("\xec\x99\x84\xeb\xa3\x8c") != std::string::npos;
-    }, &pane)) << pane;
+    ASSERT_TRUE(ShowsLoadedList(session, first, &pane)) << pane;
     EXPECT_NE(pane.find(" F1 \xec\x8b\xa4\xed\x96\x89"), std::string::npos) << pane;  // " F1 실행"
     EXPECT_NE(pane.find("\xeb\x8b\xa4\xec\x9d\x8c F2"), std::string::npos) << pane;   // "다음 F2"
 
@@ -282,9 +294,7 @@ TEST_F(TerminalSessionTest, ABoardOnTheCommandLineOpensItsListWithoutAKey) {
     ASSERT_TRUE(session.Started());
     std::string pane;
     sample::ListRow first = FirstRow("cooking", 1);
-    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
-        return shown.find(first.title) != std::string::npos && shown.find("\xec\x99\x84\xeb\xa3\x8c") != std::string::npos;
-    }, &pane)) << pane;  // the first title and 완료
+    ASSERT_TRUE(ShowsLoadedList(session, first, &pane)) << pane;
     // Leaving the list shows the start screen with the board ID in its box.
     session.Keys({"Escape"});
     ASSERT_TRUE(session.WaitForText("cooking", &pane)) << pane;
@@ -298,9 +308,7 @@ TEST_F(TerminalSessionTest, ABoardOnTheCommandLineOpensItsListWithoutAKey) {
 TEST_F(TerminalSessionTest, ATerminalThatCannotShowScreensIsRefused) {
     for (const char* type : {"dumb", "no-such-terminal"}) {
         SCOPED_TRACE(type);
-        // tmux sets TERM in the pane itself: the reader is given its own.
-        TmuxSession session(80, 24, ReaderEnvironment("http://127.0.0.1:9"), "/usr/bin/env",
-                            {std::string("TERM=") + type, PQV_TERMINAL_PROGRAM});
+        TmuxSession session(80, 24, ReaderEnvironment("http://127.0.0.1:9"), kEnv, UnderTerm(type));
         ASSERT_TRUE(session.Started());
         std::string pane;
         ASSERT_TRUE(session.WaitForText("exit=1", &pane)) << pane;
@@ -312,8 +320,7 @@ TEST_F(TerminalSessionTest, ATerminalThatCannotShowScreensIsRefused) {
 // On a terminal without an alternate screen the reader leaves it cleared, the
 // cursor at its top: nothing of its last screen under the shell's next line.
 TEST_F(TerminalSessionTest, ATerminalWithoutAnAlternateScreenIsLeftCleared) {
-    TmuxSession session(80, 24, ReaderEnvironment("http://127.0.0.1:9"), "/usr/bin/env",
-                        {"TERM=vt100", PQV_TERMINAL_PROGRAM});
+    TmuxSession session(80, 24, ReaderEnvironment("http://127.0.0.1:9"), kEnv, UnderTerm("vt100"));
     ASSERT_TRUE(session.Started());
     std::string pane;
     ASSERT_TRUE(session.WaitForText("Pocket Quenvale 0.1", &pane)) << pane;
@@ -337,8 +344,7 @@ class KeyEncodingTest : public TerminalSessionTest, public ::testing::WithParamI
 
 TEST_P(KeyEncodingTest, KnownKeysActAndNoSequenceIsTyped) {
     std::string proxy = StartHost();
-    TmuxSession session(80, 24, ReaderEnvironment(proxy), "/usr/bin/env",
-                        {std::string("TERM=") + GetParam().term, PQV_TERMINAL_PROGRAM});
+    TmuxSession session(80, 24, ReaderEnvironment(proxy), kEnv, UnderTerm(GetParam().term));
     ASSERT_TRUE(session.Started());
     std::string pane;
     ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
@@ -350,11 +356,9 @@ TEST_P(KeyEncodingTest, KnownKeysActAndNoSequenceIsTyped) {
     // The box holds that and no more: blanks before it, its fill after.
     ASSERT_TRUE(session.WaitForText(" XabYPZ_", &pane)) << pane;
     session.Type("\x1b[11~");  // F1: the left soft key opens the board
-    // Its first title and 완료: the load over, so that Ctrl+C ends the program.
+    // The load over, so that Ctrl+C ends the program.
     sample::ListRow first = FirstRow("XabYPZ", 1);
-    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
-        return shown.find(first.title) != std::string::npos && shown.find("\xec\x99\x84\xeb\xa3\x8c") != std::string::npos;
-    }, &pane)) << pane;
+    ASSERT_TRUE(ShowsLoadedList(session, first, &pane)) << pane;
     session.Keys({"C-c"});
     ExpectEndedRestored(session, "130");
 }
@@ -450,9 +454,7 @@ TEST_F(TerminalSessionTest, CtrlCInTheDemoGivesUpASlowLoadAndTheRefreshShowsTheL
     ASSERT_TRUE(session.WaitForText(" 1 \xec\x83\x88\xeb\xa1\x9c\xea\xb3\xa0\xec\xb9\xa8", &pane)) << pane;
     session.Type("1");
     sample::ListRow first = FirstRow("slow", 1);
-    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
-        return shown.find(first.title) != std::string::npos && shown.find("\xec\x99\x84\xeb\xa3\x8c") != std::string::npos;
-    }, &pane)) << pane;  // the first title and 완료
+    ASSERT_TRUE(ShowsLoadedList(session, first, &pane)) << pane;
 
     session.Keys({"C-c"});
     ExpectEndedRestored(session, "130");

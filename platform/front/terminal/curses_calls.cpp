@@ -40,14 +40,6 @@ constexpr int kOwnKeyCodes = KEY_MAX + 0x400;
 // (ESC [ 1 ; m X, ESC [ n ; m ~) and rxvt's (ESC [ n ^, $, @) are their plain
 // keys, but Control with Home and End. TerminalKey::None: sequences read and
 // dropped (Insert, focus reports, the marks around a bracketed paste).
-struct CommonSequence {
-    const char* sequence;
-    TerminalKey key;
-};
-
-constexpr TerminalKey FunctionKey(unsigned n) {
-    return static_cast<TerminalKey>(static_cast<unsigned>(TerminalKey::Function1) + n - 1);
-}
 
 // ESC [ n ~ and its modified forms: VT220, PuTTY, rxvt, the Linux console.
 struct TildeKey {
@@ -96,6 +88,12 @@ struct BoundCode {
 BoundCode boundCodes[512];
 int boundCount = 0;
 
+// The terminal's string capability, or null when its description has none.
+const char* TerminalString(const char* capability) {
+    const char* text = tigetstr(const_cast<char*>(capability));
+    return text == reinterpret_cast<const char*>(-1) ? nullptr : text;
+}
+
 // The code curses reports for sequence, or 0 when it has none.
 int CodeOfSequence(const char* sequence) {
     int code = key_defined(sequence);
@@ -111,6 +109,14 @@ void BindSequence(const std::string& sequence, TerminalKey key, int* own) {
     ++*own;
 }
 
+// Binds ESC [ head ; m tail for xterm's modifiers m, 2 to 8: Control with
+// the ones from 5 on.
+void BindModified(const std::string& head, const std::string& tail, TerminalKey key, TerminalKey withControl,
+                  int* own) {
+    for (int modifier = 2; modifier <= 8; ++modifier)
+        BindSequence("\x1b[" + head + ";" + std::to_string(modifier) + tail, modifier >= 5 ? withControl : key, own);
+}
+
 // Binds every common sequence (the tables above) that curses does not know.
 void BindCommonSequences(int own) {
     boundCount = 0;
@@ -118,21 +124,14 @@ void BindCommonSequences(int own) {
     for (const TildeKey& tilde : kTildeKeys) {
         const std::string number = std::to_string(tilde.number);
         BindSequence(csi + number + "~", tilde.key, &own);
-        for (char rxvt : {'$', '^', '@'}) BindSequence(csi + number + rxvt, rxvt == '$' ? tilde.key : tilde.withControl, &own);
-        for (int modifier = 2; modifier <= 8; ++modifier) {
-            const bool control = modifier >= 5;
-            BindSequence(csi + number + ";" + std::to_string(modifier) + "~", control ? tilde.withControl : tilde.key,
-                         &own);
-        }
+        for (char rxvt : {'$', '^', '@'})
+            BindSequence(csi + number + rxvt, rxvt == '$' ? tilde.key : tilde.withControl, &own);
+        BindModified(number, "~", tilde.key, tilde.withControl, &own);
     }
     for (const LetterKey& letter : kLetterKeys) {
         BindSequence(csi + letter.letter, letter.key, &own);
         BindSequence(std::string("\x1bO") + letter.letter, letter.key, &own);
-        for (int modifier = 2; modifier <= 8; ++modifier) {
-            const bool control = modifier >= 5;
-            BindSequence(csi + "1;" + std::to_string(modifier) + letter.letter,
-                         control ? letter.withControl : letter.key, &own);
-        }
+        BindModified("1", std::string(1, letter.letter), letter.key, letter.withControl, &own);
     }
     // The Linux console's F1 to F4.
     for (unsigned n = 1; n <= 4; ++n) BindSequence(csi + "[" + static_cast<char>('A' + n - 1), FunctionKey(n), &own);
@@ -146,8 +145,7 @@ void FindExtendedKeys() {
     int own = kOwnKeyCodes;
     for (ExtendedKey& key : extendedKeys) {
         key.code = 0;
-        const char* named = tigetstr(key.capability);
-        if (named != nullptr && named != reinterpret_cast<const char*>(-1)) key.code = CodeOfSequence(named);
+        if (const char* named = TerminalString(key.capability)) key.code = CodeOfSequence(named);
         if (key.code == 0) key.code = CodeOfSequence(key.xtermSequence);
         if (key.code == 0 && define_key(key.xtermSequence, own) == OK) key.code = own;
         ++own;
@@ -189,8 +187,7 @@ TerminalKey KeyOf(wint_t code) {
     for (int i = 0; i < boundCount; ++i)
         if (code == static_cast<wint_t>(boundCodes[i].code)) return boundCodes[i].key;
     if (code >= static_cast<wint_t>(KEY_F(1)) && code <= static_cast<wint_t>(KEY_F(12)))
-        return static_cast<TerminalKey>(static_cast<unsigned>(TerminalKey::Function1) +
-                                        static_cast<unsigned>(code - KEY_F(1)));
+        return FunctionKey(static_cast<unsigned>(code - KEY_F(0)));
     return TerminalKey::None;
 }
 
@@ -214,14 +211,19 @@ void ReadMouse(CursesInput* input) {
 #endif
 }
 
-// Appends a terminfo string, when the terminal has it.
-int Append(char* out, int size, int used, const char* capability) {
-    const char* text = tigetstr(capability);
-    if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return used;
+// Appends text (none when null) to the size bytes at out, of which used are
+// taken, when it fits; the bytes taken then.
+int AppendBytes(char* out, int size, int used, const char* text) {
+    if (text == nullptr) return used;
     int length = static_cast<int>(std::strlen(text));
     if (used + length > size) return used;
     std::memcpy(out + used, text, static_cast<std::size_t>(length));
     return used + length;
+}
+
+// Appends a terminfo string, when the terminal has it.
+int Append(char* out, int size, int used, const char* capability) {
+    return AppendBytes(out, size, used, TerminalString(capability));
 }
 
 }  // namespace
@@ -231,8 +233,7 @@ bool CursesStart() {
     if (openScreen == nullptr) return false;
     set_term(openScreen);
     // A terminal that cannot move its cursor (TERM=dumb) shows no screen.
-    const char* move = tigetstr(const_cast<char*>("cup"));
-    if (move == nullptr || move == reinterpret_cast<const char*>(-1)) {
+    if (TerminalString("cup") == nullptr) {
         endwin();
         delscreen(openScreen);
         openScreen = nullptr;
@@ -277,10 +278,8 @@ void CursesEnd() {
     // Without an alternate screen (TERM=linux, vt100) the last screen would
     // stay, and the shell's prompt come over its bottom line: it is cleared,
     // the cursor at its top, as such programs leave it.
-    const char* alternate = tigetstr(const_cast<char*>("smcup"));
-    const char* clear = tigetstr(const_cast<char*>("clear"));
-    const bool hasAlternate = alternate != nullptr && alternate != reinterpret_cast<const char*>(-1);
-    if (!hasAlternate && clear != nullptr && clear != reinterpret_cast<const char*>(-1)) {
+    const char* clear = TerminalString("clear");
+    if (TerminalString("smcup") == nullptr && clear != nullptr) {
         putp(clear);
         std::fflush(stdout);
     }
@@ -354,10 +353,6 @@ int CursesRestoreBytes(char* out, int size) {
     used = Append(out, size, used, "cnorm");
     used = Append(out, size, used, "rmkx");
     used = Append(out, size, used, "rmcup");
-    const int length = static_cast<int>(std::strlen(kBracketedPasteOff));
-    if (used + length <= size) {
-        std::memcpy(out + used, kBracketedPasteOff, static_cast<std::size_t>(length));
-        used += length;
-    }
+    used = AppendBytes(out, size, used, kBracketedPasteOff);
     return used;
 }

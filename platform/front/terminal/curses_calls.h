@@ -40,6 +40,11 @@ enum class TerminalKey : unsigned {
     Function12 = Function1 + 11,
 };
 
+// Fn, from F1 to F12.
+constexpr TerminalKey FunctionKey(unsigned n) {
+    return static_cast<TerminalKey>(static_cast<unsigned>(TerminalKey::Function1) + n - 1);
+}
+
 // The mouse's buttons and wheel, as one input reports them.
 namespace mouse_buttons {
 constexpr unsigned kPress = 1u << 0;

@@ -45,11 +45,6 @@ constexpr KeyAction Press(UINT key, bool shift = false, int times = 1) { return 
 constexpr KeyAction PressWithControl(UINT key) { return {false, key, false, true, 1}; }
 constexpr KeyAction Soft(UINT index) { return {true, index, false, false, 1}; }
 
-// Fn, from F1 to F12.
-constexpr TerminalKey FunctionKey(unsigned n) {
-    return static_cast<TerminalKey>(static_cast<unsigned>(TerminalKey::Function1) + n - 1);
-}
-
 template <class Input>
 struct KeyRow {
     Input input;
