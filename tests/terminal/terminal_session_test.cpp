@@ -3,12 +3,13 @@
 // escape sequences that must not reach the terminal; a resize in the middle of
 // a list; Ctrl+End and Ctrl+Home in a long post; Ctrl+C and Escape giving up a
 // slow load, and Ctrl+C then ending the program; Ctrl+L; keys in the encodings
-// of common terminals; terminals the reader cannot draw on, and one without an
-// alternate screen.
+// of common terminals; mouse reports in both forms; terminals the reader cannot
+// draw on, and one without an alternate screen.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -367,6 +368,71 @@ INSTANTIATE_TEST_SUITE_P(Terms, KeyEncodingTest,
                          ::testing::Values(TermCase{"Xterm", "xterm"}, TermCase{"Xterm256", "xterm-256color"}),
                          CaseName());
 
+// Mouse reports in both forms, whatever form TERM's description names: an SGR
+// press and its release in one write highlight the row clicked; so does an X10
+// click; an SGR click past column 223, on the right soft key, turns the page.
+class MouseReportTest : public KeyEncodingTest {};
+
+// The cell (from 1) where text starts on the pane's lines, after the blanks
+// before it; false when no line starts with blanks and then text.
+bool CellOf(const std::string& pane, const std::string& text, int* column, int* row) {
+    std::istringstream lines(pane);
+    std::string line;
+    for (int at = 1; std::getline(lines, line); ++at) {
+        std::size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos || line.compare(start, text.size(), text) != 0) continue;
+        *column = static_cast<int>(start) + 1;
+        *row = at;
+        return true;
+    }
+    return false;
+}
+
+std::string SgrClick(int column, int row) {
+    const std::string cell = std::to_string(column) + ";" + std::to_string(row);
+    return "\x1b[<0;" + cell + "M\x1b[<0;" + cell + "m";
+}
+
+std::string X10Click(int column, int row) {
+    const std::string cell{static_cast<char>(32 + column), static_cast<char>(32 + row)};
+    return "\x1b[M " + cell + "\x1b[M#" + cell;
+}
+
+TEST_P(MouseReportTest, ClicksInEitherFormAndPastColumn223) {
+    constexpr int kColumns = 250, kRows = 30;
+    TmuxSession session(kColumns, kRows, ReaderEnvironment(StartHost()), kEnv,
+                        {"TERM=" + std::string(GetParam().term), PQV_TERMINAL_PROGRAM, "cooking"});
+    ASSERT_TRUE(session.Started());
+    std::vector<sample::ListRow> rows;
+    for (const sample::ListRow& row : sample::ListOf("cooking", 1).rows)
+        if (!row.notice) rows.push_back(row);
+    ASSERT_GE(rows.size(), 2u);
+    std::string pane;
+    ASSERT_TRUE(ShowsLoadedList(session, rows[0], &pane)) << pane;
+    struct Click {
+        const sample::ListRow* row;
+        std::string (*report)(int, int);
+    };
+    for (const Click& click : {Click{&rows[1], SgrClick}, Click{&rows[0], X10Click}}) {
+        int column = 0, line = 0;
+        ASSERT_TRUE(CellOf(pane, click.row->title, &column, &line)) << pane;
+        ASSERT_LT(column, 95);  // an X10 report of plain bytes
+        session.Type(click.report(column, line));
+        // The number field shows the row's number, and it alone.
+        const std::string number = std::to_string(click.row->number);
+        ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
+            return shown.find(" " + number + " ") != std::string::npos;
+        }, &pane)) << pane;
+    }
+    session.Type(SgrClick(240, kRows));  // the right soft key: the next page
+    ASSERT_TRUE(ShowsLoadedList(session, FirstRow("cooking", 2), &pane)) << pane;
+    session.Keys({"C-c"});
+    ExpectEndedRestored(session, "130");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, MouseReportTest,
+                         ::testing::Values(TermCase{"Xterm", "xterm"}, TermCase{"Screen", "screen"}), CaseName());
+
 // Bytes another program writes on the reader's terminal stay until Ctrl+L,
 // which draws the whole screen again.
 TEST_F(TerminalSessionTest, CtrlLDrawsTheScreenAgainOverWhatAnotherProgramWrote) {
@@ -409,12 +475,18 @@ TEST_P(GiveUpTest, GivesUpASlowLoadAndTheProgramGoesOnUntilCtrlCEndsItWith130) {
     ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
     session.Type("cooking");
     session.Keys({"Enter"});
-    // The progress marks show while the load runs.
+    // The progress marks show while the load runs, and the bar says how to give it up.
+    const std::string hint = " Esc \xec\xa4\x91\xec\xa7\x80";  // 중지
     ASSERT_TRUE(session.WaitForText("\xe2\x96\xb7\xe2\x96\xb7", &pane)) << pane;  // ▷▷
+    ASSERT_TRUE(session.WaitForText(hint, &pane)) << pane;
+    EXPECT_EQ(pane.find(" F1 "), std::string::npos) << pane;
     session.Keys({GetParam().key});
-    // 다운로드 실패: the load ended, given up, and says so, on the list screen still.
+    // 다운로드 실패: the load ended, given up, and says so, on the list screen still,
+    // whose bar has its soft keys back.
     ASSERT_TRUE(session.WaitForText("\xeb\x8b\xa4\xec\x9a\xb4\xeb\xa1\x9c\xeb\x93\x9c \xec\x8b\xa4\xed\x8c\xa8", &pane))
         << pane;
+    ASSERT_TRUE(session.WaitForText(" F1 ", &pane)) << pane;
+    EXPECT_EQ(pane.find(hint), std::string::npos) << pane;
     EXPECT_EQ(pane.find("exit="), std::string::npos) << pane;                       // and the program goes on
     EXPECT_NE(pane.find("\xeb\xb2\x88\xed\x98\xb8"), std::string::npos) << pane;  // the list's 번호
     session.Keys({"C-c"});

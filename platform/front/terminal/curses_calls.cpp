@@ -5,6 +5,8 @@
 
 #include <curses.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -80,6 +82,23 @@ constexpr const char* kDroppedSequences[] = {
 constexpr char kBracketedPasteOn[] = "\x1b[?2004h";
 constexpr char kBracketedPasteOff[] = "\x1b[?2004l";
 
+// Mouse reports in the two forms terminals send: the SGR form (ESC [ < button
+// ; column ; row, then M pressed or m released), which reaches every column
+// and which the reader asks for (?1006); and the X10 form (ESC [ M and three
+// bytes of 32 plus the button, the column and the row), which stops at
+// column 223, from terminals without the other.
+constexpr char kSgrMouseIntroducer[] = "\x1b[<";
+constexpr char kX10MouseIntroducer[] = "\x1b[M";
+constexpr char kSgrMouseOn[] = "\x1b[?1006h";
+constexpr char kSgrMouseOff[] = "\x1b[?1006l";
+// How long the rest of a report is waited for, once its introducer came.
+constexpr int kReportRestMs = 50;
+// The longest SGR report's rest: three numbers of five digits, two ';', M.
+constexpr int kSgrRestLength = 18;
+int sgrMouseCode = 0;  // the codes of ours for the introducers (0: none)
+int x10MouseCode = 0;
+bool askedForSgrMouse = false;
+
 // The codes bound to the common sequences, and their keys.
 struct BoundCode {
     int code;
@@ -150,6 +169,15 @@ void FindExtendedKeys() {
         if (key.code == 0 && define_key(key.xtermSequence, own) == OK) key.code = own;
         ++own;
     }
+    // Mouse reports of both forms are read here, whichever the description
+    // names: curses' own reading loses a press and its release that come in
+    // one read.
+    for (int* code : {&sgrMouseCode, &x10MouseCode}) {
+        const char* introducer = code == &sgrMouseCode ? kSgrMouseIntroducer : kX10MouseIntroducer;
+        define_key(introducer, 0);
+        *code = define_key(introducer, own) == OK ? own : 0;
+        ++own;
+    }
     BindCommonSequences(own);
 }
 
@@ -191,24 +219,67 @@ TerminalKey KeyOf(wint_t code) {
     return TerminalKey::None;
 }
 
-void ReadMouse(CursesInput* input) {
-    MEVENT event;
-    if (getmouse(&event) != OK) {
-        input->kind = CursesInput::Kind::Other;
-        return;
+// The next character of a report that is arriving, waited for a moment; -1
+// when none comes.
+long NextReportCharacter() {
+    wtimeout(stdscr, kReportRestMs);
+    wint_t code = 0;
+    int result = wget_wch(stdscr, &code);
+    nodelay(stdscr, TRUE);
+    return result == OK ? static_cast<long>(code) : -1;
+}
+
+// A report's button code (the low two bits the button, 3 a release in the X10
+// form; 32 motion; 64 the wheel, up then down) at a cell counted from 1, as
+// input: the left button and the wheel; anything else is Other.
+void TakeReport(long button, long column, long row, bool pressed, CursesInput* input) {
+    input->kind = CursesInput::Kind::Other;
+    if (column < 1 || row < 1 || column > INT_MAX || row > INT_MAX || (button & 32) != 0) return;
+    unsigned buttons = 0;
+    if ((button & 64) != 0) {
+        if (pressed && (button & 3) < 2) buttons = (button & 3) == 0 ? mouse_buttons::kWheelUp : mouse_buttons::kWheelDown;
+    } else if ((button & 3) == 0) {
+        buttons = pressed ? mouse_buttons::kPress : mouse_buttons::kRelease;
     }
+    if (buttons == 0) return;
     input->kind = CursesInput::Kind::Mouse;
-    input->row = event.y;
-    input->column = event.x;
-    mmask_t state = event.bstate;
-    if ((state & (BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)) != 0)
-        input->buttons |= mouse_buttons::kPress;
-    if ((state & (BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)) != 0)
-        input->buttons |= mouse_buttons::kRelease;
-    if ((state & BUTTON4_PRESSED) != 0) input->buttons |= mouse_buttons::kWheelUp;
-#ifdef BUTTON5_PRESSED
-    if ((state & BUTTON5_PRESSED) != 0) input->buttons |= mouse_buttons::kWheelDown;
-#endif
+    input->buttons = buttons;
+    input->column = static_cast<int>(column - 1);
+    input->row = static_cast<int>(row - 1);
+}
+
+// The rest of an SGR report, after its introducer; a report cut short or
+// malformed is read as far as it goes and is Other.
+void ReadSgrReport(CursesInput* input) {
+    input->kind = CursesInput::Kind::Other;
+    long numbers[3] = {0, 0, 0};
+    int field = 0;
+    for (int taken = 0; taken < kSgrRestLength; ++taken) {
+        long c = NextReportCharacter();
+        if (c >= '0' && c <= '9') {
+            numbers[field] = std::min(numbers[field] * 10 + (c - '0'), 100000L);
+        } else if (c == ';' && field < 2) {
+            ++field;
+        } else {
+            if ((c == 'M' || c == 'm') && field == 2) TakeReport(numbers[0], numbers[1], numbers[2], c == 'M', input);
+            return;
+        }
+    }
+}
+
+// The rest of an X10 report: its three bytes. Its release names no button; it
+// is the left one's, the one button a press is kept for.
+void ReadX10Report(CursesInput* input) {
+    long values[3];
+    for (long& value : values) {
+        value = NextReportCharacter() - 32;
+        if (value < 0) {
+            input->kind = CursesInput::Kind::Other;
+            return;
+        }
+    }
+    bool released = (values[0] & 64) == 0 && (values[0] & 3) == 3;
+    TakeReport(released ? 0 : values[0], values[1], values[2], !released, input);
 }
 
 // Appends text (none when null) to the size bytes at out, of which used are
@@ -262,9 +333,15 @@ void CursesSetModes(int escapeDelayMs) {
 #ifdef BUTTON5_PRESSED
     wanted |= BUTTON5_PRESSED;
 #endif
-    mousemask(wanted, nullptr);
-    curs_set(0);
+    // Curses turns the reports on where the description has them; the SGR form
+    // is asked for too (terminals that lack it ignore the request).
+    askedForSgrMouse = mousemask(wanted, nullptr) != 0;
     FindExtendedKeys();
+    if (askedForSgrMouse) {
+        putp(kSgrMouseOn);
+        std::fflush(stdout);
+    }
+    curs_set(0);
 }
 
 void CursesKeepProgramModes() { def_prog_mode(); }
@@ -272,6 +349,7 @@ void CursesKeepProgramModes() { def_prog_mode(); }
 void CursesEnd() {
     if (openScreen == nullptr || isendwin()) return;
     mousemask(0, nullptr);
+    if (askedForSgrMouse) putp(kSgrMouseOff);
     curs_set(1);
     putp(kBracketedPasteOff);
     endwin();
@@ -330,8 +408,12 @@ void CursesRead(CursesInput* input) {
     int result = wget_wch(stdscr, &code);
     if (result == ERR) return;
     if (result == KEY_CODE_YES) {
-        if (code == KEY_MOUSE) {
-            ReadMouse(input);
+        if (sgrMouseCode != 0 && code == static_cast<wint_t>(sgrMouseCode)) {
+            ReadSgrReport(input);
+            return;
+        }
+        if (x10MouseCode != 0 && code == static_cast<wint_t>(x10MouseCode)) {
+            ReadX10Report(input);
             return;
         }
         if (code == KEY_RESIZE) {
