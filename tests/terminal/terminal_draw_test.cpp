@@ -118,12 +118,13 @@ class DrawScreenTest : public ::testing::Test {
         ScreenLayout layout = LayOutDialog(screen, rows, columns);
         ApplyLayout(screen, layout);
         Drawing drawing;
-        DrawTerminal(screen, layout, rows, columns, Looks{}, &drawing);
+        DrawTerminal(screen, layout, rows, columns, Looks{}, loading, &drawing);
         cursor = drawing;
         return curses.grid;
     }
     user_test::ScriptedFrontEnd front;
     Drawing cursor;
+    bool loading = false;  // a page loading as the screen is drawn
 };
 
 TEST_F(DrawScreenTest, TheListScreenShowsCaptionRowsFieldsAndSoftKeys) {
@@ -169,6 +170,14 @@ TEST_F(DrawScreenTest, TheListScreenShowsCaptionRowsFieldsAndSoftKeys) {
     std::string barLine = grid.Line(23);
     EXPECT_EQ(barLine.substr(barLine.size() - 10), "\xeb\x8b\xa4\xec\x9d\x8c F2 ");  // "다음 F2 "
     EXPECT_EQ(grid.LookAt(23, 40), cell_look::kReverse);  // monochrome: the bar in reverse video
+
+    // While a page loads, the bar says how to give it up in place of the keys.
+    loading = true;
+    grid = Draw(list, 24, 80);
+    loading = false;
+    EXPECT_EQ(grid.Line(23).rfind(" Esc \xec\xa4\x91\xec\xa7\x80 ", 0), 0u) << grid.Line(23);  // " Esc 중지"
+    EXPECT_EQ(grid.Line(23).find("F"), std::string::npos) << grid.Line(23);
+    EXPECT_EQ(grid.LookAt(23, 40), cell_look::kReverse);
 
     // The left key's menu over the bar, above the key, numbered.
     SendMessageW(bar, SKB_PRESS, 0, 0);

@@ -30,6 +30,9 @@ constexpr int kEscapeDelayMs = 25;
 constexpr std::uint64_t kDoubleTapMs = 400;
 // Rows one notch of the wheel scrolls.
 constexpr int kWheelRows = 3;
+// How long a load runs before the bar says how to give it up: a load of a fast
+// link ends before, and its bar never changes.
+constexpr std::uint64_t kGiveUpHintAfterMs = 300;
 
 class TerminalFrontEnd {
   public:
@@ -70,6 +73,8 @@ class TerminalFrontEnd {
     bool drawing_ = false;
     bool inputGone_ = false;
     bool hungUpBefore_ = false;  // the last wait saw the terminal hung up
+    std::uint64_t loadSince_ = 0;  // when the running load's first wait came; 0: none runs
+    bool giveUpHinted_ = false;    // the bar says how to give the running load up
     struct termios shellModes_ {};
     std::deque<InputEvent> events_;
     struct Scroll {
@@ -179,12 +184,24 @@ bool TerminalFrontEnd::TransferWait() {
     bool gaveUp = false;
     while (running->ReadOneInput(&gaveUp)) {
     }
+    std::uint64_t now = sys.nowMilliseconds();
+    if (running->loadSince_ == 0) running->loadSince_ = now;
+    if (!running->giveUpHinted_ && now - running->loadSince_ >= kGiveUpHintAfterMs) {
+        running->giveUpHinted_ = true;
+        running->dirty_ = true;
+    }
     if (running->dirty_) running->Redraw();
     return gaveUp;
 }
 
 InputWait TerminalFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
     NoteInputWait();
+    // The loop waits again: no load runs, and the bar shows the soft keys.
+    loadSince_ = 0;
+    if (giveUpHinted_) {
+        giveUpHinted_ = false;
+        dirty_ = true;
+    }
     for (;;) {
         if (QuitSignal() != 0 || inputGone_) return InputWait::Ended;
         if (!events_.empty()) {
@@ -415,7 +432,7 @@ void TerminalFrontEnd::Redraw() {
     HWND top = TopScreen();
     ScreenLayout layout = top != nullptr ? LayOutDialog(top, rows_, columns_) : LayOutScreen(rows_, columns_, false, 1, 1);
     Drawing drawing;
-    DrawTerminal(top, layout, rows_, columns_, looks_, &drawing);
+    DrawTerminal(top, layout, rows_, columns_, looks_, giveUpHinted_, &drawing);
     terminalCalls.cursesPlaceCursor(drawing.cursorRow, drawing.cursorColumn, drawing.cursorShown);
     terminalCalls.cursesShow(repaintAll_);
     repaintAll_ = false;

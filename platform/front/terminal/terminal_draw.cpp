@@ -173,11 +173,17 @@ void DrawControls(HWND dialog, const ScreenLayout& layout, const Looks& looks, D
     }
 }
 
-// The soft-key bar: " F1 label" on the left, "label F2 " on the right.
-void DrawBar(HWND dialog, const ScreenLayout& layout, int columns, const Looks& looks, Drawing* drawing,
-             SoftKeyBarView* bar) {
+// The soft-key bar: " F1 label" on the left, "label F2 " on the right; while a
+// page loads, " Esc 중지" alone.
+void DrawBar(HWND dialog, const ScreenLayout& layout, int columns, const Looks& looks, bool loading,
+             Drawing* drawing, SoftKeyBarView* bar) {
     unsigned look = looks.Bar();
     Fill(layout.barRow, 0, columns, look);
+    if (loading) {
+        std::u16string hint = u" " + std::u16string(kGiveUpKeyName) + u" " + kGiveUpLabel;
+        DrawText(layout.barRow, 0, columns, hint, 0, hint.size(), look, drawing);
+        return;
+    }
     if (!ViewSoftKeyBar(SoftKeyBarOf(dialog), bar)) return;
     int half = columns / 2;
     if (!bar->keys.empty()) {
@@ -313,7 +319,7 @@ CellRect MenuPanel(const ScreenLayout& layout, int columns, const SoftKeyBarView
     return panel;
 }
 
-void DrawTerminal(HWND dialog, const ScreenLayout& layout, int rows, int columns, const Looks& looks,
+void DrawTerminal(HWND dialog, const ScreenLayout& layout, int rows, int columns, const Looks& looks, bool loading,
                   Drawing* drawing) {
     *drawing = Drawing{};
     RestCursor(drawing, rows - 1, 0, false);  // with nothing to rest on: the corner
@@ -331,7 +337,7 @@ void DrawTerminal(HWND dialog, const ScreenLayout& layout, int rows, int columns
     DrawControls(dialog, layout, looks, drawing);
     SoftKeyBarView bar;
     if (FocusedControlOf(dialog) == nullptr) RestCursor(drawing, layout.barRow, 1, false);  // on " F1 ..."
-    DrawBar(dialog, layout, columns, looks, drawing, &bar);
+    DrawBar(dialog, layout, columns, looks, loading, drawing, &bar);
     if (bar.openKey >= 0) {
         DrawMenu(layout, columns, bar, looks, drawing);
         CellRect panel = MenuPanel(layout, columns, bar);

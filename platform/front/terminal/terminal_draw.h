@@ -42,10 +42,15 @@ struct Looks {
 // The soft keys' second bindings, as the bar shows them.
 constexpr const char16_t* kLeftKeyName = u"F1";
 constexpr const char16_t* kRightKeyName = u"F2";
+// What the bar says while a page loads, in place of the soft keys (which wait
+// for the load): the key that gives it up.
+constexpr const char16_t* kGiveUpKeyName = u"Esc";
+constexpr const char16_t* kGiveUpLabel = u"\uC911\uC9C0";  // 중지
 
 // Draws the whole terminal: dialog (the top screen, or null) laid out by layout
-// on rows by columns cells.
-void DrawTerminal(HWND dialog, const ScreenLayout& layout, int rows, int columns, const Looks& looks,
+// on rows by columns cells; loading: a page is loading, and the bar says how to
+// give it up.
+void DrawTerminal(HWND dialog, const ScreenLayout& layout, int rows, int columns, const Looks& looks, bool loading,
                   Drawing* drawing);
 
 // Draws text at row, column in at most cells cells; returns the cells used.
