@@ -82,29 +82,29 @@ set_dpi() {
   timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
 }
 
-# The main path at DPI $1: the driver against the sample host, the screenshots
-# named SCREEN-$1.png, then the requests the host saw.
-main_path() {
-  local dpi=$1 options=("--ansi-code-page=$code_page")
-  [ -z "$shots" ] || options+=(--shots)
-  start_host
-  set_dpi "$dpi"
-  echo "-- the main path under $locale at $dpi DPI"
-  local started status=0 elapsed line name
-  started=$(date +%s%N)
+# Runs the driver against the sample host on $port with the options given,
+# answering its screenshot requests (named NAME-$dpi.png); its lines are shown
+# and kept in driver.log. Sets status to its exit status and said to the number
+# of lines it printed.
+drive() {
+  local line name
+  said=0
+  status=0
   # The driver points WinINet's configured proxy (the user's Internet settings in
   # the prefix) at http_proxy before it starts the program: every request goes to
   # the sample host on loopback.
   coproc DRIVER {
     http_proxy=http://127.0.0.1:$port timeout 150 wine "$windows_build/pqv-windows-driver.exe" "$program" \
-      "$expected" "$board" "${options[@]}" 2>&1
+      "$expected" "$board" "$@" 2>&1
   }
   local driver_pid=$DRIVER_PID
   # The coprocess's descriptors go when it ends; these stay for the reading.
   exec {from_driver}<&"${DRIVER[0]}" {to_driver}>&"${DRIVER[1]}"
   # The driver says something at least every half minute while it runs (its longest
-  # wait); a silence of 90 s ends the reading, whoever holds the pipe.
-  while IFS= read -r -t 90 line <&"$from_driver"; do
+  # wait); a silence of 90 s ends the reading, whoever holds the pipe. A last line
+  # without its line feed is shown too.
+  while IFS= read -r -t 90 line <&"$from_driver" || [ -n "$line" ]; do
+    said=$((said + 1))
     line=${line%$'\r'}
     case $line in
       "shot "*)
@@ -115,9 +115,31 @@ main_path() {
         ;;
       *) echo "$line" | tee -a "$work/driver.log" ;;
     esac
+    line=
   done
   exec {from_driver}<&- {to_driver}>&-
   wait "$driver_pid" || status=$?
+}
+
+# The main path at DPI $1: the driver against the sample host, the screenshots
+# named SCREEN-$1.png, then the requests the host saw.
+main_path() {
+  local dpi=$1 options=("--ansi-code-page=$code_page")
+  [ -z "$shots" ] || options+=(--shots)
+  start_host
+  set_dpi "$dpi"
+  echo "-- the main path under $locale at $dpi DPI"
+  local started elapsed
+  started=$(date +%s%N)
+  drive "${options[@]}"
+  if [ "$status" -ne 0 ] && [ "$said" -eq 0 ]; then
+    # Wine ended the driver before its first word, with its own messages off:
+    # once more, with Wine's error messages, so that the log says why.
+    echo "-- the driver ended with status $status before its first line; again, with Wine's error messages:"
+    stop_host
+    start_host
+    WINEDEBUG=err+all,fixme-all drive "${options[@]}"
+  fi
   elapsed=$((($(date +%s%N) - started) / 1000000))
   echo "driver run: $((elapsed / 1000)).$((elapsed % 1000 / 100)) s, exit status $status"
   [ "$status" -eq 0 ] || exit "$status"
