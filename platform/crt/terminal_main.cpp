@@ -1,4 +1,4 @@
-// The process entry of the terminal program: the command line, a UTF-8 locale,
+// The process entry of the terminal program: the command line, the locale,
 // the program's resources, then WinMain under the terminal front end, given the
 // board ID to open as its command line (for --dump: WinMain with no front end and
 // no terminal, which prints and draws nothing); its result is the exit status.
@@ -23,6 +23,6 @@ int main(int argc, char** argv) {
     }
     SetResourceTable(programResources);
     if (answer.dump) return WinMain(ProgramInstance(), nullptr, answer.commandLine.data(), SW_HIDE);
-    if (!TakeUtf8Locale()) return 1;
+    if (!TakeTerminalLocale()) return 1;
     return RunTerminalProgram(WinMain, answer.commandLine.c_str());
 }

@@ -44,6 +44,7 @@ const TerminalCalls defaultTerminalCalls = {
     .sigaction = ::sigaction,
     .pipe = NonBlockingPipe,
     .wcwidth = ::wcwidth,
+    .wcrtomb = std::wcrtomb,
     .getenv = GetEnvironment,
     .setlocale = std::setlocale,
     .localeCodeset = LocaleCodeset,

@@ -42,6 +42,7 @@ struct TerminalCalls {
     int (*sigaction)(int signal, const struct sigaction* action, struct sigaction* previous);
     int (*pipe)(int descriptors[2]);  // both ends non-blocking and close-on-exec
     int (*wcwidth)(wchar_t character);
+    std::size_t (*wcrtomb)(char* bytes, wchar_t character, std::mbstate_t* state);
     const char* (*getenv)(const char* name);
     char* (*setlocale)(int category, const char* locale);
     const char* (*localeCodeset)();  // nl_langinfo(CODESET)

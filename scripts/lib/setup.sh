@@ -16,11 +16,12 @@ pqv_demo_packages=(
 # Debian package step's tools: dpkg-dev (dpkg-shlibdeps, which cpack runs for the
 # dependencies), lintian to check the package, file (which cpack runs to find the
 # programs it gives dpkg-shlibdeps); nftables, with which the tests drop a
-# connection's packets in a network namespace of their own. clang's runtime (sanitizers,
-# libFuzzer) is named for clang's version: pqv_clang_runtime_package.
+# connection's packets in a network namespace of their own; locales, the sources
+# from which the terminal tests make a ko_KR.EUC-KR locale of their own. clang's
+# runtime (sanitizers, libFuzzer) is named for clang's version: pqv_clang_runtime_package.
 pqv_test_packages=(
   clang libgtest-dev libgmock-dev libbenchmark-dev tmux valgrind
-  dpkg-dev lintian file nftables
+  dpkg-dev lintian file nftables locales
 )
 
 # The Windows step only (scripts/test-windows): the mingw-w64 cross toolchain and

@@ -23,13 +23,16 @@ struct FormCase {
     DrawnKind kind;
     char32_t glyph;
     int cells;
+    bool narrow = false;  // the terminal's encoding lacks characters (not UTF-8)
 };
 
 class DrawnFormTest : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(DrawnFormTest, SendsTheCharacterOrAStandInOfItsCells) {
     const FormCase& c = GetParam();
+    SetEveryCharacterEncoded(!c.narrow);
     DrawnCharacter form = DrawnFormOf(c.character, c.libraryWidth);
+    SetEveryCharacterEncoded(true);
     EXPECT_EQ(form.kind, c.kind);
     EXPECT_EQ(form.glyph, c.glyph);
     EXPECT_EQ(form.cells, c.cells);
@@ -53,7 +56,15 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"CombiningAcute", 0x0301, 0, DrawnKind::Mark, 0x0301, 0},
         FormCase{"RightToLeftOverrideLeftOut", 0x202E, 0, DrawnKind::Nothing, 0, 0},
         FormCase{"VariationSelectorLeftOut", 0xFE0F, 0, DrawnKind::Nothing, 0, 0},
-        FormCase{"HeavyLineInOneCell", 0x2501, 1, DrawnKind::Character, 0x2501, 1}),
+        FormCase{"HeavyLineInOneCell", 0x2501, 1, DrawnKind::Character, 0x2501, 1},
+        // An encoding such as EUC-KR: what it has is sent, and every stand-in is "?"
+        // (the C library counts a character the encoding lacks as unprintable).
+        FormCase{"NarrowHangul", 0xD55C, 2, DrawnKind::Character, 0xD55C, 2, true},
+        FormCase{"NarrowLacksEAcute", 0xE9, -1, DrawnKind::StandIn, U'?', 1, true},
+        FormCase{"NarrowLacksAWideSyllable", 0xB620, -1, DrawnKind::StandIn, U'?', 2, true},
+        FormCase{"NarrowEscape", 0x1B, -1, DrawnKind::StandIn, U'?', 1, true},
+        FormCase{"NarrowLoneSurrogate", 0xDC00, -1, DrawnKind::StandIn, U'?', 1, true},
+        FormCase{"NarrowCombiningAcute", 0x0301, 0, DrawnKind::Mark, 0x0301, 0, true}),
     CaseName());
 
 TEST(DrawnFormTest, AnAmbiguousCharacterInTwoCellsIsDrawnOverBlanks) {
@@ -62,6 +73,15 @@ TEST(DrawnFormTest, AnAmbiguousCharacterInTwoCellsIsDrawnOverBlanks) {
     SetAmbiguousCells(1);
     EXPECT_EQ(form.kind, DrawnKind::Overlay);
     EXPECT_EQ(form.glyph, 0x25B7u);
+    EXPECT_EQ(form.cells, 2);
+    // Where the encoding lacks characters nothing is written past curses: "?".
+    SetAmbiguousCells(2);
+    SetEveryCharacterEncoded(false);
+    form = DrawnFormOf(0x25B7, 1);
+    SetEveryCharacterEncoded(true);
+    SetAmbiguousCells(1);
+    EXPECT_EQ(form.kind, DrawnKind::StandIn);
+    EXPECT_EQ(form.glyph, U'?');
     EXPECT_EQ(form.cells, 2);
 }
 

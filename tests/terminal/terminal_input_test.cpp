@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -212,13 +213,27 @@ TEST(AmbiguousWidthTest, TheSettingWinsAndNoTerminalCountsOneCell) {
     terminalCalls = defaultTerminalCalls;
 }
 
+// The two probe characters as the locale's encoding writes them: UTF-8, or
+// EUC-KR (what ko_KR.EUC-KR's wcrtomb gives).
+std::size_t Utf8Probe(char* bytes, wchar_t character, std::mbstate_t*) {
+    const char* encoded = character == L'\u2501' ? "\xe2\x94\x81" : "\xe2\x96\xb7";
+    std::memcpy(bytes, encoded, 3);
+    return 3;
+}
+std::size_t EucKrProbe(char* bytes, wchar_t character, std::mbstate_t*) {
+    std::memcpy(bytes, character == L'\u2501' ? "\xa6\xac" : "\xa2\xb9", 2);
+    return 2;
+}
+
 // A terminal that answers each cursor position request as one that shows the
-// ambiguous characters in two cells.
+// ambiguous characters in two cells; the characters reach it in the locale's
+// encoding.
 TEST(AmbiguousWidthTest, MeasuresWhatTheTerminalReports) {
     static std::string written;
     static std::string answer;
     written.clear();
     answer.clear();
+    terminalCalls.wcrtomb = Utf8Probe;
     terminalCalls.getenv = [](const char*) -> const char* { return nullptr; };
     terminalCalls.isatty = [](int) { return 1; };
     terminalCalls.tcgetattr = [](int, struct termios* modes) {
@@ -244,6 +259,17 @@ TEST(AmbiguousWidthTest, MeasuresWhatTheTerminalReports) {
     EXPECT_NE(written.find("\r\xe2\x94\x81\x1b[6n"), std::string::npos);  // ━ then the request
     EXPECT_NE(written.find("\r\xe2\x96\xb7\x1b[6n"), std::string::npos);  // ▷ then the request
     EXPECT_EQ(written.substr(written.size() - 4), "\r\x1b[K");           // the line cleared
+    written.clear();
+    terminalCalls.wcrtomb = EucKrProbe;
+    EXPECT_EQ(AmbiguousWidthOfTerminal(&how), 2);
+    EXPECT_NE(written.find("\r\xa6\xac\x1b[6n"), std::string::npos);  // ━ in EUC-KR
+    EXPECT_NE(written.find("\r\xa2\xb9\x1b[6n"), std::string::npos);  // ▷ in EUC-KR
+    // An encoding without them: nothing is written, one cell.
+    written.clear();
+    terminalCalls.wcrtomb = [](char*, wchar_t, std::mbstate_t*) { return static_cast<std::size_t>(-1); };
+    EXPECT_EQ(AmbiguousWidthOfTerminal(&how), 1);
+    EXPECT_EQ(written, "");
+    terminalCalls.wcrtomb = Utf8Probe;
     // A terminal that never answers: one cell, after the wait.
     terminalCalls.write = [](int, const void*, std::size_t length) -> ssize_t { return static_cast<ssize_t>(length); };
     terminalCalls.poll = [](struct pollfd*, nfds_t, int) { return 0; };

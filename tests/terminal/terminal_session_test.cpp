@@ -3,14 +3,22 @@
 // escape sequences that must not reach the terminal; a resize in the middle of
 // a list; Ctrl+End and Ctrl+Home in a long post; Ctrl+C and Escape giving up a
 // slow load, and Ctrl+C then ending the program; Ctrl+L; keys in the encodings
-// of common terminals; mouse reports in both forms; terminals the reader cannot
-// draw on, and one without an alternate screen.
+// of common terminals; mouse reports in both forms; the screens in the
+// terminal's encoding; terminals the reader cannot draw on, and one without an
+// alternate screen.
 #include <gtest/gtest.h>
+#include <iconv.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/case_name.h"
@@ -432,6 +440,87 @@ TEST_P(MouseReportTest, ClicksInEitherFormAndPastColumn223) {
 
 INSTANTIATE_TEST_SUITE_P(Terms, MouseReportTest,
                          ::testing::Values(TermCase{"Xterm", "xterm"}, TermCase{"Screen", "screen"}), CaseName());
+
+// The screens in the terminal's own encoding: a UTF-8 locale's, EUC-KR's (a
+// locale made for the test), and UTF-8 for the C locale, which names none.
+struct EncodingCase {
+    const char* name;
+    const char* locale;  // LC_ALL
+    bool eucKr;          // the screens are written in EUC-KR
+};
+void PrintTo(const EncodingCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class TerminalEncodingTest : public TerminalSessionTest, public ::testing::WithParamInterface<EncodingCase> {
+  protected:
+    static void SetUpTestSuite() {
+        locales_ = std::filesystem::temp_directory_path() / ("pqv-locales-" + std::to_string(getpid()));
+        std::filesystem::create_directories(locales_);
+        ChildResult made = RunChild("/usr/bin/localedef", {"-i", "ko_KR", "-f", "EUC-KR",
+                                                           (locales_ / "ko_KR.EUC-KR").string()}, {}, "", 60000);
+        madeEucKr_ = made.started && std::filesystem::exists(locales_ / "ko_KR.EUC-KR" / "LC_CTYPE");
+        if (!madeEucKr_) whyNot_ = "localedef -i ko_KR -f EUC-KR failed: " + made.errors;
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(locales_); }
+
+    static inline std::filesystem::path locales_;
+    static inline bool madeEucKr_ = false;
+    static inline std::string whyNot_;
+};
+
+// text (UTF-8) in EUC-KR; empty when it has a character EUC-KR lacks.
+std::string InEucKr(const std::string& text) {
+    iconv_t converter = iconv_open("EUC-KR", "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1)) return std::string();
+    std::string out(text.size() * 2, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size(), outLeft = out.size();
+    char* at = out.data();
+    bool whole = iconv(converter, &in, &inLeft, &at, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0;
+    iconv_close(converter);
+    out.resize(whole ? out.size() - outLeft : 0);
+    return out;
+}
+
+std::string ContentOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_P(TerminalEncodingTest, TheScreensAreWrittenInTheTerminalsEncoding) {
+    const EncodingCase& c = GetParam();
+    if (c.eucKr && !madeEucKr_) GTEST_SKIP() << whyNot_;
+    const std::string proxy = StartHost();
+    TmuxSession session(80, 24, {"http_proxy=" + proxy, "no_proxy=", "NO_PROXY=", "LANG=" + std::string(c.locale),
+                                 "LC_ALL=" + std::string(c.locale), "LOCPATH=" + locales_.string(),
+                                 "PQV_AMBIGUOUS_WIDTH=2"},
+                        PQV_TERMINAL_PROGRAM, {"cooking"});
+    ASSERT_TRUE(session.Started());
+    const sample::ListRow first = FirstRow("cooking", 1);
+    const std::string eucKr = InEucKr(first.title);
+    ASSERT_FALSE(eucKr.empty()) << first.title;
+    const std::string& wanted = c.eucKr ? eucKr : first.title;
+    const std::string& other = c.eucKr ? first.title : eucKr;
+    const std::filesystem::path written = locales_ / (std::string(c.name) + ".out");
+    session.RecordOutput(written.string());
+    // Ctrl+L draws the whole screen again, into the record, until the list is in it.
+    std::string bytes;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kShowWaitMs);
+    while (bytes.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        session.Keys({"C-l"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        bytes = ContentOf(written);
+    }
+    EXPECT_NE(bytes.find(wanted), std::string::npos) << bytes.size() << " bytes written";
+    EXPECT_EQ(bytes.find(other), std::string::npos);
+    session.Keys({"C-c"});
+    ExpectEndedRestored(session, "130");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, TerminalEncodingTest,
+                         ::testing::Values(EncodingCase{"Utf8", "C.UTF-8", false},
+                                           EncodingCase{"EucKr", "ko_KR.EUC-KR", true},
+                                           EncodingCase{"PlainC", "C", false}),
+                         CaseName());
 
 // Bytes another program writes on the reader's terminal stay until Ctrl+L,
 // which draws the whole screen again.

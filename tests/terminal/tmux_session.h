@@ -106,6 +106,12 @@ class TmuxSession {
         Run({"resize-window", "-t", "t", "-x", std::to_string(columns), "-y", std::to_string(rows)});
     }
 
+    // Appends every byte the program writes from now on to the file at path
+    // (no quote in it), as the program wrote it.
+    void RecordOutput(const std::string& path) const {
+        Run({"pipe-pane", "-o", "-t", "t", "cat >> '" + path + "'"});
+    }
+
     // A tmux format about the pane, such as "#{alternate_on}".
     std::string Display(const std::string& format) const {
         std::string out = Run({"display-message", "-p", "-t", "t", format}).output;

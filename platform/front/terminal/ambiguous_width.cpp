@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
+#include <cwchar>
 
 #include "platform/sys/sys.h"
 #include "platform/sys/terminal_calls.h"
@@ -38,10 +40,15 @@ int AwaitReport() {
     return -1;
 }
 
-// The cells the character (UTF-8) takes: the column after it less one.
-int MeasureOne(const char* character) {
+// The cells the character takes, written in the locale's encoding: the column
+// after it less one; -1 when the encoding lacks it.
+int MeasureOne(wchar_t character) {
+    char bytes[MB_LEN_MAX + 1] = {};
+    std::mbstate_t state{};
+    std::size_t length = terminalCalls.wcrtomb(bytes, character, &state);
+    if (length == static_cast<std::size_t>(-1) || length > MB_LEN_MAX) return -1;
     WriteAll("\r");
-    WriteAll(character);
+    WriteAll(bytes);
     WriteAll("\x1b[6n");
     int column = AwaitReport();
     WriteAll("\r\x1b[K");
@@ -93,8 +100,8 @@ int AmbiguousWidthOfTerminal(const char** how) {
     quiet.c_cc[VMIN] = 0;
     quiet.c_cc[VTIME] = 0;
     terminalCalls.tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    int line = MeasureOne("\xe2\x94\x81");      // ━ U+2501
-    int triangle = line < 0 ? -1 : MeasureOne("\xe2\x96\xb7");  // ▷ U+25B7
+    int line = MeasureOne(L'\u2501');                           // ━
+    int triangle = line < 0 ? -1 : MeasureOne(L'\u25B7');       // ▷
     terminalCalls.tcsetattr(STDIN_FILENO, TCSANOW, &before);
     if (line < 0 || triangle < 0) {
         *how = "no answer";

@@ -53,7 +53,8 @@ std::string HelpText() {
            "  PQV_AMBIGUOUS_WIDTH     1 or 2: cells the terminal gives characters such as\n"
            "                          \xe2\x94\x81 and \xe2\x96\xb7 (measured at start otherwise)\n"
            "\n"
-           "Needs a UTF-8 locale (C.UTF-8 is used when the one set is not UTF-8).\n";
+           "The screens are in the locale's encoding: UTF-8, or another such as\n"
+           "ko_KR.EUC-KR (what it lacks shows as \"?\"); the C locale gets C.UTF-8.\n";
 }
 
 CommandLineAnswer AnswerCommandLine(int argc, const char* const* argv) {

@@ -18,9 +18,15 @@ bool IsCombiningMark(char32_t c) {
            (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
 }
 
-DrawnCharacter StandIn(char32_t glyph, int cells) { return DrawnCharacter{DrawnKind::StandIn, glyph, cells}; }
+bool everyCharacterEncoded = true;
+
+DrawnCharacter StandIn(char32_t glyph, int cells) {
+    return DrawnCharacter{DrawnKind::StandIn, everyCharacterEncoded ? glyph : kStandInPlain, cells};
+}
 
 }  // namespace
+
+void SetEveryCharacterEncoded(bool every) { everyCharacterEncoded = every; }
 
 DrawnCharacter DrawnFormOf(char32_t character, int libraryWidth) {
     if (nls::IsControlCharacter(character)) return StandIn(nls::ControlPicture(character), 1);
@@ -33,7 +39,8 @@ DrawnCharacter DrawnFormOf(char32_t character, int libraryWidth) {
         return DrawnCharacter{DrawnKind::Nothing, 0, 0};
     }
     if (cells == 2 && libraryWidth == 1 && IsAmbiguousWidth(character))
-        return DrawnCharacter{DrawnKind::Overlay, character, 2};
+        return everyCharacterEncoded ? DrawnCharacter{DrawnKind::Overlay, character, 2}
+                                     : StandIn(kStandInTwoCells, 2);
     if (libraryWidth != cells) return StandIn(cells == 2 ? kStandInTwoCells : kStandInOneCell, cells);
     return DrawnCharacter{DrawnKind::Character, character, cells};
 }

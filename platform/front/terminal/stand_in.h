@@ -23,8 +23,18 @@ struct DrawnCharacter {
 };
 
 // How to draw character. libraryWidth is what the C library (wcwidth) counts
-// for it, -1 when it calls it unprintable.
+// for it, -1 when it calls it unprintable (as it does a character the locale's
+// encoding lacks).
 DrawnCharacter DrawnFormOf(char32_t character, int libraryWidth);
+
+// Whether the terminal's encoding has every character (UTF-8, as at start).
+// Where it has not, every stand-in is "?" (in the first of its cells) and an
+// ambiguous character the terminal shows wide, which would be written past
+// curses, is one too: nothing but what the encoding has is sent.
+void SetEveryCharacterEncoded(bool every);
+
+// The stand-in where the encoding lacks characters.
+constexpr char32_t kStandInPlain = U'?';
 
 // The stand-ins: a control picture for C0 and DEL ("␛" for ESC), "␦" for any
 // other character drawn in one cell, "？" for one drawn in two.

@@ -12,9 +12,11 @@
 
 #include "platform/front/front.h"
 #include "platform/front/terminal/ambiguous_width.h"
+#include "platform/front/terminal/stand_in.h"
 #include "platform/front/terminal/terminal_draw.h"
 #include "platform/front/terminal/terminal_keys.h"
 #include "platform/front/terminal/terminal_layout.h"
+#include "platform/front/terminal/terminal_locale.h"
 #include "platform/front/terminal/terminal_signals.h"
 #include "platform/inet/user_gives_up.h"
 #include "platform/sys/sys.h"
@@ -137,6 +139,7 @@ bool StartTerminal(struct termios* shellModes, std::string* error) {
 }  // namespace
 
 bool TerminalFrontEnd::Start(std::string* error) {
+    SetEveryCharacterEncoded(LocaleIsUtf8());
     const char* how = "";
     SetAmbiguousCells(AmbiguousWidthOfTerminal(&how));
     if (!InstallTerminalSignals()) {
