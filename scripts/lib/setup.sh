@@ -16,9 +16,9 @@ pqv_demo_packages=(
 # Debian package step's tools: dpkg-dev (dpkg-shlibdeps, which cpack runs for the
 # dependencies), lintian to check the package, file (which cpack runs to find the
 # programs it gives dpkg-shlibdeps); nftables, with which the tests drop a
-# connection's packets in a network namespace of their own; locales, the sources
-# from which the terminal tests make a ko_KR.EUC-KR locale of their own. clang's
-# runtime (sanitizers, libFuzzer) is named for clang's version: pqv_clang_runtime_package.
+# connection's packets in a network namespace of their own; locales, for the
+# ko_KR.EUC-KR locale a terminal test runs the reader under. clang's runtime
+# (sanitizers, libFuzzer) is named for clang's version: pqv_clang_runtime_package.
 pqv_test_packages=(
   clang libgtest-dev libgmock-dev libbenchmark-dev tmux valgrind
   dpkg-dev lintian file nftables locales
@@ -83,8 +83,20 @@ pqv_clang_runtime_package() {
 # What the demo needs.
 pqv_install_demo_packages() { pqv_install_packages pqv_demo_packages; }
 
+# Makes the locale NAME in CHARSET (as in pqv_add_locale ko_KR.UTF-8 UTF-8) when
+# the system has not got it, through /etc/locale.gen and locale-gen.
+pqv_add_locale() {
+  local listed
+  listed=$(echo "$1" | sed 's/UTF-8$/utf8/; s/EUC-KR$/euckr/')
+  locale -a 2>/dev/null | grep -qix "$listed" && return 0
+  if ! grep -q "^$1 $2\$" /etc/locale.gen 2>/dev/null; then
+    echo "$1 $2" | pqv_sudo tee -a /etc/locale.gen >/dev/null
+  fi
+  pqv_sudo locale-gen >/dev/null
+}
+
 # What the tests, the benchmarks and the fuzzing need: the demo's, the tests',
-# and then the runtime of the clang installed.
+# the runtime of the clang installed, and the ko_KR.EUC-KR locale.
 pqv_install_test_packages() {
   pqv_install_packages pqv_demo_packages || return 1
   pqv_install_packages pqv_test_packages || return 1
@@ -92,18 +104,15 @@ pqv_install_test_packages() {
   runtime=$(pqv_clang_runtime_package) || return 1
   # shellcheck disable=SC2034
   local pqv_runtime_packages=("$runtime")
-  pqv_install_packages pqv_runtime_packages
+  pqv_install_packages pqv_runtime_packages || return 1
+  pqv_add_locale ko_KR.EUC-KR EUC-KR
 }
 
 # The Windows step's packages and the ko_KR.UTF-8 locale that Wine takes its
 # ANSI code page (949) from.
 pqv_install_windows_packages() {
   pqv_install_packages pqv_windows_packages || return 1
-  locale -a 2>/dev/null | grep -qix 'ko_KR.utf8' && return 0
-  if ! grep -q '^ko_KR.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
-    echo 'ko_KR.UTF-8 UTF-8' | pqv_sudo tee -a /etc/locale.gen >/dev/null
-  fi
-  pqv_sudo locale-gen >/dev/null
+  pqv_add_locale ko_KR.UTF-8 UTF-8
 }
 
 pqv_jobs() { nproc 2>/dev/null || echo 2; }

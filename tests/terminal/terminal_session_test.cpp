@@ -8,6 +8,7 @@
 // alternate screen.
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <locale.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -441,8 +442,9 @@ TEST_P(MouseReportTest, ClicksInEitherFormAndPastColumn223) {
 INSTANTIATE_TEST_SUITE_P(Terms, MouseReportTest,
                          ::testing::Values(TermCase{"Xterm", "xterm"}, TermCase{"Screen", "screen"}), CaseName());
 
-// The screens in the terminal's own encoding: a UTF-8 locale's, EUC-KR's (a
-// locale made for the test), and UTF-8 for the C locale, which names none.
+// The screens in the terminal's own encoding: a UTF-8 locale's, EUC-KR's (the
+// system's ko_KR.EUC-KR, which scripts/test makes), and UTF-8 for the C locale,
+// which names none.
 struct EncodingCase {
     const char* name;
     const char* locale;  // LC_ALL
@@ -450,22 +452,15 @@ struct EncodingCase {
 };
 void PrintTo(const EncodingCase& testCase, std::ostream* out) { *out << testCase.name; }
 
-class TerminalEncodingTest : public TerminalSessionTest, public ::testing::WithParamInterface<EncodingCase> {
-  protected:
-    static void SetUpTestSuite() {
-        locales_ = std::filesystem::temp_directory_path() / ("pqv-locales-" + std::to_string(getpid()));
-        std::filesystem::create_directories(locales_);
-        ChildResult made = RunChild("/usr/bin/localedef", {"-i", "ko_KR", "-f", "EUC-KR",
-                                                           (locales_ / "ko_KR.EUC-KR").string()}, {}, "", 60000);
-        madeEucKr_ = made.started && std::filesystem::exists(locales_ / "ko_KR.EUC-KR" / "LC_CTYPE");
-        if (!madeEucKr_) whyNot_ = "localedef -i ko_KR -f EUC-KR failed: " + made.errors;
-    }
-    static void TearDownTestSuite() { std::filesystem::remove_all(locales_); }
+class TerminalEncodingTest : public TerminalSessionTest, public ::testing::WithParamInterface<EncodingCase> {};
 
-    static inline std::filesystem::path locales_;
-    static inline bool madeEucKr_ = false;
-    static inline std::string whyNot_;
-};
+// Whether the system has the locale.
+bool HasLocale(const char* name) {
+    locale_t locale = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
+    if (locale == static_cast<locale_t>(0)) return false;
+    freelocale(locale);
+    return true;
+}
 
 // text (UTF-8) in EUC-KR; empty when it has a character EUC-KR lacks.
 std::string InEucKr(const std::string& text) {
@@ -488,11 +483,10 @@ std::string ContentOf(const std::filesystem::path& path) {
 
 TEST_P(TerminalEncodingTest, TheScreensAreWrittenInTheTerminalsEncoding) {
     const EncodingCase& c = GetParam();
-    if (c.eucKr && !madeEucKr_) GTEST_SKIP() << whyNot_;
+    if (!HasLocale(c.locale)) GTEST_SKIP() << "no " << c.locale << " locale (scripts/test makes ko_KR.EUC-KR)";
     const std::string proxy = StartHost();
     TmuxSession session(80, 24, {"http_proxy=" + proxy, "no_proxy=", "NO_PROXY=", "LANG=" + std::string(c.locale),
-                                 "LC_ALL=" + std::string(c.locale), "LOCPATH=" + locales_.string(),
-                                 "PQV_AMBIGUOUS_WIDTH=2"},
+                                 "LC_ALL=" + std::string(c.locale), "PQV_AMBIGUOUS_WIDTH=2"},
                         PQV_TERMINAL_PROGRAM, {"cooking"});
     ASSERT_TRUE(session.Started());
     const sample::ListRow first = FirstRow("cooking", 1);
@@ -500,7 +494,9 @@ TEST_P(TerminalEncodingTest, TheScreensAreWrittenInTheTerminalsEncoding) {
     ASSERT_FALSE(eucKr.empty()) << first.title;
     const std::string& wanted = c.eucKr ? eucKr : first.title;
     const std::string& other = c.eucKr ? first.title : eucKr;
-    const std::filesystem::path written = locales_ / (std::string(c.name) + ".out");
+    const std::filesystem::path written =
+        std::filesystem::temp_directory_path() / ("pqv-written-" + std::to_string(getpid()) + "-" + c.name);
+    std::filesystem::remove(written);
     session.RecordOutput(written.string());
     // Ctrl+L draws the whole screen again, into the record, until the list is in it.
     std::string bytes;
@@ -514,6 +510,7 @@ TEST_P(TerminalEncodingTest, TheScreensAreWrittenInTheTerminalsEncoding) {
     EXPECT_EQ(bytes.find(other), std::string::npos);
     session.Keys({"C-c"});
     ExpectEndedRestored(session, "130");
+    std::filesystem::remove(written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, TerminalEncodingTest,
