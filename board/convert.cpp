@@ -1,6 +1,7 @@
 // Conversions between narrow text (code page 949), wide text (UTF-16) and
 // downloaded UTF-8 pages; cuts at a character boundary; narrow text in a control.
 #include "board/convert.h"
+#include "board/desktop.h"
 
 #include <climits>
 #include <cstring>
@@ -43,14 +44,18 @@ void Utf8ToAnsiInPlace(char* page) {
     if (!wide) return;
     MultiByteToWideChar(CP_UTF8, 0, page, pageCount, wide, wideCount);
 
-    const int narrowCount = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    // On the desktop a character code page 949 lacks would become a look-alike
+    // ("é" as "e") unless the conversion is told not to: it is '?', as here.
+    constexpr DWORD kNoLookAlikes = kDesktopWindows ? WC_NO_BEST_FIT_CHARS : 0;
+    const int narrowCount = WideCharToMultiByte(CP_ACP, kNoLookAlikes, wide, -1, nullptr, 0, nullptr, nullptr);
     BSTR narrow = SysAllocStringByteLen(nullptr, static_cast<UINT>(narrowCount));
     if (!narrow) {
         SysFreeString(wide);
         return;
     }
     const int converted =
-        WideCharToMultiByte(CP_ACP, 0, wide, -1, reinterpret_cast<char*>(narrow), narrowCount, nullptr, nullptr);
+        WideCharToMultiByte(CP_ACP, kNoLookAlikes, wide, -1, reinterpret_cast<char*>(narrow), narrowCount, nullptr,
+                            nullptr);
 
     // The converted text, NUL included, is never longer than the UTF-8 text and
     // its NUL; should a conversion yield nothing (or, against every rule, more),

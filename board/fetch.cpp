@@ -8,6 +8,7 @@
 
 #include "board/board_state.h"
 #include "board/convert.h"
+#include "board/desktop.h"
 
 // The board host's name comes from the build (CMake cache variable BOARD_HOST),
 // its one source.
@@ -21,6 +22,12 @@ namespace {
 
 // Of page, of one read and of progress text, each followed by a NUL.
 constexpr DWORD kMostBytes = kBufferSize - 1;
+
+// Every load comes from the host, never from a cache. On the desktop RELOAD
+// passes only the system's own cache by; PRAGMA_NOCACHE asks proxies too, as
+// RELOAD alone does on the handheld and on Linux.
+constexpr DWORD kRequestFlags =
+    kDesktopWindows ? INTERNET_FLAG_RELOAD | INTERNET_FLAG_PRAGMA_NOCACHE : INTERNET_FLAG_RELOAD;
 
 const char kTextDownloading[] = "\xB4\xD9\xBF\xEE\xB7\xCE\xB5\xE5 \xC1\xDF ";  // "다운로드 중 "
 const char kTextMark[] = "\xA2\xB9";                                          // "▷"
@@ -77,7 +84,7 @@ FetchResult FetchPage(const FetchProfile& profile, const char* path, char* page)
     if (profile.onConnected != nullptr) profile.onConnected();
 
     HINTERNET request = HttpOpenRequestW(connection, TEXT("GET"), WidenText(path, wide), nullptr, nullptr, nullptr,
-                                         INTERNET_FLAG_RELOAD, 0);
+                                         kRequestFlags, 0);
 
     std::strcpy(progress, kTextDownloading);
     std::size_t progressLength = std::strlen(progress);

@@ -1,9 +1,11 @@
 // What the three screens share: their record (windows, soft-key bars, saved
 // procedures), running a screen from its template, its soft-key bar, Enter in a
-// subclassed control; and the one switch for desktop-only behaviour.
+// subclassed control (the switch for desktop-only behaviour is board/desktop.h).
 #pragma once
 
 #include <windows.h>
+
+#include "board/desktop.h"
 
 enum {
     kBoardIdReadCount = 100,  // units read from board ID box 1025: 99 characters and the terminator
@@ -28,15 +30,6 @@ struct ScreenState {
 
 // The one instance, zero-filled at start.
 extern ScreenState screens;
-
-// The one switch for desktop-only behaviour: true when the program is built for
-// desktop Windows, whose dialog manager and controls differ from the handheld's
-// where a note says so; false on the handheld and on Linux.
-#if defined(_WIN32) && !defined(_WIN32_WCE)
-constexpr bool kDesktopWindows = true;
-#else
-constexpr bool kDesktopWindows = false;
-#endif
 
 // Whether board ID box 1025's own procedure gets the Enter key that opened the
 // board. The handheld's edit control does nothing with it. The desktop's

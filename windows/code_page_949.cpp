@@ -9,6 +9,9 @@
 namespace {
 
 constexpr UINT kCodePage = 949;
+// A character the code page lacks is '?', as on Linux, never a look-alike: the
+// system maps by "best fit" ("é" as "e") unless told not to.
+constexpr DWORD kNoLookAlikes = WC_NO_BEST_FIT_CHARS;
 
 // The bytes of the code page 949 character at text: two for a lead byte that is
 // followed by another byte, one otherwise.
@@ -60,18 +63,19 @@ std::size_t WideToMultiByte949(char* destination, const WCHAR* source, std::size
         if (count > 0) destination[0] = 0;
         return 0;
     }
-    const int needed =
-        WideCharToMultiByte(kCodePage, 0, source, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    const int needed = WideCharToMultiByte(kCodePage, kNoLookAlikes, source, static_cast<int>(length), nullptr, 0,
+                                           nullptr, nullptr);
     std::size_t written = 0;
     if (needed > 0 && static_cast<std::size_t>(needed) <= count) {
         written = static_cast<std::size_t>(WideCharToMultiByte(
-            kCodePage, 0, source, static_cast<int>(length), destination, needed, nullptr, nullptr));
+            kCodePage, kNoLookAlikes, source, static_cast<int>(length), destination, needed, nullptr, nullptr));
     } else {
         // Not all of it fits: as many whole characters as do.
         for (std::size_t at = 0; at < length;) {
             const int units = UnitCount(source + at);
             char bytes[8];
-            int got = WideCharToMultiByte(kCodePage, 0, source + at, units, bytes, sizeof bytes, nullptr, nullptr);
+            int got = WideCharToMultiByte(kCodePage, kNoLookAlikes, source + at, units, bytes, sizeof bytes, nullptr,
+                                          nullptr);
             if (got <= 0) {
                 bytes[0] = '?';
                 got = 1;

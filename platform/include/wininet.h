@@ -11,6 +11,9 @@ typedef WORD INTERNET_PORT;
 #define INTERNET_INVALID_PORT_NUMBER 0   // the service's default port
 #define INTERNET_SERVICE_HTTP 3
 #define INTERNET_FLAG_RELOAD 0x80000000  // from the host, never from a cache
+// Proxies asked for a fresh copy too: the desktop system's RELOAD passes only its
+// own cache by, where this layer's RELOAD asks every cache on the way.
+#define INTERNET_FLAG_PRAGMA_NOCACHE 0x00000100
 
 HINTERNET InternetOpenW(LPCWSTR agent, DWORD accessType, LPCWSTR proxy, LPCWSTR proxyBypass,
                         DWORD flags);

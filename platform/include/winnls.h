@@ -5,6 +5,9 @@
 
 #define CP_ACP 0      // the ANSI code page: always code page 949 here
 #define CP_UTF8 65001
+// No look-alike for a character the code page lacks: the desktop system's
+// conversions map by "best fit" unless told not to; these never do.
+#define WC_NO_BEST_FIT_CHARS 0x00000400
 
 // Converts multiByteCount bytes of source (-1: up to and including its NUL) in
 // codePage to UTF-16. With wideCount 0 it only counts. Returns the units written
