@@ -180,6 +180,12 @@ TEST_P(ScriptedCaseTest, Holds) {
         SCOPED_TRACE("request " + std::to_string(i + 1));
         EXPECT_PRED2(IsRequestLine, RequestLine(requests[i]), scripted.exchanges[i].path);
         EXPECT_EQ(Header(requests[i], "User-Agent"), scripted.exchanges[i].agent);
+        // Every load comes from the host: no cache on the way may answer it. The
+        // desktop's WinINet asks with Pragma alone (tests/cases/desktop.list).
+        EXPECT_EQ(Header(requests[i], "Pragma"), "no-cache");
+        if (!OnDesktop()) {
+            EXPECT_EQ(Header(requests[i], "Cache-Control"), "no-cache");
+        }
     }
     for (std::size_t i = scripted.exchanges.size(); i < requests.size(); ++i)
         ADD_FAILURE() << "an unexpected request: " << RequestLine(requests[i]);
