@@ -13,8 +13,6 @@
 #   hardening-no-bindnow, hardening-no-fortify-functions: the reader is built
 #     with the project's own flags, the same as every build and test runs.
 
-set(PQV_PACKAGE_NAME pocket-quenvale)
-set(PQV_PACKAGE_MAINTAINER "Pocket Quenvale developers <pocket-quenvale@quenvale.example>")
 set(PQV_PACKAGE_SUMMARY "reader for the Quenvale board site in a terminal")
 set(PQV_PACKAGE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/${PQV_PACKAGE_NAME})
 
