@@ -5,8 +5,11 @@
 # DPIS (Wine keeps it as HKCU\Control Panel\Desktop LogPixels), with a screenshot
 # of each screen in SHOTS_DIR named SCREEN-DPI.png when SHOTS_DIR is given; then,
 # when CASES is "cases", every scripted case (tests/cases) on the desktop build
-# through the driver's script mode, run by the Linux build's test program.
-# Arguments: LINUX_BUILD WINDOWS_BUILD BOARD LOCALE ANSI_CODE_PAGE DPIS [SHOTS_DIR [CASES]].
+# through the driver's script mode, run by the Linux build's test program. The
+# program run is the one of the Windows zip (WINDOWS_BUILD/pocket-quenvale-*-win64.zip),
+# unpacked into the prefix's drive C. DRIVER_OPTIONS go to each main path's driver
+# (--board-on-command-line: the board given on the program's command line).
+# Arguments: LINUX_BUILD WINDOWS_BUILD BOARD LOCALE ANSI_CODE_PAGE DPIS [SHOTS_DIR [CASES [DRIVER_OPTIONS...]]].
 # Exits non-zero on any failure.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
@@ -18,6 +21,7 @@ code_page=$5
 dpis=$6
 shots=${7:-}
 cases=${8:-}
+driver_options=("${@:9}")
 work=$windows_build/wine
 mkdir -p "$work"
 [ -z "$shots" ] || mkdir -p "$shots"
@@ -66,7 +70,16 @@ static_host=$(pqv_cache_value "$windows_build" STATIC_HOST)
 [ -n "$board_host" ] && [ -n "$static_host" ] || { echo "no host names in $windows_build/CMakeCache.txt" >&2; exit 1; }
 "$linux_build/quenvale-sample-expect" "$board" 1 2 >"$work/expected.txt"
 expected=$(winepath -w "$work/expected.txt")
-program=$(winepath -w "$windows_build/pocket-quenvale.exe")
+
+# The program as a Windows user gets it: the zip's folder, unpacked on drive C.
+zips=("$windows_build"/pocket-quenvale-*-win64.zip)
+[ "${#zips[@]}" -eq 1 ] && [ -f "${zips[0]}" ] || { echo "not one Windows zip in $windows_build" >&2; exit 1; }
+folder=$(basename "${zips[0]}" .zip)
+zip=$(cd "$(dirname "${zips[0]}")" && pwd)/$folder.zip
+rm -rf "$WINEPREFIX/drive_c/$folder"
+(cd "$WINEPREFIX/drive_c" && cmake -E tar xf "$zip")
+[ -f "$WINEPREFIX/drive_c/$folder/pocket-quenvale.exe" ] || { echo "no pocket-quenvale.exe in ${zips[0]}" >&2; exit 1; }
+program="C:\\$folder\\pocket-quenvale.exe"
 
 # Starts the sample host afresh, its log in $work/host.log; port in $port.
 start_host() {
@@ -124,11 +137,11 @@ drive() {
 # The main path at DPI $1: the driver against the sample host, the screenshots
 # named SCREEN-$1.png, then the requests the host saw.
 main_path() {
-  local dpi=$1 options=("--ansi-code-page=$code_page")
+  local dpi=$1 options=("--ansi-code-page=$code_page" "${driver_options[@]}")
   [ -z "$shots" ] || options+=(--shots)
   start_host
   set_dpi "$dpi"
-  echo "-- the main path under $locale at $dpi DPI"
+  echo "-- the main path of $program ${driver_options[*]} under $locale at $dpi DPI"
   local started elapsed
   started=$(date +%s%N)
   drive "${options[@]}"

@@ -1,6 +1,7 @@
 // pqv-windows-driver --script PROGRAM: the headless program's script against
 // PROGRAM (windows/driver/script_mode.h).
-// pqv-windows-driver PROGRAM EXPECTATIONS BOARD [--shots] [--ansi-code-page=N]: runs the program's main
+// pqv-windows-driver PROGRAM EXPECTATIONS BOARD [--shots] [--ansi-code-page=N] [--board-on-command-line]:
+// runs the program's main
 // path on desktop Windows (under Wine in the tests) as a user would, from another
 // process: types BOARD on the start screen and presses Enter, checks the list
 // screen's rows, caption, page number and status line against EXPECTATIONS (from
@@ -10,7 +11,9 @@
 // Keys go in as posted WM_CHAR / WM_KEYDOWN (typing into the post too), soft-key and button commands as
 // WM_COMMAND; texts are read back with WM_GETTEXT and LB_GETTEXT. Exit status 0
 // when every check held, 1 on the first that did not. --shots: the screenshot
-// handshake (report.h); --ansi-code-page=N: the system's ANSI code page must be N.
+// handshake (report.h); --ansi-code-page=N: the system's ANSI code page must be N;
+// --board-on-command-line: the program is started as "PROGRAM BOARD", and the list
+// must open with no key pressed.
 // In both, http_proxy in the environment ("http://HOST:PORT") becomes the user's
 // Internet settings' proxy before the program starts, which its WinINet takes.
 #include <windows.h>
@@ -105,14 +108,17 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wstring(argv[1]) == L"--script") return RunScript(argv[2]);
     if (argc < 4) {
         Say("usage: pqv-windows-driver PROGRAM EXPECTATIONS BOARD [--shots] [--ansi-code-page=N]\n"
+            "                          [--board-on-command-line]\n"
             "       pqv-windows-driver --script PROGRAM");
         return 2;
     }
     const std::wstring program = argv[1];
     const std::wstring board = argv[3];
+    bool boardOnCommandLine = false;
     for (int i = 4; i < argc; ++i) {
         const std::wstring option = argv[i];
         if (option == L"--shots") AskForScreenshots();
+        if (option == L"--board-on-command-line") boardOnCommandLine = true;
         if (option.rfind(L"--ansi-code-page=", 0) == 0) {
             const UINT wanted = static_cast<UINT>(std::wcstoul(option.c_str() + 17, nullptr, 10));
             Expect(GetACP() == wanted, "the ANSI code page is " + std::to_string(wanted),
@@ -128,24 +134,35 @@ int wmain(int argc, wchar_t** argv) {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     std::wstring commandLine = L"\"" + program + L"\"";
+    if (boardOnCommandLine) commandLine += L" " + board;
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process))
         Fail("cannot start " + Utf8(program));
     const DWORD id = process.dwProcessId;
     SetProgramUnderTest(process.hProcess, id);
 
-    // The start screen: type the board ID, then Enter in the box.
-    HWND start = WaitForScreen(id, IDC_BOARD_ID, "start");
+    // The start screen: type the board ID, then Enter in the box; or, with the
+    // board ID on the command line, nothing: the box holds it and its list opens
+    // (before the start screen is first shown, which comes when the list closes).
+    HWND start = boardOnCommandLine ? nullptr : WaitForScreen(id, IDC_BOARD_ID, "start");
     HWND box = GetDlgItem(start, IDC_BOARD_ID);
-    ExpectText(Text(box), L"", "the board ID box");
-    Screenshot("start");
-    for (wchar_t c : board) PostMessageW(box, WM_CHAR, c, 1);
-    Expect(WaitUntil([&] { return Text(box) == board; }, kLoadTimeout), "typing " + Quoted(board) + " fills box 1025",
-           "it reads " + Quoted(Text(box)));
-    PostKey(box, VK_RETURN);
+    if (!boardOnCommandLine) {
+        ExpectText(Text(box), L"", "the board ID box");
+        Screenshot("start");
+        for (wchar_t c : board) PostMessageW(box, WM_CHAR, c, 1);
+        Expect(WaitUntil([&] { return Text(box) == board; }, kLoadTimeout),
+               "typing " + Quoted(board) + " fills box 1025", "it reads " + Quoted(Text(box)));
+        PostKey(box, VK_RETURN);
+    }
 
-    // The list screen, opened once by that one Enter.
+    // The list screen, opened once by that one Enter (or by the command line).
     HWND list = WaitForScreen(id, IDC_LIST_ROWS, "list");
+    if (boardOnCommandLine) {
+        start = FindAnyScreen(id, IDC_BOARD_ID);
+        Expect(start != nullptr, "the start screen is there under the list", "it is not");
+        box = GetDlgItem(start, IDC_BOARD_ID);
+        ExpectText(Text(box), board, "with the board ID on the command line, box 1025");
+    }
     ExpectListPage(list, 1, pages[1]);
     Expect(CountScreens(id, IDC_LIST_ROWS) == 1, "Enter opened one list screen",
            std::to_string(CountScreens(id, IDC_LIST_ROWS)) + " are open");
@@ -210,8 +227,10 @@ int wmain(int argc, wchar_t** argv) {
            "leaving (32775) closes the list screen", std::string("list screen ") + (IsWindow(list) ? "open" : "closed") +
                ", start screen " + (IsWindowEnabled(start) ? "enabled" : "disabled"));
     ExpectText(Text(box), board, "the board ID box after the list");
-    // One more character through the queue: once the box shows it, every message
-    // queued before it has been handled, and no second list screen came of Enter.
+    // One more character through the queue, after End (a start screen shown for
+    // the first time has its box's text selected): once the box shows it, every
+    // message queued before it has been handled, and no second list screen came of Enter.
+    PostKey(box, VK_END);
     PostMessageW(box, WM_CHAR, L'!', 1);
     Expect(WaitUntil([&] { return Text(box) == board + L"!"; }, kLoadTimeout), "the start screen takes keys again",
            "the box reads " + Quoted(Text(box)));

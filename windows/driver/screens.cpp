@@ -40,6 +40,11 @@ HWND FindScreen(DWORD processId, int controlId) {
     return found.empty() ? nullptr : found.front();
 }
 
+HWND FindAnyScreen(DWORD processId, int controlId) {
+    std::vector<HWND> found = Screens(processId, controlId, false);
+    return found.empty() ? nullptr : found.front();
+}
+
 int CountScreens(DWORD processId, int controlId) {
     return static_cast<int>(Screens(processId, controlId, false).size());
 }

@@ -10,6 +10,9 @@
 // or null.
 HWND FindScreen(DWORD processId, int controlId);
 
+// The same among the screens shown or not (one not shown yet, under another).
+HWND FindAnyScreen(DWORD processId, int controlId);
+
 // How many top-level windows of process processId have a control controlId.
 int CountScreens(DWORD processId, int controlId);
 
