@@ -149,9 +149,10 @@ main_path() {
     # Wine ended the driver before its first word, with its own messages off:
     # once more, with Wine's error messages, so that the log says why.
     echo "-- the driver ended with status $status before its first line; again, with Wine's error messages:"
+    echo "   display $DISPLAY; $(wine --version 2>&1); cmd.exe says: $(WINEDEBUG=-all,err+all timeout 60 wine cmd.exe /c echo here 2>&1 | tr -d '\r' | tail -3)"
     stop_host
     start_host
-    WINEDEBUG=err+all,fixme-all drive "${options[@]}"
+    WINEDEBUG=-all,err+all drive "${options[@]}"
   fi
   elapsed=$((($(date +%s%N) - started) / 1000000))
   echo "driver run: $((elapsed / 1000)).$((elapsed % 1000 / 100)) s, exit status $status"
