@@ -88,6 +88,19 @@ std::string ExpandPlaceholders(const std::string& text) {
     }
 }
 
+std::vector<Check> DesktopChecks(const ScriptedCase& scripted) {
+    std::vector<Check> checks = scripted.checks;
+    for (const Check& desktop : scripted.desktopChecks) {
+        for (Check& check : checks) {
+            bool same = check.what == desktop.what && check.arguments.size() == desktop.arguments.size();
+            for (std::size_t k = 0; same && k + 1 < check.arguments.size(); ++k)
+                same = check.arguments[k] == desktop.arguments[k];
+            if (same) check = desktop;
+        }
+    }
+    return checks;
+}
+
 bool ReadCase(const std::string& file, const std::string& pagesDirectory, ScriptedCase& out, std::string& why) {
     bool ok = false;
     std::string text = ReadFile(file, ok);
@@ -142,6 +155,11 @@ bool ReadCase(const std::string& file, const std::string& pagesDirectory, Script
         } else if (section == "script") {
             out.script.push_back(ExpandPlaceholders(content));
         } else if (section == "check") {
+            bool desktop = words[0] == "desktop" && words.size() > 1;
+            if (desktop) {
+                content = content.substr(content.find(words[1], words[0].size()));
+                words.erase(words.begin());
+            }
             Check check{words[0], {}, number};
             // Words up to the last argument, then the rest of the line as one text.
             static const struct {
@@ -166,7 +184,7 @@ bool ReadCase(const std::string& file, const std::string& pagesDirectory, Script
                 check.arguments.push_back(ExpandPlaceholders(rest));
             }
             if (!known) return fail("unknown check " + check.what);
-            out.checks.push_back(check);
+            (desktop ? out.desktopChecks : out.checks).push_back(check);
         } else {
             return fail("an indented line outside a section");
         }

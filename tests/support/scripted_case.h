@@ -27,8 +27,16 @@ struct ScriptedCase {
     std::vector<Exchange> exchanges;
     std::vector<std::string> script;
     std::vector<Check> checks;
+    // "desktop CHECK" lines: on the desktop build, each stands for the check of
+    // the same kind on the same control and entry (tests/cases/desktop.list
+    // says why the desktop differs).
+    std::vector<Check> desktopChecks;
     int exitStatus = 0;
 };
+
+// The checks that hold on the desktop build: the case's own, each replaced by
+// its desktop form where the case gives one.
+std::vector<Check> DesktopChecks(const ScriptedCase& scripted);
 
 // Reads the case in file; pages named by "page" are read from pagesDirectory.
 // Returns false, with why set, when the file does not follow the format.

@@ -54,13 +54,14 @@ std::vector<std::string> DesktopCaseNames() { return OnDesktop() ? CaseNames("de
 
 // What tests/cases/desktop.list says of a case on the desktop.
 struct DesktopNote {
-    bool skip = false;
+    std::string what;  // "skip", "needs" or "differs"
     std::string reason;
 };
 
 // The notes of tests/cases/desktop.list by case name: "skip NAME REASON" (the
-// case does not run on the desktop) and "needs NAME REASON" (it runs; its checks
-// rest on REASON, shown with a failure).
+// case does not run on the desktop), "needs NAME REASON" (it runs; its checks
+// rest on REASON, shown with a failure) and "differs NAME REASON" (it runs, its
+// "desktop" checks in place of their Linux forms, for REASON).
 std::map<std::string, DesktopNote> DesktopNotes() {
     std::map<std::string, DesktopNote> notes;
     std::ifstream in(PQV_CASE_DIR "/desktop.list");
@@ -69,7 +70,7 @@ std::map<std::string, DesktopNote> DesktopNotes() {
         std::string what, name, reason;
         words >> what >> name;
         std::getline(words >> std::ws, reason);
-        if (what == "skip" || what == "needs") notes[name] = {what == "skip", reason};
+        if (what == "skip" || what == "needs" || what == "differs") notes[name] = {what, reason};
     }
     return notes;
 }
@@ -99,8 +100,8 @@ std::string Header(const std::string& head, const std::string& name) {
     return head.substr(at, head.find("\r\n", at) - at);
 }
 
-void CheckScreen(const cases::ScriptedCase& scripted, const headless::Screen& screen) {
-    for (const cases::Check& check : scripted.checks) {
+void CheckScreen(const std::vector<cases::Check>& checks, const headless::Screen& screen) {
+    for (const cases::Check& check : checks) {
         SCOPED_TRACE("check on line " + std::to_string(check.line) + ": " + check.what);
         const std::vector<std::string>& a = check.arguments;
         if (check.what == "screen") {
@@ -148,16 +149,28 @@ bool IsRequestLine(const std::string& line, const std::string& path) {
 TEST_P(ScriptedCaseTest, Holds) {
     cases::ScriptedCase scripted;
     std::string why;
-    std::optional<::testing::ScopedTrace> needs;
-    if (OnDesktop()) {
-        static const std::map<std::string, DesktopNote> notes = DesktopNotes();
-        auto note = notes.find(GetParam());
-        if (note != notes.end() && note->second.skip) GTEST_SKIP() << "on the desktop: " << note->second.reason;
-        if (note != notes.end()) needs.emplace(__FILE__, __LINE__, "on the desktop this case needs " + note->second.reason);
-    }
     ASSERT_TRUE(cases::ReadCase(std::string(PQV_CASE_DIR) + "/" + GetParam() + ".txt", PQV_CASE_DIR "/pages",
                                 scripted, why))
         << why;
+    static const std::map<std::string, DesktopNote> notes = DesktopNotes();
+    auto note = notes.find(GetParam());
+    const std::string noted = note != notes.end() ? note->second.what : "";
+    // A case's desktop checks say how the desktop differs: desktop.list says why,
+    // and each stands for one check of the case's.
+    ASSERT_EQ(!scripted.desktopChecks.empty(), noted == "differs")
+        << "desktop checks and a \"differs\" line of tests/cases/desktop.list go together";
+    for (const cases::Check& desktop : scripted.desktopChecks) {
+        bool standsFor = false;
+        for (const cases::Check& check : cases::DesktopChecks(scripted)) standsFor |= check.line == desktop.line;
+        ASSERT_TRUE(standsFor) << "the desktop check on line " << desktop.line << " stands for no check of the case";
+    }
+    std::optional<::testing::ScopedTrace> needs;
+    if (OnDesktop() && !noted.empty()) {
+        if (noted == "skip") GTEST_SKIP() << "on the desktop: " << note->second.reason;
+        needs.emplace(__FILE__, __LINE__,
+                      "on the desktop this case " + std::string(noted == "needs" ? "needs " : "differs: ") +
+                          note->second.reason);
+    }
 
     loopback::Server server;
     for (const cases::Exchange& exchange : scripted.exchanges) {
@@ -190,10 +203,11 @@ TEST_P(ScriptedCaseTest, Holds) {
     for (std::size_t i = scripted.exchanges.size(); i < requests.size(); ++i)
         ADD_FAILURE() << "an unexpected request: " << RequestLine(requests[i]);
 
-    if (scripted.checks.empty()) return;
+    const std::vector<cases::Check> checks = OnDesktop() ? cases::DesktopChecks(scripted) : scripted.checks;
+    if (checks.empty()) return;
     headless::Screen screen;
     ASSERT_TRUE(headless::LastDump(run.output, screen, why)) << why << "\n" << run.output;
-    CheckScreen(scripted, screen);
+    CheckScreen(checks, screen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScriptedCaseTest, ::testing::ValuesIn(CaseNames("")), TestName);
