@@ -20,7 +20,7 @@
 
 #include "board/board_state.h"
 #include "board/convert.h"
-#include "platform/sys/program_memory.h"
+#include "platform/memory/program_memory.h"
 #include "scrape/list_reader.h"  // staticHost
 
 namespace {

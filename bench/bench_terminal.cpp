@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/front/terminal/terminal_draw.h"
-#include "platform/sys/terminal_calls.h"
+#include "platform/front/terminal/terminal_calls.h"
 #include "platform/user/window_system.h"
 #include "tests/user/user_support.h"
 

@@ -23,7 +23,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sys/program_memory.h"
+#include "platform/memory/program_memory.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/network_namespace.h"
 #include "tools/sample_board/sample_board.h"

@@ -17,7 +17,7 @@
 
 #include "platform/front/headless/headless.h"
 #include "platform/inet/inet_test_hooks.h"
-#include "platform/sys/program_memory.h"
+#include "platform/memory/program_memory.h"
 #include "platform/user/resources.h"
 
 namespace {

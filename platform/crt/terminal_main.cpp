@@ -9,7 +9,7 @@
 #include "platform/front/terminal/command_line.h"
 #include "platform/front/terminal/terminal.h"
 #include "platform/front/terminal/terminal_locale.h"
-#include "platform/sys/program_memory.h"
+#include "platform/memory/program_memory.h"
 #include "platform/user/resources.h"
 #include "platform/user/window_system.h"
 

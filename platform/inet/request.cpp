@@ -5,7 +5,7 @@
 #include "platform/inet/inet_handles.h"
 #include "platform/inet/inet_limits.h"
 #include "platform/nls/utf8.h"
-#include "platform/sys/program_memory.h"
+#include "platform/memory/program_memory.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include <oleauto.h>
 
-#include "platform/sys/program_memory.h"
 #include "platform/sys/sys.h"
+#include "platform/sys/whole_pages.h"
 
 namespace {
 

@@ -8,7 +8,7 @@ namespace bstr {
 
 // A page conversion takes two temporaries of tens of KiB at every load (a wide
 // one and a narrow one). Blocks that large come straight from the system
-// (platform/sys/program_memory.h) or lie at the top of the heap, and freeing
+// (platform/memory/program_memory.h) or lie at the top of the heap, and freeing
 // them hands their pages back, so that the next load would take them again, a
 // page fault for every 4 KiB. Freed blocks of kKeptBytes and more are kept
 // instead, kKeptCount of them, each given to the next string it has room for,
@@ -25,7 +25,7 @@ void ReleaseKeptBlocks();
 // Lets the system take back the kept blocks' pages when it needs memory
 // (MADV_FREE), so that they count as the program's no more; until it does,
 // they are written again without a page fault. Called as the program waits for
-// input after a load (platform/sys/program_memory.h).
+// input after a load (platform/memory/program_memory.h).
 void LetKeptPagesGo();
 
 // The number of blocks kept now.

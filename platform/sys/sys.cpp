@@ -1,19 +1,20 @@
 // The calls of sys.h bound to the C library, the kernel and the CPU.
 #include "platform/sys/sys.h"
 
-#include <malloc.h>
-#include <pthread.h>
-#include <netinet/in.h>
 #include <linux/tcp.h>
+#include <malloc.h>
+#include <netinet/in.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstddef>
-
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
+
+#include "platform/sys/cpu_features.h"
 
 namespace {
 
@@ -39,16 +40,6 @@ bool StackBounds(std::uintptr_t* low, std::uintptr_t* high) {
 // AVX2, with the BMI and POPCNT that the loops also use; the answer of the
 // CPU's identification, which also tells whether the system saves the wide
 // registers.
-bool CpuHasAvx2() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    static const bool has =
-        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
-    return has;
-#else
-    return false;
-#endif
-}
-
 bool TcpRoundTripMicroseconds(int socket, std::uint32_t* microseconds) {
     tcp_info info{};
     socklen_t length = sizeof info;
@@ -97,7 +88,7 @@ const SysCalls defaultSysCalls = {
     .stackBounds = StackBounds,
     .madvise = madvise,
     .nowMilliseconds = SteadyMilliseconds,
-    .cpuHasAvx2 = CpuHasAvx2,
+    .cpuHasAvx2 = CpuRunsAvx2Loops,
     .tcpRoundTripMicroseconds = TcpRoundTripMicroseconds,
     .setSocketOption = SetSocketOption,
     .socketLocalPort = SocketLocalPort,

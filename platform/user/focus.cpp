@@ -1,5 +1,5 @@
 // The keyboard focus: one window of the thread at a time.
-#include "platform/front/front.h"
+#include "platform/user/front_end.h"
 #include "platform/user/internal.h"
 
 namespace {

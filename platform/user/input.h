@@ -1,7 +1,7 @@
 // Input from the front end, turned into queued messages. Only the layer includes this.
 #pragma once
 
-#include "platform/front/front.h"
+#include "platform/user/front_end.h"
 #include "platform/user/window.h"
 
 // Queues the messages one input event makes (see InputKind).

@@ -3,8 +3,8 @@
 // for input, which arrives as queued messages too.
 #include <deque>
 
-#include "platform/front/front.h"
-#include "platform/sys/program_memory.h"
+#include "platform/user/front_end.h"
+#include "platform/memory/program_memory.h"
 #include "platform/user/input.h"
 #include "platform/user/internal.h"
 

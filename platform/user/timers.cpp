@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/front/front.h"
+#include "platform/user/front_end.h"
 #include "platform/user/internal.h"
 
 namespace {

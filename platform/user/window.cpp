@@ -6,7 +6,7 @@
 #include <memory>
 #include <unordered_set>
 
-#include "platform/front/front.h"
+#include "platform/user/front_end.h"
 #include "platform/user/dialog.h"
 #include "platform/user/internal.h"
 

@@ -10,6 +10,7 @@
 #include "board/convert.h"
 #include "platform/sys/sys.h"
 #include "tests/support/case_name.h"
+#include "tests/support/outside_calls.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(WideToAnsi, WideToAnsiTest, ::testing::ValuesIn(kWideTo
 class PageTest : public ::testing::Test {
 protected:
     void SetUp() override { page.assign(kBufferSize, static_cast<char>(kGuard)); }
-    void TearDown() override { sys = defaultSysCalls; }
+    void TearDown() override { ResetOutsideCalls(); }
 
     void Load(const std::string& text) {
         ASSERT_LT(text.size(), kBufferSize);

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/nls/bstr.h"
-#include "platform/sys/program_memory.h"
+#include "platform/memory/program_memory.h"
 #include "tests/support/inet_fixture.h"
 
 namespace {

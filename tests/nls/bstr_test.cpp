@@ -8,6 +8,7 @@
 
 #include "platform/nls/bstr.h"
 #include "platform/sys/sys.h"
+#include "tests/support/outside_calls.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
         sys.release = CountingRelease;
     }
     void TearDown() override {
-        sys = defaultSysCalls;
+        ResetOutsideCalls();
         bstr::ReleaseKeptBlocks();
     }
 };

@@ -13,6 +13,7 @@
 
 #include "platform/sys/sys.h"
 #include "tests/support/reference_utf8.h"
+#include "tests/support/outside_calls.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ protected:
     void SetUp() override {
         if (std::string(GetParam()) == "BaselineLoops") sys.cpuHasAvx2 = NoAvx2;
     }
-    void TearDown() override { sys = defaultSysCalls; }
+    void TearDown() override { ResetOutsideCalls(); }
 };
 
 const char* const kIllFormed[] = {

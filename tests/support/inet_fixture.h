@@ -19,6 +19,7 @@
 #include "platform/sys/sys.h"
 #include "tests/support/build_hosts.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/outside_calls.h"
 
 namespace inettest {
 
@@ -47,8 +48,7 @@ struct Handles {
 class InetTest : public ::testing::Test {
 public:
     void SetUp() override {
-        sys = defaultSysCalls;
-        curlCalls = defaultCurlCalls;
+        ResetOutsideCalls();
         inetTestHooks = InetTestHooks{};
         // Long enough never to end a sound transfer, short enough that a fault
         // ends a test in seconds rather than minutes.
@@ -60,8 +60,7 @@ public:
         unsetenv("NO_PROXY");
     }
     void TearDown() override {
-        sys = defaultSysCalls;
-        curlCalls = defaultCurlCalls;
+        ResetOutsideCalls();
         inetTestHooks = InetTestHooks{};
         SetUserGivesUpQuestion(nullptr);
         unsetenv("http_proxy");

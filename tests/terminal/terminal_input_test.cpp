@@ -13,8 +13,9 @@
 #include "platform/front/terminal/terminal_keys.h"
 #include "platform/front/terminal/terminal_signals.h"
 #include "platform/sys/sys.h"
-#include "platform/sys/terminal_calls.h"
+#include "platform/front/terminal/terminal_calls.h"
 #include "tests/support/case_name.h"
+#include "tests/support/outside_calls.h"
 
 namespace {
 
@@ -210,7 +211,7 @@ TEST(AmbiguousWidthTest, TheSettingWinsAndNoTerminalCountsOneCell) {
     terminalCalls.isatty = [](int) { return 0; };
     EXPECT_EQ(AmbiguousWidthOfTerminal(&how), 1);
     EXPECT_STREQ(how, "not a terminal");
-    terminalCalls = defaultTerminalCalls;
+    ResetOutsideCalls();
 }
 
 // The two probe characters as the locale's encoding writes them: UTF-8, or
@@ -241,10 +242,10 @@ TEST(AmbiguousWidthTest, MeasuresWhatTheTerminalReports) {
         return 0;
     };
     terminalCalls.tcsetattr = [](int, int, const struct termios*) { return 0; };
-    terminalCalls.write = [](int, const void* bytes, std::size_t length) -> ssize_t {
+    sys.writeBytes = [](int, const void* bytes, std::size_t length) -> long {
         written.append(static_cast<const char*>(bytes), length);
         if (written.size() >= 4 && written.compare(written.size() - 4, 4, "\x1b[6n") == 0) answer += "\x1b[7;3R";
-        return static_cast<ssize_t>(length);
+        return static_cast<long>(length);
     };
     terminalCalls.poll = [](struct pollfd*, nfds_t, int) { return answer.empty() ? 0 : 1; };
     terminalCalls.read = [](int, void* buffer, std::size_t) -> ssize_t {
@@ -271,15 +272,14 @@ TEST(AmbiguousWidthTest, MeasuresWhatTheTerminalReports) {
     EXPECT_EQ(written, "");
     terminalCalls.wcrtomb = Utf8Probe;
     // A terminal that never answers: one cell, after the wait.
-    terminalCalls.write = [](int, const void*, std::size_t length) -> ssize_t { return static_cast<ssize_t>(length); };
+    sys.writeBytes = [](int, const void*, std::size_t length) -> long { return static_cast<long>(length); };
     terminalCalls.poll = [](struct pollfd*, nfds_t, int) { return 0; };
     std::uint64_t clock = 0;
     static std::uint64_t* now = &clock;
     sys.nowMilliseconds = [] { return *now += 50; };
     EXPECT_EQ(AmbiguousWidthOfTerminal(&how), 1);
     EXPECT_STREQ(how, "no answer");
-    terminalCalls = defaultTerminalCalls;
-    sys = defaultSysCalls;
+    ResetOutsideCalls();
 }
 
 class TerminalSignalTest : public ::testing::Test {

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/sys/terminal_calls.h"
+#include "platform/front/terminal/terminal_calls.h"
 #include "platform/user/resources.h"
 #include "platform/user/window_system.h"
 #include "tests/user/user_support.h"
+#include "tests/support/outside_calls.h"
 
 namespace terminal_test {
 
@@ -109,7 +110,7 @@ class RecordingCurses {
         };
     }
     ~RecordingCurses() {
-        terminalCalls = defaultTerminalCalls;
+        ResetOutsideCalls();
         grid_ = nullptr;
     }
     Grid grid;

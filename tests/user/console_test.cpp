@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sys/sys.h"
+#include "tests/support/outside_calls.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
         writtenTo = 0;
         sys.writeBytes = Record;
     }
-    void TearDown() override { sys = defaultSysCalls; }
+    void TearDown() override { ResetOutsideCalls(); }
 };
 
 TEST_F(ConsoleTest, BytesGoAsTheyStandToTheirHandle) {

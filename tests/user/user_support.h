@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/front/front.h"
+#include "platform/user/front_end.h"
 #include "platform/user/resources.h"
 #include "platform/user/window_system.h"
 

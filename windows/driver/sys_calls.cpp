@@ -1,12 +1,9 @@
 // The one entry of the platform layer's outside calls (platform/sys/sys.h) that
 // the conversions the driver shares with it ask for: whether the CPU runs their
-// AVX2 loops. The rest of the table is unused here.
+// AVX2 loops, answered as the platform answers it. The rest of the table is
+// unused here.
 #include "platform/sys/sys.h"
 
-namespace {
+#include "platform/sys/cpu_features.h"
 
-bool CpuHasAvx2() { return __builtin_cpu_supports("avx2"); }
-
-}  // namespace
-
-SysCalls sys = {.cpuHasAvx2 = CpuHasAvx2};
+SysCalls sys = {.cpuHasAvx2 = CpuRunsAvx2Loops};

@@ -32,7 +32,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "platform/front/front.h"
+#include "platform/user/front_end.h"
 #include "platform/front/headless/script.h"
 
 class HeadlessFrontEnd {

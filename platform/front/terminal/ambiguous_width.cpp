@@ -8,19 +8,11 @@
 #include <cwchar>
 
 #include "platform/sys/sys.h"
-#include "platform/sys/terminal_calls.h"
+#include "platform/front/terminal/terminal_calls.h"
 
 namespace {
 
-void WriteAll(const char* bytes) {
-    std::size_t length = std::strlen(bytes);
-    while (length > 0) {
-        ssize_t written = terminalCalls.write(STDOUT_FILENO, bytes, length);
-        if (written <= 0) return;
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
-}
+void WriteAll(const char* bytes) { sys.writeBytes(STDOUT_FILENO, bytes, std::strlen(bytes)); }
 
 // Reads until a report ends ('R') or the wait is over; the reported column or -1.
 int AwaitReport() {

@@ -1,5 +1,5 @@
 // The curses calls the terminal front end makes, as small procedures with plain
-// types: the terminal's table of calls holds them (platform/sys/terminal_calls.h),
+// types: the terminal's table of calls holds them (platform/front/terminal/terminal_calls.h),
 // so a test can swap one, and only curses_calls.cpp sees <curses.h>. They all
 // work on the one screen that CursesStart opens on standard input and output.
 #pragma once

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/front/front.h"
+#include "platform/user/front_end.h"
 #include "platform/front/terminal/ambiguous_width.h"
 #include "platform/front/terminal/stand_in.h"
 #include "platform/front/terminal/terminal_draw.h"
@@ -20,7 +20,7 @@
 #include "platform/front/terminal/terminal_signals.h"
 #include "platform/inet/user_gives_up.h"
 #include "platform/sys/sys.h"
-#include "platform/sys/terminal_calls.h"
+#include "platform/front/terminal/terminal_calls.h"
 #include "platform/user/view.h"
 #include "platform/user/window_system.h"
 
@@ -441,7 +441,7 @@ void TerminalFrontEnd::Redraw() {
     repaintAll_ = false;
     if (!drawing.overlays.empty()) {
         std::string bytes = OverlayBytes(drawing.overlays);
-        terminalCalls.write(STDOUT_FILENO, bytes.data(), bytes.size());
+        sys.writeBytes(STDOUT_FILENO, bytes.data(), bytes.size());
     }
     dirty_ = false;
     drawing_ = false;

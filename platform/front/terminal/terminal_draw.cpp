@@ -5,7 +5,7 @@
 
 #include "platform/front/terminal/stand_in.h"
 #include "platform/nls/utf16.h"
-#include "platform/sys/terminal_calls.h"
+#include "platform/front/terminal/terminal_calls.h"
 
 namespace {
 

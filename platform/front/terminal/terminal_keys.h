@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/front/front.h"
+#include "platform/user/front_end.h"
 #include "platform/front/terminal/curses_calls.h"
 
 // The open soft-key menu, if any.

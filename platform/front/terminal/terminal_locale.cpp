@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/sys/terminal_calls.h"
+#include "platform/front/terminal/terminal_calls.h"
 
 namespace {
 

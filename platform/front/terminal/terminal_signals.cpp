@@ -10,7 +10,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "platform/sys/terminal_calls.h"
+#include "platform/front/terminal/terminal_calls.h"
 
 namespace {
 

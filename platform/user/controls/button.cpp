@@ -1,7 +1,7 @@
 // The push button, plain or default by style (BS_PUSHBUTTON, BS_DEFPUSHBUTTON).
 // A click (BM_CLICK, a tap released on it, Space) sends WM_COMMAND BN_CLICKED to
 // its parent; a disabled button does not click.
-#include "platform/front/front.h"
+#include "platform/user/front_end.h"
 #include "platform/user/window.h"
 
 namespace {

@@ -11,7 +11,7 @@
 // scroll back at the start. User changes tell the parent EN_CHANGE.
 #include <algorithm>
 
-#include "platform/front/front.h"
+#include "platform/user/front_end.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/controls/edit_layout.h"
 

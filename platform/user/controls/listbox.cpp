@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/front/front.h"
+#include "platform/user/front_end.h"
 #include "platform/user/controls/controls.h"
 
 namespace {

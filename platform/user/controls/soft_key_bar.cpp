@@ -5,7 +5,7 @@
 // posts its WM_COMMAND. Separators, disabled items and nested popups do nothing.
 #include <algorithm>
 
-#include "platform/front/front.h"
+#include "platform/user/front_end.h"
 #include "platform/user/shell/soft_key_bar.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The installed front end, and the idle one used when none is.
-#include "platform/front/front.h"
+#include "platform/user/front_end.h"
 
 namespace {
 

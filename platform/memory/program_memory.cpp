@@ -1,4 +1,4 @@
-#include "platform/sys/program_memory.h"
+#include "platform/memory/program_memory.h"
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -7,6 +7,7 @@
 
 #include "platform/nls/bstr.h"
 #include "platform/sys/sys.h"
+#include "platform/sys/whole_pages.h"
 
 namespace {
 
@@ -34,13 +35,6 @@ __attribute__((noinline)) void ReturnDeadStack() {
 void SetProgramHeap() { sys.mallopt(M_MMAP_THRESHOLD, kProgramHeapDirectBytes); }
 
 void NoteLoadSlack() { loadSlack = true; }
-
-void AdviseWholePages(std::uintptr_t from, std::uintptr_t to, int advice) {
-    constexpr std::uintptr_t page = 4096;
-    const std::uintptr_t start = (from + page - 1) & ~(page - 1);
-    const std::uintptr_t end = to & ~(page - 1);
-    if (end > start) sys.madvise(reinterpret_cast<void*>(start), end - start, advice);
-}
 
 // A walk of the heap's free blocks and one call for the stack: tens of
 // microseconds, beside the load before them.

@@ -34,7 +34,6 @@ struct TerminalCalls {
     int (*cursesRestoreBytes)(char* out, int size);
     int (*poll)(struct pollfd* descriptors, nfds_t count, int timeoutMs);
     ssize_t (*read)(int descriptor, void* buffer, std::size_t bytes);
-    ssize_t (*write)(int descriptor, const void* buffer, std::size_t bytes);
     int (*isatty)(int descriptor);
     int (*tcgetattr)(int descriptor, struct termios* modes);
     int (*tcsetattr)(int descriptor, int when, const struct termios* modes);

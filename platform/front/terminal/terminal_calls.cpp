@@ -1,5 +1,5 @@
 // The calls of terminal_calls.h bound to curses (curses_calls.cpp) and the C library.
-#include "platform/sys/terminal_calls.h"
+#include "platform/front/terminal/terminal_calls.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -36,7 +36,6 @@ const TerminalCalls defaultTerminalCalls = {
     .cursesRestoreBytes = CursesRestoreBytes,
     .poll = ::poll,
     .read = ::read,
-    .write = ::write,
     .isatty = ::isatty,
     .tcgetattr = ::tcgetattr,
     .tcsetattr = ::tcsetattr,
