@@ -159,12 +159,7 @@ typedef struct tagMSG {
 #define BS_NOTIFY 0x4000L
 #define BM_GETCHECK 0x00F0
 #define BM_SETCHECK 0x00F1
-#define BM_GETSTATE 0x00F2
-#define BM_SETSTATE 0x00F3
-#define BM_SETSTYLE 0x00F4
 #define BM_CLICK 0x00F5
-#define BST_PUSHED 0x0004
-#define BST_FOCUS 0x0008
 #define BN_CLICKED 0
 
 // Edit control styles, messages and notifications.
@@ -172,37 +167,23 @@ typedef struct tagMSG {
 #define ES_CENTER 0x0001L
 #define ES_RIGHT 0x0002L
 #define ES_MULTILINE 0x0004L
-#define ES_UPPERCASE 0x0008L
-#define ES_LOWERCASE 0x0010L
 #define ES_PASSWORD 0x0020L
 #define ES_AUTOVSCROLL 0x0040L
 #define ES_AUTOHSCROLL 0x0080L
 #define ES_NOHIDESEL 0x0100L
 #define ES_READONLY 0x0800L
 #define ES_WANTRETURN 0x1000L
-#define ES_NUMBER 0x2000L
-#define EM_GETSEL 0x00B0
 #define EM_SETSEL 0x00B1
-#define EM_SCROLL 0x00B5
 #define EM_LINESCROLL 0x00B6
-#define EM_SCROLLCARET 0x00B7
-#define EM_GETMODIFY 0x00B8
-#define EM_SETMODIFY 0x00B9
-#define EM_GETLINECOUNT 0x00BA
 #define EM_LINEINDEX 0x00BB
 #define EM_LINELENGTH 0x00C1
-#define EM_REPLACESEL 0x00C2
-#define EM_LIMITTEXT 0x00C5
 #define EM_LINEFROMCHAR 0x00C9
-#define EM_GETFIRSTVISIBLELINE 0x00CE
-#define EM_SETREADONLY 0x00CF
-#define EM_SETLIMITTEXT EM_LIMITTEXT
 #define EN_SETFOCUS 0x0100
 #define EN_KILLFOCUS 0x0200
 #define EN_CHANGE 0x0300
 #define EN_UPDATE 0x0400
 
-// Scroll requests (WM_VSCROLL, EM_SCROLL).
+// Scroll requests (WM_VSCROLL).
 #define SB_LINEUP 0
 #define SB_LINEDOWN 1
 #define SB_PAGEUP 2
@@ -220,8 +201,6 @@ typedef struct tagMSG {
 #define LBS_WANTKEYBOARDINPUT 0x0400L
 #define LBS_EXTENDEDSEL 0x0800L
 #define LB_ADDSTRING 0x0180
-#define LB_INSERTSTRING 0x0181
-#define LB_DELETESTRING 0x0182
 #define LB_RESETCONTENT 0x0184
 #define LB_SETCURSEL 0x0186
 #define LB_GETCURSEL 0x0188
@@ -238,9 +217,6 @@ typedef struct tagMSG {
 #define LBN_KILLFOCUS 5
 
 // Dialog manager messages, codes and window longs.
-#define DM_GETDEFID (WM_USER + 0)
-#define DM_SETDEFID (WM_USER + 1)
-#define DC_HASDEFID 0x534B
 #define DLGC_WANTARROWS 0x0001
 #define DLGC_WANTTAB 0x0002
 #define DLGC_WANTALLKEYS 0x0004
@@ -359,7 +335,6 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTempla
 HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
                                 DLGPROC procedure, LPARAM initParam);
 BOOL EndDialog(HWND dialog, INT_PTR result);
-LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL IsDialogMessageW(HWND dialog, LPMSG message);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 

@@ -25,13 +25,6 @@ std::size_t TemplateSize(const void* dialogTemplate, int* templateNumber) {
     return entry->size - static_cast<std::size_t>(static_cast<const unsigned char*>(dialogTemplate) - start);
 }
 
-// The default push button of dialog, or null.
-HWND DefaultButton(HWND dialog) {
-    for (HWND control : dialog->children)
-        if (IsPushButton(control) && (control->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) return control;
-    return nullptr;
-}
-
 LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CLOSE:
@@ -45,12 +38,6 @@ LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM l
             if (IsChild(dialog, next)) SetFocus(next);
             return 0;
         }
-        case DM_GETDEFID: {
-            HWND button = DefaultButton(dialog);
-            return button != nullptr ? MAKELONG(button->id, DC_HASDEFID) : 0;
-        }
-        case DM_SETDEFID:
-            return TRUE;
         default:
             return DefWindowProcW(dialog, message, wParam, lParam);
     }
@@ -104,11 +91,6 @@ LRESULT CALLBACK DialogWindowProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             return dialog->dialog != nullptr ? dialog->dialog->messageResult : 0;
         }
     }
-    return DefaultDialogHandling(dialog, message, wParam, lParam);
-}
-
-LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!IsWindow(dialog)) return 0;
     return DefaultDialogHandling(dialog, message, wParam, lParam);
 }
 

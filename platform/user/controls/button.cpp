@@ -46,17 +46,6 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case BM_CLICK:
             Click(window);
             return 0;
-        case BM_GETSTATE: {
-            LRESULT state = StateOf(window).pushed ? BST_PUSHED : 0;
-            return GetFocus() == window ? (state | BST_FOCUS) : state;
-        }
-        case BM_SETSTATE:
-            SetPushed(window, wParam != 0);
-            return 0;
-        case BM_SETSTYLE:
-            window->style = (window->style & ~static_cast<DWORD>(0xFFFF)) | (static_cast<DWORD>(wParam) & 0xFFFF);
-            NotifyWindowChanged(window, WindowChange::Content);
-            return 0;
         case WM_KEYDOWN:
             if (wParam == VK_SPACE) Click(window);
             return 0;

@@ -17,14 +17,12 @@
 
 namespace {
 
-constexpr std::size_t kDefaultLimit = 32767;  // what the user may type
+constexpr std::size_t kTypedLimit = 32767;  // what the user may type
 
 struct EditState {
     std::size_t caret = 0;
     std::size_t scroll = 0;            // single-line: first unit shown; multi-line: first line
     std::vector<EditLine> lines;       // multi-line: the wrapped lines
-    std::size_t limit = kDefaultLimit;
-    bool modified = false;
     bool caretAtLineEnd = false;       // at a wrap point: the caret ends the upper line
     int goalColumn = -1;               // the column Up and Down keep to
 };
@@ -123,7 +121,6 @@ void MoveCaret(HWND window, EditState& state, std::size_t caret, bool atLineEnd 
 
 // A change made by the user: the text is laid out again and the parent told.
 void TextEdited(HWND window, EditState& state) {
-    state.modified = true;
     state.goalColumn = -1;
     state.caretAtLineEnd = false;
     Relayout(window, state);
@@ -143,7 +140,7 @@ bool Fits(HWND window, const std::u16string& added) {
 
 void InsertText(HWND window, EditState& state, std::u16string added) {
     if (IsReadOnly(window) || added.empty()) return;
-    if (window->text.size() + added.size() > state.limit || !Fits(window, added)) return;
+    if (window->text.size() + added.size() > kTypedLimit || !Fits(window, added)) return;
     window->text.insert(state.caret, added);
     state.caret += added.size();
     TextEdited(window, state);
@@ -151,9 +148,6 @@ void InsertText(HWND window, EditState& state, std::u16string added) {
 
 void TypeCharacter(HWND window, EditState& state, WCHAR character) {
     if (character < 0x20 || character == 0x7F) return;  // Enter, Tab, Backspace come as keys
-    if ((window->style & ES_NUMBER) != 0 && (character < u'0' || character > u'9')) return;
-    if ((window->style & ES_UPPERCASE) != 0 && character >= u'a' && character <= u'z') character -= 32;
-    if ((window->style & ES_LOWERCASE) != 0 && character >= u'A' && character <= u'Z') character += 32;
     InsertText(window, state, std::u16string(1, character));
 }
 
@@ -315,7 +309,6 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             state.scroll = 0;
             state.caretAtLineEnd = false;
             state.goalColumn = -1;
-            state.modified = false;
             Relayout(window, state);
             Changed(window);
             return result;
@@ -353,27 +346,9 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         case WM_VSCROLL:
             if (IsMultiLine(window)) ScrollLines(window, StateOf(window), ScrollRequest(window, wParam));
             return 0;
-        case EM_SCROLL: {
-            if (!IsMultiLine(window)) return 0;
-            long delta = ScrollRequest(window, wParam);
-            ScrollLines(window, StateOf(window), delta);
-            return MAKELONG(static_cast<WORD>(delta), TRUE);
-        }
         case EM_LINESCROLL:
             if (IsMultiLine(window)) ScrollLines(window, StateOf(window), static_cast<long>(lParam));
             return TRUE;
-        case EM_SCROLLCARET: {
-            EditState& state = StateOf(window);
-            ShowCaret(window, state);
-            Changed(window);
-            return TRUE;
-        }
-        case EM_GETSEL: {
-            DWORD caret = static_cast<DWORD>(StateOf(window).caret);
-            if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = caret;
-            if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = caret;
-            return MAKELONG(caret, caret);
-        }
         case EM_SETSEL: {
             // No selection is kept: the caret goes to the selection's end.
             EditState& state = StateOf(window);
@@ -382,38 +357,6 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             state.goalColumn = -1;
             MoveCaret(window, state, caret);
             return 0;
-        }
-        case EM_REPLACESEL: {
-            LPCWSTR text = reinterpret_cast<LPCWSTR>(lParam);
-            EditState& state = StateOf(window);
-            if (text == nullptr) return 0;
-            std::u16string added(text, WideLength(text));
-            if (window->text.size() + added.size() > state.limit) return 0;
-            window->text.insert(state.caret, added);
-            state.caret += added.size();
-            TextEdited(window, state);
-            return 0;
-        }
-        case EM_SETREADONLY:
-            if (wParam != 0) window->style |= ES_READONLY;
-            else window->style &= ~static_cast<DWORD>(ES_READONLY);
-            Changed(window);
-            return TRUE;
-        case EM_LIMITTEXT:
-            StateOf(window).limit = wParam == 0 ? 0x7FFFFFFE : static_cast<std::size_t>(wParam);
-            return 0;
-        case EM_GETMODIFY:
-            return StateOf(window).modified ? TRUE : FALSE;
-        case EM_SETMODIFY:
-            StateOf(window).modified = wParam != 0;
-            return 0;
-        case EM_GETLINECOUNT: {
-            EditState& state = StateOf(window);
-            return IsMultiLine(window) ? static_cast<LRESULT>(state.lines.size()) : 1;
-        }
-        case EM_GETFIRSTVISIBLELINE: {
-            EditState& state = StateOf(window);
-            return static_cast<LRESULT>(state.scroll);
         }
         default:
             return DefWindowProcW(window, message, wParam, lParam);

@@ -139,20 +139,6 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             }
             return Insert(window, index, text);
         }
-        case LB_INSERTSTRING:
-            return Insert(window, static_cast<int>(static_cast<INT_PTR>(wParam)),
-                          reinterpret_cast<LPCWSTR>(lParam));
-        case LB_DELETESTRING: {
-            ListBoxState& state = StateOf(window);
-            int index = static_cast<int>(static_cast<INT_PTR>(wParam));
-            if (index < 0 || index >= Count(state)) return LB_ERR;
-            state.entries.erase(state.entries.begin() + index);
-            if (state.selection == index) state.selection = LB_ERR;
-            else if (state.selection > index) --state.selection;
-            SetTopIndex(window, state, state.topIndex);
-            Changed(window);
-            return Count(state);
-        }
         case LB_GETCOUNT:
             return Count(StateOf(window));
         case LB_GETCURSEL:
