@@ -32,6 +32,7 @@ while [ $# -gt 0 ]; do
 done
 
 source scripts/lib/setup.sh
+source scripts/lib/sample_host.sh
 # The build's and the terminal's (tmux), then what only the figures need.
 pqv_install_test_packages
 pqv_install_packages pqv_figures_packages
@@ -61,15 +62,9 @@ trap cleanup EXIT
 # out to the file of its output ($out.log: its log).
 start_host() {
   out=$work/host.$RANDOM
-  "$host" --listen 127.0.0.1:0 "$@" >"$out" 2>"$out.log" &
-  pids+=($!)
-  for _ in $(seq 1 100); do
-    port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out")
-    [ -n "$port" ] && return 0
-    sleep 0.05
-  done
-  echo "the sample host did not start" >&2
-  exit 1
+  pqv_start_sample_host "$out" "$host" --listen 127.0.0.1:0 "$@" || exit 1
+  pids+=("$pqv_host_pid")
+  port=$pqv_host_port
 }
 
 start_host --log

@@ -49,7 +49,7 @@ if [ "${1:-}" = --reader ]; then
   work=$2 headless=$3 list_url=$4 runs=$5 change=$6
   export http_proxy=http://$host_address:$port no_proxy= NO_PROXY=
   ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) * 1000 }'; }
-  log_lines() { wc -l <"$work/host.log"; }
+  log_lines() { wc -l <"$work/host.out.log"; }
   # Notes the host's log lines a phase's requests added.
   phase() { echo "$1 $(log_lines)" >>"$work/$2.lines"; }
 
@@ -79,7 +79,7 @@ if [ "${1:-}" = --reader ]; then
   change_network() {
     [ "$change" = yes ] || return 0
     local kept
-    kept=$(tail -n 1 "$work/host.log" | grep -o 'connection [0-9.]*:[0-9]*$' | sed 's/.*://')
+    kept=$(tail -n 1 "$work/host.out.log" | grep -o 'connection [0-9.]*:[0-9]*$' | sed 's/.*://')
     nft add rule inet pqvlink out tcp sport "$kept" drop
     nft add rule inet pqvlink in tcp dport "$kept" drop
   }
@@ -105,7 +105,7 @@ if [ "${1:-}" = --reader ]; then
     phase "$from" headless
 
     # The same pages, one process a page. The post is the one the program opened.
-    post_url=$(grep -o "GET http://[^ ]*&no=[0-9]*" "$work/host.log" | tail -1 | cut -d' ' -f2)
+    post_url=$(grep -o "GET http://[^ ]*&no=[0-9]*" "$work/host.out.log" | tail -1 | cut -d' ' -f2)
     urls=("$list_url" "${list_url/page=1/page=2}" "${list_url/page=1/page=3}" "$post_url" "$post_url")
     from=$(log_lines)
     for url in "${urls[@]}"; do
@@ -160,6 +160,7 @@ cannot() {
 [ "$(id -u)" -eq 0 ] || cannot "run it as root"
 
 source scripts/lib/setup.sh
+source scripts/lib/sample_host.sh
 # The build's, then what only this figure needs.
 pqv_install_test_packages
 pqv_install_packages pqv_link_packages
@@ -221,12 +222,8 @@ reader_mac=$(in_reader cat /sys/class/net/pqvlink0/address)
 in_host ip neigh replace "$reader_address" lladdr "$reader_mac" dev pqvlink0 nud permanent
 in_reader ip neigh replace "$host_address" lladdr "$host_mac" dev pqvlink0 nud permanent
 
-in_host "$host" --any-address --listen "$host_address:$port" --gzip --log >"$work/host.out" 2>"$work/host.log" &
-for _ in $(seq 1 100); do
-  grep -q '^listening on' "$work/host.out" && break
-  sleep 0.05
-done
-grep -q '^listening on' "$work/host.out" || { echo "the sample host did not start" >&2; exit 1; }
+pqv_start_sample_host "$work/host.out" ip netns exec "$host_ns" "$host" --any-address \
+  --listen "$host_address:$port" --gzip --log || exit 1
 # One round trip, as TCP's handshake takes it (the first connection; not counted below).
 rtt=$(in_reader curl -s -o /dev/null -x "http://$host_address:$port" -w '%{time_connect}' "$list_url")
 in_reader env HOME="$work" "$0" --reader "$work" "$headless" "$list_url" "$runs" "$change"
@@ -236,7 +233,7 @@ in_reader env HOME="$work" "$0" --reader "$work" "$headless" "$list_url" "$runs"
 connections() {
   local from to counts=()
   while read -r from to; do
-    counts+=($(sed -n "$((from + 1)),${to}p" "$work/host.log" | grep -o 'connection [0-9.]*:[0-9]*$' | sort -u | wc -l))
+    counts+=($(sed -n "$((from + 1)),${to}p" "$work/host.out.log" | grep -o 'connection [0-9.]*:[0-9]*$' | sort -u | wc -l))
   done <"$work/$1.lines"
   printf '%s\n' "${counts[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }

@@ -13,6 +13,7 @@
 # Exits non-zero on any failure.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
+source "$(dirname "$0")/sample_host.sh"
 linux_build=$1
 windows_build=$2
 board=$3
@@ -39,7 +40,7 @@ fi
 
 host_pid=
 stop_host() {
-  if [ -n "$host_pid" ]; then kill "$host_pid" 2>/dev/null || true; wait "$host_pid" 2>/dev/null || true; fi
+  pqv_stop_sample_host "$host_pid"
   host_pid=
 }
 cleanup() {
@@ -81,14 +82,12 @@ rm -rf "$WINEPREFIX/drive_c/$folder"
 [ -f "$WINEPREFIX/drive_c/$folder/pocket-quenvale.exe" ] || { echo "no pocket-quenvale.exe in ${zips[0]}" >&2; exit 1; }
 program="C:\\$folder\\pocket-quenvale.exe"
 
-# Starts the sample host afresh, its log in $work/host.log; port in $port.
+# Starts the sample host afresh, its log in $work/host.out.log; port in $port.
 start_host() {
-  "$linux_build/quenvale-sample-host" --listen 127.0.0.1:0 --log --board-host "$board_host" \
-    --static-host "$static_host" >"$work/host.out" 2>"$work/host.log" &
-  host_pid=$!
-  for _ in $(seq 100); do grep -q '^listening on ' "$work/host.out" && break; sleep 0.1; done
-  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$work/host.out")
-  [ -n "$port" ] || { echo "the sample board host did not start" >&2; exit 1; }
+  pqv_start_sample_host "$work/host.out" "$linux_build/quenvale-sample-host" --listen 127.0.0.1:0 --log \
+    --board-host "$board_host" --static-host "$static_host" || exit 1
+  host_pid=$pqv_host_pid
+  port=$pqv_host_port
 }
 
 set_dpi() {
@@ -162,7 +161,7 @@ main_path() {
   # What the host saw: page 1, the post twice (load and refresh), page 2; nothing else.
   # Each line without the connection it came on, which the host names at its end.
   local seen target answer list_one list_two post
-  mapfile -t seen < <(sed 's/, connection [^ ]*$//' "$work/host.log")
+  mapfile -t seen < <(sed 's/, connection [^ ]*$//' "$work/host.out.log")
   target="GET http://${board_host//./\\.}(:80)?/list\.php\?"
   answer=' -> 200, [0-9]+ bytes, agent "HTTPTEST'
   list_one="^${target}page=1&id=${board}${answer}\"\$"
@@ -171,7 +170,7 @@ main_path() {
   if [ "${#seen[@]}" -ne 4 ] || ! [[ ${seen[0]} =~ $list_one ]] || ! [[ ${seen[1]} =~ $post ]] \
      || [ "${seen[1]}" != "${seen[2]}" ] || ! [[ ${seen[3]} =~ $list_two ]]; then
     echo "FAIL: the sample host saw other requests than page 1, the post twice and page 2:" >&2
-    cat "$work/host.log" >&2
+    cat "$work/host.out.log" >&2
     exit 1
   fi
   echo "ok: the host saw page 1, the post twice and page 2, with the agents HTTPTEST and HTTPTEST2" \
