@@ -3,8 +3,9 @@
 // program's fixed buffers.
 #pragma once
 
+#include "board/buffer_size.h"
+
 enum {
-    kBufferSize = 65000,     // bytes (or UTF-16 units) of every page, read, scratch, progress and wide buffer
     kBoardIdSize = 52,       // at most 51 bytes of board ID and the NUL
     kRequestPathSize = 304,
     kRowSlots = 50,          // room in the row tables; a list page fills at most 20

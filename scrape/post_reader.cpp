@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "board/board_state.h"  // kBufferSize
+#include "board/buffer_size.h"
 #include "scrape/extract.h"
 #include "scrape/marker_search.h"
 

@@ -48,7 +48,7 @@ void ClearListScreen() {
 void InitListScreen(HWND dialog) {
     screens.listWindow = dialog;
     SetTimer(dialog, IDT_LIST_LOAD, kLoadDelay, nullptr);
-    screens.listMenuBar = CreateSoftKeyBar(dialog, IDM_LIST);
+    screens.listMenuBar = CreateScreenMenuBar(dialog, IDM_LIST);
     screens.listBoxProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
         GetDlgItem(dialog, IDC_LIST_ROWS), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ListBoxSubclassProc)));
 }
@@ -197,7 +197,7 @@ INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         ListScreenCommand(dialog, LOWORD(wParam), HIWORD(wParam), author);
         return FALSE;
     case WM_DESTROY:
-        DestroySoftKeyBar(screens.listMenuBar);
+        DestroyScreenMenuBar(screens.listMenuBar);
         return FALSE;
     }
     return FALSE;

@@ -34,7 +34,7 @@ const char kTextProcessing[] = "\xC3\xB3\xB8\xAE\xC1\xDF.....";  // "처리중..
 void InitPostScreen(HWND dialog) {
     screens.postWindow = dialog;
     SetTimer(dialog, IDT_POST_LOAD, kLoadDelay, nullptr);
-    screens.postMenuBar = CreateSoftKeyBar(dialog, IDM_POST);
+    screens.postMenuBar = CreateScreenMenuBar(dialog, IDM_POST);
 }
 
 // The screen's load: once, when the timer fires.
@@ -95,7 +95,7 @@ INT_PTR CALLBACK PostDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         PostScreenCommand(dialog, LOWORD(wParam), HIWORD(wParam));
         return FALSE;
     case WM_DESTROY:
-        DestroySoftKeyBar(screens.postMenuBar);
+        DestroyScreenMenuBar(screens.postMenuBar);
         return FALSE;
     }
     return FALSE;

@@ -27,7 +27,7 @@ void RunDialog(int templateId, HWND owner, DLGPROC procedure) {
     DialogBoxIndirectParamW(screens.instance, dialogTemplate, owner, procedure, 0);
 }
 
-HWND CreateSoftKeyBar(HWND dialog, UINT menuId) {
+HWND CreateScreenMenuBar(HWND dialog, UINT menuId) {
     SHMENUBARINFO info = {};
     info.cbSize = kMenuBarInfoSize;
     info.hwndParent = dialog;
@@ -38,7 +38,7 @@ HWND CreateSoftKeyBar(HWND dialog, UINT menuId) {
     return info.hwndMB;
 }
 
-void DestroySoftKeyBar(HWND bar) {
+void DestroyScreenMenuBar(HWND bar) {
     if (bar != nullptr) DestroyWindow(bar);
 }
 

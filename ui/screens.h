@@ -54,10 +54,10 @@ void RunDesktopScreen(LPCDLGTEMPLATEW dialogTemplate, DWORD size, HWND owner, DL
 
 // Builds the soft-key bar of dialog from menu resource menuId. Returns the bar's
 // window, or null when the shell could not make it (the screen then has no soft keys).
-HWND CreateSoftKeyBar(HWND dialog, UINT menuId);
+HWND CreateScreenMenuBar(HWND dialog, UINT menuId);
 
-// Destroys a bar made by CreateSoftKeyBar; a null bar is left alone.
-void DestroySoftKeyBar(HWND bar);
+// Destroys a bar made by CreateScreenMenuBar; a null bar is left alone.
+void DestroyScreenMenuBar(HWND bar);
 
 // Closes screen dialog on commands IDOK and IDCANCEL (on the desktop also Escape,
 // the close box and Enter where no control takes it, which come as these). The

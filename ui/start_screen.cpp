@@ -18,7 +18,7 @@ namespace {
 // soft key's command, which opens the board once the screen runs.
 void InitStartScreen(HWND dialog) {
     screens.startWindow = dialog;
-    screens.startMenuBar = CreateSoftKeyBar(dialog, IDM_START);
+    screens.startMenuBar = CreateScreenMenuBar(dialog, IDM_START);
     screens.startEditProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
         GetDlgItem(dialog, IDC_BOARD_ID), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StartEditSubclassProc)));
     if (screens.openingBoard[0] == 0) return;
@@ -46,7 +46,7 @@ void StartScreenCommand(HWND dialog, int command, int notification) {
 
 // Destroys the screen's own bar and ends the program's message loop with exit value 0.
 void CloseStartScreen() {
-    DestroySoftKeyBar(screens.startMenuBar);
+    DestroyScreenMenuBar(screens.startMenuBar);
     PostQuitMessage(0);
 }
 

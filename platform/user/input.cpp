@@ -4,7 +4,7 @@
 #include "platform/user/input.h"
 
 #include "platform/user/internal.h"
-#include "platform/user/shell/soft_key_bar.h"
+#include "platform/user/controls/soft_key_bar.h"
 #include "platform/user/view.h"
 
 namespace {

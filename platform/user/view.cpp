@@ -3,7 +3,7 @@
 
 #include "platform/user/controls/controls.h"
 #include "platform/user/dialog.h"
-#include "platform/user/shell/soft_key_bar.h"
+#include "platform/user/controls/soft_key_bar.h"
 
 std::vector<HWND> Screens() { return ModalScreens(); }
 

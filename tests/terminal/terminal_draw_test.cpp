@@ -7,7 +7,7 @@
 
 #include "platform/front/terminal/stand_in.h"
 #include "platform/front/terminal/terminal_draw.h"
-#include "platform/user/shell/soft_key_bar.h"
+#include "platform/user/controls/soft_key_bar.h"
 #include "tests/support/case_name.h"
 #include "tests/terminal/terminal_support.h"
 #include "ui/resources/resource.h"

@@ -21,9 +21,11 @@ volatile sig_atomic_t resized = 0;
 int wakePipe[2] = {-1, -1};
 bool (*transferWaitHook)() = nullptr;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH};
+// Signals the handler notes for the loop: those that end the program (or, with
+// SIGINT during a load, give the load up) and SIGWINCH, a new size.
+constexpr int kNotedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kHandled = sizeof kEndingSignals / sizeof kEndingSignals[0] +
+constexpr int kHandled = sizeof kNotedSignals / sizeof kNotedSignals[0] +
                          sizeof kCrashSignals / sizeof kCrashSignals[0];
 struct sigaction previous[kHandled];
 bool installed = false;
@@ -78,7 +80,7 @@ bool InstallTerminalSignals() {
         return false;
     }
     int slot = 0;
-    for (int signal : kEndingSignals) {
+    for (int signal : kNotedSignals) {
         struct sigaction action;
         std::memset(&action, 0, sizeof action);
         action.sa_handler = OnSignal;
@@ -101,7 +103,7 @@ bool InstallTerminalSignals() {
 void RemoveTerminalSignals() {
     if (!installed) return;
     int slot = 0;
-    for (int signal : kEndingSignals) terminalCalls.sigaction(signal, &previous[slot++], nullptr);
+    for (int signal : kNotedSignals) terminalCalls.sigaction(signal, &previous[slot++], nullptr);
     for (int signal : kCrashSignals) terminalCalls.sigaction(signal, &previous[slot++], nullptr);
     installed = false;
     for (int& end : wakePipe) {

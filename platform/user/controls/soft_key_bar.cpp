@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/user/front_end.h"
-#include "platform/user/shell/soft_key_bar.h"
+#include "platform/user/controls/soft_key_bar.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // and the soft-key bar built from a menu resource.
 #include <aygshell.h>
 
-#include "platform/user/shell/soft_key_bar.h"
+#include "platform/user/controls/soft_key_bar.h"
 
 BOOL SHInitExtraControls() { return TRUE; }
 
