@@ -50,17 +50,7 @@ std::size_t AppendBounded(char* target, std::size_t length, const char* text, st
 
 }  // namespace
 
-// Downloads path from the board host into page (kBufferSize bytes), showing the
-// profile's progress texts in its control: the opening text (if any), "다운로드 중 "
-// before sending (when announceBeforeSend) and with one "▷" more after each
-// read, and the closing text when reading has ended ("다운로드 실패" in its place
-// when a read failed: the layer ended the body with an error, or never had one).
-// Each read's bytes are kept up to their first NUL, and the page keeps at most
-// 64999 bytes: once 64999 bytes of body have been read, the reading ends as at the
-// end of the body. Returns kFetchNotConnected, with page empty, when the Internet
-// handle or the connection could not be made; otherwise kFetchComplete, or
-// kFetchFailed (kFetchFailedBeforeBody when no byte of the body came), with what
-// arrived converted to code page 949. Every handle is closed.
+// FetchPage (fetch.h): the request, the reads with their progress marks, the conversion.
 FetchResult FetchPage(const FetchProfile& profile, const char* path, char* page) {
     char chunk[kBufferSize];
     char progress[kBufferSize];

@@ -37,8 +37,16 @@ inline bool FetchedNothing(FetchResult result) {
     return result == kFetchNotConnected || result == kFetchFailedBeforeBody;
 }
 
-// Downloads path from the board host into page (kBufferSize bytes: at most 64999
-// bytes of body and a NUL), showing progress, and converts it to code page 949.
-// The closing text is the profile's, or "다운로드 실패" when the body ended with
-// an error. The response's status is not looked at: an error page is the page.
+// Downloads path from the board host into page (kBufferSize bytes), showing the
+// profile's progress texts in its control: the opening text (if any), "다운로드 중 "
+// before sending (when announceBeforeSend) and with one "▷" more after each
+// read, and the closing text when reading has ended ("다운로드 실패" in its place
+// when a read failed: the layer ended the body with an error, or never had one).
+// Each read's bytes are kept up to their first NUL, and the page keeps at most
+// 64999 bytes and a NUL: once 64999 bytes of body have been read, the reading
+// ends as at the end of the body. The response's status is not looked at: an
+// error page is the page. Returns kFetchNotConnected, with page empty, when the
+// Internet handle or the connection could not be made; otherwise kFetchComplete,
+// or kFetchFailed (kFetchFailedBeforeBody when no byte of the body came), with
+// what arrived converted to code page 949. Every handle is closed.
 FetchResult FetchPage(const FetchProfile& profile, const char* path, char* page);
