@@ -38,7 +38,7 @@ pqv_install_test_packages
 pqv_install_packages pqv_figures_packages
 
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ >/dev/null
+  cmake --preset default -B "$build" >/dev/null
 fi
 cmake --build "$build" --target pocket-quenvale-headless quenvale-sample-host quenvale-byte-relay >/dev/null
 headless=$build/pocket-quenvale-headless
@@ -218,8 +218,5 @@ curl -s --compressed -o /dev/null -w '  curl --compressed, same host: %{size_hea
 
 if [ "$fuzz" = yes ]; then
   echo "== fuzz: every target for $fuzz_seconds s"
-  if [ ! -f build-fuzz/build.ninja ]; then
-    cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON >/dev/null
-  fi
   scripts/fuzz --seconds "$fuzz_seconds" --build build-fuzz
 fi

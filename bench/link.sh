@@ -166,7 +166,7 @@ pqv_install_test_packages
 pqv_install_packages pqv_link_packages
 
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ >/dev/null
+  cmake --preset default -B "$build" >/dev/null
 fi
 cmake --build "$build" --target pocket-quenvale-headless quenvale-sample-host >/dev/null
 headless=$(realpath "$build/pocket-quenvale-headless")
