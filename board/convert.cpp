@@ -6,6 +6,12 @@
 #include <climits>
 #include <cstring>
 
+// The runtime's mbstowcs and wcstombs below, and CP_ACP, are code page 949 on
+// every system: on Linux the platform's own (platform/include/wcrt.h, by name);
+// on desktop Windows the build gives this file windows/code_page_949.h ahead of
+// its text, which names the 949 conversions for them, whatever the system's
+// ANSI code page and the runtime's locale are.
+
 // Writes the wide form of source into destination (room for strlen(source) + 1
 // units). Writes nothing when source is null or empty. Units after the text's
 // terminator, up to unit strlen(source), are zero.

@@ -35,6 +35,7 @@ const char kTextFailed[] = "\xB4\xD9\xBF\xEE\xB7\xCE\xB5\xE5 \xBD\xC7\xC6\xD0"; 
 
 // Makes text, the progress text, the whole text of the profile's progress control.
 void ShowProgress(const FetchProfile& profile, const char* text, WCHAR* wide) {
+    if (profile.progressWindow == nullptr) return;
     SetNarrowText(GetDlgItem(*profile.progressWindow, profile.progressControl), text, wide);
 }
 

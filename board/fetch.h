@@ -10,7 +10,8 @@ extern const WCHAR boardHost[];
 // What differs between one screen's requests and another's.
 struct FetchProfile {
     const WCHAR* agentName;          // sent as the user agent
-    const HWND* progressWindow;      // the screen showing progress, as its record holds it
+    const HWND* progressWindow;      // the screen showing progress, as its record holds it;
+                                     // null: no progress is shown (a fetch without a screen)
     int progressControl;             // its control that shows the progress text
     const char* openingText;         // shown before the Internet handle is opened, or null
     bool announceBeforeSend;         // show the start-of-download text before sending

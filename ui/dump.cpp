@@ -141,30 +141,10 @@ int ReadRequest(const WCHAR* const* words, int count, DumpRequest* request) {
     return 0;
 }
 
-// Stores the board ID as the start screen does: the box read (99 units), made
-// narrow, cut at a character boundary to 51 bytes.
-void StoreDumpBoard(const WCHAR* typed) {
-    WCHAR read[kBoardIdReadCount];
-    int length = 0;
-    while (typed[length] != 0 && length < kBoardIdReadCount - 1) {
-        read[length] = typed[length];
-        ++length;
-    }
-    read[length] = 0;
-    char narrow[2 * kBoardIdReadCount + 1];
-    narrow[0] = 0;
-    WideToAnsi(narrow, read);
-    StoreBoardId(narrow);
-}
-
 // Fetches board's request path with profile's agent, showing nothing.
 FetchResult FetchQuietly(const FetchProfile& profile, char* page) {
-    static const HWND kNoWindow = nullptr;
     FetchProfile quiet = profile;
-    quiet.progressWindow = &kNoWindow;
-    quiet.openingText = nullptr;
-    quiet.announceBeforeSend = false;
-    quiet.closingText = "";
+    quiet.progressWindow = nullptr;
     quiet.onConnected = nullptr;
     return FetchPage(quiet, board.requestPath, page);
 }
@@ -415,6 +395,6 @@ int RunDump(const WCHAR* commandLine) {
         return Refuse("--dump takes BOARD [--page N | --post NUMBER] [--json]", kDumpRefused);
     DumpRequest request;
     if (int refused = ReadRequest(words, count, &request)) return refused;
-    StoreDumpBoard(request.board);
+    StoreTypedBoardId(request.board);
     return request.post ? DumpPost(request) : DumpList(request);
 }

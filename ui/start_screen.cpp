@@ -77,13 +77,10 @@ LRESULT CALLBACK StartEditSubclassProc(HWND window, UINT message, WPARAM wParam,
 }
 
 void OpenBoard(HWND owner) {
-    WCHAR wide[kBufferSize];
-    char narrow[kBufferSize];
+    WCHAR wide[kBoardIdReadCount];
     wide[0] = 0;
-    narrow[0] = 0;
     GetDlgItemTextW(screens.startWindow, IDC_BOARD_ID, wide, kBoardIdReadCount);
-    WideToAnsi(narrow, wide);
-    StoreBoardId(narrow);
+    StoreTypedBoardId(wide);
     RunDialog(IDD_LIST, owner, ListDialogProc);
 }
 
@@ -102,6 +99,20 @@ void TakeOpeningBoard(const WCHAR* commandLine) {
         ++kept;
     }
     screens.openingBoard[kept] = 0;
+}
+
+void StoreTypedBoardId(const WCHAR* typed) {
+    WCHAR read[kBoardIdReadCount];
+    int length = 0;
+    while (typed[length] != 0 && length < kBoardIdReadCount - 1) {
+        read[length] = typed[length];
+        ++length;
+    }
+    read[length] = 0;
+    char narrow[2 * kBoardIdReadCount + 1];
+    narrow[0] = 0;
+    WideToAnsi(narrow, read);
+    StoreBoardId(narrow);
 }
 
 void StoreBoardId(const char* narrow) {

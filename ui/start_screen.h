@@ -25,3 +25,8 @@ void TakeOpeningBoard(const WCHAR* commandLine);
 // to the 51 bytes the field holds: a two-byte character that would straddle the
 // limit is left out with everything after it. Never writes past the field.
 void StoreBoardId(const char* narrow);
+
+// Stores typed (wide text, as a user typed it) as the board ID the way the start
+// screen takes its box: the first 99 units, as box 1025 is read, made narrow and
+// stored by StoreBoardId. The start screen and --dump both store through it.
+void StoreTypedBoardId(const WCHAR* typed);
