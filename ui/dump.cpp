@@ -1,5 +1,6 @@
-// The program's --dump: the arguments, the fetch and the reading as the screens
-// do them, and the printing of what the screens would show.
+// The program's --dump: the fetch and the reading as the screens do them, and
+// the printing of what the screens would show (its arguments are
+// dump_arguments.h's, its writing dump_output.h's).
 #include "ui/dump.h"
 
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include "board/fetch.h"
 #include "scrape/list_reader.h"
 #include "scrape/post_reader.h"
+#include "ui/dump_arguments.h"
+#include "ui/dump_output.h"
 #include "ui/list_screen.h"
 #include "ui/post_screen.h"
 #include "ui/resources/resource.h"
@@ -19,127 +22,7 @@
 
 namespace {
 
-enum {
-    kMostArguments = 8,
-    kJsonChunk = 512,  // units escaped before they are written
-};
-
 const WCHAR kDumpWord[] = TEXT("--dump");
-
-// What the arguments ask for.
-struct DumpRequest {
-    const WCHAR* board;
-    int page;        // 1..10
-    bool post;       // the post postNumber, not a list page
-    int postNumber;
-    bool json;
-};
-
-// Set once a write of the output failed: the dump then ends with kDumpNotWritten.
-bool outputLost = false;
-
-// Writes text (ASCII or UTF-8 bytes) to handle as it stands.
-void WriteBytes(HANDLE handle, const char* text, std::size_t length) {
-    DWORD written = 0;
-    if (!WriteFile(handle, text, static_cast<DWORD>(length), &written, nullptr) || written != length)
-        outputLost = true;
-}
-
-void WriteBytes(HANDLE handle, const char* text) { WriteBytes(handle, text, std::strlen(text)); }
-
-// Says why on standard error, as one line, and gives status.
-int Refuse(const char* why, int status) {
-    HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
-    WriteBytes(errors, "pocket-quenvale: ");
-    WriteBytes(errors, why);
-    WriteBytes(errors, "\n");
-    return status;
-}
-
-// Splits text into words at blanks; a word in double quotes runs to its closing
-// quote, a doubled quote in it standing for one. The words are written, each
-// NUL-ended, into storage (room for the text's length and a NUL); false when
-// there are more than kMostArguments or a quote is not closed.
-bool SplitArguments(const WCHAR* text, WCHAR* storage, const WCHAR* (&words)[kMostArguments], int* count) {
-    *count = 0;
-    const WCHAR* p = text;
-    WCHAR* out = storage;
-    for (;;) {
-        while (*p == ' ') ++p;
-        if (*p == 0) return true;
-        if (*count == kMostArguments) return false;
-        words[(*count)++] = out;
-        if (*p == '"') {
-            ++p;
-            for (;;) {
-                if (*p == 0) return false;
-                if (*p == '"' && p[1] == '"') {
-                    *out++ = '"';
-                    p += 2;
-                } else if (*p == '"') {
-                    ++p;
-                    break;
-                } else {
-                    *out++ = *p++;
-                }
-            }
-        } else {
-            while (*p != 0 && *p != ' ') *out++ = *p++;
-        }
-        *out++ = 0;
-    }
-}
-
-// Whether text is the word word.
-bool Is(const WCHAR* text, const char* word) {
-    while (*word != 0 && *text == static_cast<WCHAR>(*word)) {
-        ++text;
-        ++word;
-    }
-    return *word == 0 && *text == 0;
-}
-
-// Reads text as decimal digits alone (no sign, no blank) into *value; false when
-// it is not one or passes INT_MAX.
-bool ReadDecimal(const WCHAR* text, int* value) {
-    long long read = 0;
-    if (*text == 0) return false;
-    for (; *text != 0; ++text) {
-        if (*text < '0' || *text > '9') return false;
-        read = read * 10 + (*text - '0');
-        if (read > 2147483647LL) return false;
-    }
-    *value = static_cast<int>(read);
-    return true;
-}
-
-// Reads the words after "--dump" into request; returns 0, or the status of a
-// refusal already said.
-int ReadRequest(const WCHAR* const* words, int count, DumpRequest* request) {
-    *request = DumpRequest{nullptr, kFirstPage, false, 0, false};
-    // "--" comes before a board ID that begins with '-'.
-    const int boardAt = count > 0 && Is(words[0], "--") ? 1 : 0;
-    if (count <= boardAt) return Refuse("--dump needs a board ID", kDumpRefused);
-    request->board = words[boardAt];
-    bool paged = false;
-    for (int i = boardAt + 1; i < count; ++i) {
-        if (Is(words[i], "--json")) {
-            request->json = true;
-        } else if (Is(words[i], "--page") && i + 1 < count) {
-            if (!ReadDecimal(words[++i], &request->page) || request->page < kFirstPage || request->page > kLastPage)
-                return Refuse("--page takes a page from 1 to 10", kDumpRefused);
-            paged = true;
-        } else if (Is(words[i], "--post") && i + 1 < count) {
-            if (!ReadDecimal(words[++i], &request->postNumber))
-                return Refuse("--post takes a post number", kDumpRefused);
-            request->post = true;
-        } else {
-            return Refuse("--dump takes BOARD [--page N | --post NUMBER] [--json]", kDumpRefused);
-        }
-    }
-    if (paged && request->post) return Refuse("--page and --post do not go together", kDumpRefused);
-    return 0;
-}
 
 // Fetches board's request path with profile's agent, showing nothing.
 FetchResult FetchQuietly(const FetchProfile& profile, char* page) {
@@ -186,83 +69,6 @@ void TemplateCaption(int templateId, WCHAR* caption, int room) {
     caption[length] = 0;
 }
 
-// --- text ---
-
-// The units of wide text up to its terminator.
-DWORD LengthOf(const WCHAR* text) { return static_cast<DWORD>(std::char_traits<WCHAR>::length(text)); }
-
-// Writes wide text as the screens show it: through the console's stand-ins.
-void WriteWide(HANDLE out, const WCHAR* text) {
-    DWORD written = 0;
-    if (!WriteConsoleW(out, text, LengthOf(text), &written, nullptr)) outputLost = true;
-}
-
-// Writes narrow page text as the screens show it, through wide.
-void WriteShown(HANDLE out, const char* text, WCHAR* wide) { WriteWide(out, WidenText(text, wide)); }
-
-// The post text's lines, each ended by LF in place of its CR LF.
-void WritePostLines(HANDLE out, char* postText, WCHAR* wide) {
-    char* line = postText;
-    while (*line != 0) {
-        char* end = std::strstr(line, "\r\n");
-        char* next = end != nullptr ? end + 2 : line + std::strlen(line);
-        if (end != nullptr) *end = 0;
-        WriteShown(out, line, wide);
-        WriteBytes(out, "\n");
-        line = next;
-    }
-}
-
-// --- JSON ---
-
-// Writes the JSON string of text: quote, backslash and every control character
-// escaped, a CR LF pair as \n, the rest as UTF-8.
-void WriteJsonString(HANDLE out, const WCHAR* text) {
-    WCHAR chunk[kJsonChunk + 8];
-    char bytes[3 * (kJsonChunk + 8) + 1];
-    int used = 0;
-    auto flush = [&](bool all) {
-        // A high surrogate waits for its pair in the next chunk.
-        int keep = !all && used > 0 && chunk[used - 1] >= 0xD800 && chunk[used - 1] <= 0xDBFF ? 1 : 0;
-        int count = used - keep;
-        if (count > 0) {
-            int length = WideCharToMultiByte(CP_UTF8, 0, chunk, count, bytes, sizeof bytes, nullptr, nullptr);
-            if (length > 0) WriteBytes(out, bytes, static_cast<std::size_t>(length));
-        }
-        if (keep) chunk[0] = chunk[used - 1];
-        used = keep;
-    };
-    WriteBytes(out, "\"");
-    for (const WCHAR* p = text; *p != 0; ++p) {
-        WCHAR c = *p;
-        if (c == '\r' && p[1] == '\n') {
-            chunk[used++] = '\\';
-            chunk[used++] = 'n';
-            ++p;
-        } else if (c == '"' || c == '\\') {
-            chunk[used++] = '\\';
-            chunk[used++] = c;
-        } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-            static const char hex[] = "0123456789abcdef";
-            const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0x0F]};
-            for (char e : escape) chunk[used++] = static_cast<WCHAR>(e);
-        } else {
-            chunk[used++] = c;
-        }
-        if (used >= kJsonChunk) flush(false);
-    }
-    flush(true);
-    WriteBytes(out, "\"");
-}
-
-// Writes "name": and the JSON string of narrow text, through wide.
-void WriteJsonField(HANDLE out, const char* name, const char* text, WCHAR* wide) {
-    WriteBytes(out, "\"");
-    WriteBytes(out, name);
-    WriteBytes(out, "\":");
-    WriteJsonString(out, WidenText(text, wide));
-}
-
 // Writes the object's start: "{", the board ID, and name with value in decimal.
 void WriteJsonHead(HANDLE out, const char* name, int value, WCHAR* wide) {
     char number[16];
@@ -278,7 +84,7 @@ void WriteJsonHead(HANDLE out, const char* name, int value, WCHAR* wide) {
 // The status of a dump whose page was printed, and its line on standard error:
 // a lost output first, then a transfer cut short, then a page with nothing to read.
 int PrintedStatus(FetchResult fetched, bool read, const char* nothing) {
-    if (outputLost) return Refuse("the output could not be written", kDumpNotWritten);
+    if (OutputLost()) return Refuse("the output could not be written", kDumpNotWritten);
     if (FetchFailed(fetched)) return Refuse("the transfer failed before the page's end: what came is printed",
                                             kDumpTransferFailed);
     if (!read) return Refuse(nothing, kDumpNothingRead);

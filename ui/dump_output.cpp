@@ -1,0 +1,117 @@
+// The dump's writing: bytes, the screens' text and JSON strings to a handle,
+// and refusals on standard error; a failed write is kept for the dump's status.
+#include "ui/dump_output.h"
+
+#include <cstring>
+#include <string>
+
+#include "board/convert.h"
+
+namespace {
+
+enum {
+    kJsonChunk = 512,  // units escaped before they are written
+};
+
+// Set once a write of the output failed: the dump then ends with kDumpNotWritten.
+bool outputLost = false;
+
+}  // namespace
+
+bool OutputLost() { return outputLost; }
+
+// Writes text (ASCII or UTF-8 bytes) to handle as it stands.
+void WriteBytes(HANDLE handle, const char* text, std::size_t length) {
+    DWORD written = 0;
+    if (!WriteFile(handle, text, static_cast<DWORD>(length), &written, nullptr) || written != length)
+        outputLost = true;
+}
+
+void WriteBytes(HANDLE handle, const char* text) { WriteBytes(handle, text, std::strlen(text)); }
+
+// Says why on standard error, as one line, and gives status.
+int Refuse(const char* why, int status) {
+    HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+    WriteBytes(errors, "pocket-quenvale: ");
+    WriteBytes(errors, why);
+    WriteBytes(errors, "\n");
+    return status;
+}
+
+// --- text ---
+
+// The units of wide text up to its terminator.
+DWORD LengthOf(const WCHAR* text) { return static_cast<DWORD>(std::char_traits<WCHAR>::length(text)); }
+
+// Writes wide text as the screens show it: through the console's stand-ins.
+void WriteWide(HANDLE out, const WCHAR* text) {
+    DWORD written = 0;
+    if (!WriteConsoleW(out, text, LengthOf(text), &written, nullptr)) outputLost = true;
+}
+
+// Writes narrow page text as the screens show it, through wide.
+void WriteShown(HANDLE out, const char* text, WCHAR* wide) { WriteWide(out, WidenText(text, wide)); }
+
+// The post text's lines, each ended by LF in place of its CR LF.
+void WritePostLines(HANDLE out, char* postText, WCHAR* wide) {
+    char* line = postText;
+    while (*line != 0) {
+        char* end = std::strstr(line, "\r\n");
+        char* next = end != nullptr ? end + 2 : line + std::strlen(line);
+        if (end != nullptr) *end = 0;
+        WriteShown(out, line, wide);
+        WriteBytes(out, "\n");
+        line = next;
+    }
+}
+
+// --- JSON ---
+
+// Writes the JSON string of text: quote, backslash and every control character
+// escaped, a CR LF pair as \n, the rest as UTF-8.
+void WriteJsonString(HANDLE out, const WCHAR* text) {
+    WCHAR chunk[kJsonChunk + 8];
+    char bytes[3 * (kJsonChunk + 8) + 1];
+    int used = 0;
+    auto flush = [&](bool all) {
+        // A high surrogate waits for its pair in the next chunk.
+        int keep = !all && used > 0 && chunk[used - 1] >= 0xD800 && chunk[used - 1] <= 0xDBFF ? 1 : 0;
+        int count = used - keep;
+        if (count > 0) {
+            int length = WideCharToMultiByte(CP_UTF8, 0, chunk, count, bytes, sizeof bytes, nullptr, nullptr);
+            if (length > 0) WriteBytes(out, bytes, static_cast<std::size_t>(length));
+        }
+        if (keep) chunk[0] = chunk[used - 1];
+        used = keep;
+    };
+    WriteBytes(out, "\"");
+    for (const WCHAR* p = text; *p != 0; ++p) {
+        WCHAR c = *p;
+        if (c == '\r' && p[1] == '\n') {
+            chunk[used++] = '\\';
+            chunk[used++] = 'n';
+            ++p;
+        } else if (c == '"' || c == '\\') {
+            chunk[used++] = '\\';
+            chunk[used++] = c;
+        } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            static const char hex[] = "0123456789abcdef";
+            const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0x0F]};
+            for (char e : escape) chunk[used++] = static_cast<WCHAR>(e);
+        } else {
+            chunk[used++] = c;
+        }
+        if (used >= kJsonChunk) flush(false);
+    }
+    flush(true);
+    WriteBytes(out, "\"");
+}
+
+// Writes "name": and the JSON string of narrow text, through wide.
+void WriteJsonField(HANDLE out, const char* name, const char* text, WCHAR* wide) {
+    WriteBytes(out, "\"");
+    WriteBytes(out, name);
+    WriteBytes(out, "\":");
+    WriteJsonString(out, WidenText(text, wide));
+}
+

@@ -1,0 +1,39 @@
+// The dump's writing (ui/dump.cpp): to standard output or standard error as
+// the console handles give them, UTF-8 bytes as they stand, the screens' texts
+// through the console's stand-ins for control characters, and JSON strings. A
+// write that fails is kept: OutputLost then says so, and the dump's status with it.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+
+// Whether a write of the dump's output failed.
+bool OutputLost();
+
+// Writes text (ASCII or UTF-8 bytes) to handle as it stands.
+void WriteBytes(HANDLE handle, const char* text, std::size_t length);
+void WriteBytes(HANDLE handle, const char* text);
+
+// Says why on standard error, as one line, and gives status.
+int Refuse(const char* why, int status);
+
+// The units of wide text up to its terminator.
+DWORD LengthOf(const WCHAR* text);
+
+// Writes wide text as the screens show it: through the console's stand-ins.
+void WriteWide(HANDLE out, const WCHAR* text);
+
+// Writes narrow page text as the screens show it, through wide (kBufferSize units).
+void WriteShown(HANDLE out, const char* text, WCHAR* wide);
+
+// Writes the post text's lines, each ended by LF in place of its CR LF (the
+// text's CRs are overwritten as it goes).
+void WritePostLines(HANDLE out, char* postText, WCHAR* wide);
+
+// Writes the JSON string of text: quote, backslash and every control character
+// escaped, a CR LF pair as \n, the rest as UTF-8.
+void WriteJsonString(HANDLE out, const WCHAR* text);
+
+// Writes "name": and the JSON string of narrow text, through wide.
+void WriteJsonField(HANDLE out, const char* name, const char* text, WCHAR* wide);
