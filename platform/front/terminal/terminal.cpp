@@ -64,6 +64,9 @@ class TerminalFrontEnd {
     bool ReadOneInput(bool* gaveUpLoad = nullptr);
     void DropSequenceRest(std::uint32_t introducer);
     void OnMouse(const CursesInput& input);
+    void OnPress(HWND top, const ScreenLayout& layout, int row, int column);
+    void OnRelease();
+    void OnWheel(const ScreenLayout& layout, int row, int column, int notches);
     void Push(const InputEvent& event) { events_.push_back(event); }
 
     FrontEnd table_;
@@ -293,83 +296,95 @@ void TerminalFrontEnd::DropSequenceRest(std::uint32_t introducer) {
     }
 }
 
+// A mouse report: a press on the open menu, the bar or a control, the release
+// of a press held, and the wheel's notches, each as the input events it makes.
 void TerminalFrontEnd::OnMouse(const CursesInput& input) {
     HWND top = TopScreen();
     if (top == nullptr) return;
     ScreenLayout layout = LayOutDialog(top, rows_, columns_);
     if (!layout.fits) return;
+    if ((input.buttons & mouse_buttons::kPress) != 0) OnPress(top, layout, input.row, input.column);
+    if ((input.buttons & mouse_buttons::kRelease) != 0) OnRelease();
+    int notches = ((input.buttons & mouse_buttons::kWheelDown) != 0 ? 1 : 0) -
+                  ((input.buttons & mouse_buttons::kWheelUp) != 0 ? 1 : 0);
+    if (notches != 0) OnWheel(layout, input.row, input.column, notches);
+}
+
+// A press at a cell: an item of the open soft-key menu (anywhere else closes
+// it), a soft key on the bar, or a tap on the control there, a double tap when
+// it comes on the same cell soon after the last.
+void TerminalFrontEnd::OnPress(HWND top, const ScreenLayout& layout, int row, int column) {
     SoftKeyBarView bar;
     bool hasBar = ViewSoftKeyBar(SoftKeyBarOf(top), &bar);
     InputEvent event;
-    if ((input.buttons & mouse_buttons::kPress) != 0) {
-        if (hasBar && bar.openKey >= 0) {
-            CellRect panel = MenuPanel(layout, columns_, bar);
-            int item = input.row - panel.row;
-            if (panel.Contains(input.column, input.row) && item < static_cast<int>(bar.menu.size())) {
-                if (Choosable(bar.menu[static_cast<std::size_t>(item)])) {
-                    event.kind = InputKind::MenuItem;
-                    event.index = item;
-                    Push(event);
-                }
-                return;
-            }
-            if (input.row != layout.barRow) {
-                event.kind = InputKind::Pointer;  // anywhere else: the menu closes
-                event.pointer = PointerAction::Down;
+    if (hasBar && bar.openKey >= 0) {
+        CellRect panel = MenuPanel(layout, columns_, bar);
+        int item = row - panel.row;
+        if (panel.Contains(column, row) && item < static_cast<int>(bar.menu.size())) {
+            if (Choosable(bar.menu[static_cast<std::size_t>(item)])) {
+                event.kind = InputKind::MenuItem;
+                event.index = item;
                 Push(event);
-                return;
             }
+            return;
         }
-        if (input.row == layout.barRow) {
-            if (!hasBar) return;
-            event.kind = InputKind::SoftKey;
-            event.index = input.column < columns_ / 2 ? 0 : 1;
+        if (row != layout.barRow) {
+            event.kind = InputKind::Pointer;  // anywhere else: the menu closes
+            event.pointer = PointerAction::Down;
             Push(event);
             return;
         }
-        HWND control = ControlAtCell(layout, input.column, input.row);
-        const Placement* place = PlacementOf(layout, control);
-        if (place == nullptr) return;
-        CellRect cells = place->cells;
-        WindowRect units = place->units;
-        int x = 0, y = 0;
-        PointOfCell(units, cells, input.column, input.row, &x, &y);
-        std::uint64_t now = sys.nowMilliseconds();
-        bool again = press_.at != 0 && press_.control == control && press_.row == input.row &&
-                     press_.column == input.column && now - press_.at <= kDoubleTapMs;
-        event.kind = InputKind::Pointer;
-        event.pointer = again ? PointerAction::DoubleClick : PointerAction::Down;
-        event.x = x;
-        event.y = y;
+    }
+    if (row == layout.barRow) {
+        if (!hasBar) return;
+        event.kind = InputKind::SoftKey;
+        event.index = column < columns_ / 2 ? 0 : 1;
         Push(event);
-        press_ = Press{true, control, x, y, input.row, input.column, again ? 0 : now};
+        return;
     }
-    if ((input.buttons & mouse_buttons::kRelease) != 0 && press_.held) {
-        press_.held = false;
-        if (IsWindow(press_.control)) {
-            event = InputEvent{};
-            event.kind = InputKind::Pointer;
-            event.pointer = PointerAction::Up;
-            event.x = press_.x;
-            event.y = press_.y;
-            Push(event);
-        }
-    }
-    int notches = ((input.buttons & mouse_buttons::kWheelDown) != 0 ? 1 : 0) -
-                  ((input.buttons & mouse_buttons::kWheelUp) != 0 ? 1 : 0);
-    if (notches != 0) {
-        HWND control = ControlAtCell(layout, input.column, input.row);
-        WindowKind kind = KindOfWindow(control);
-        bool scrolls = kind == WindowKind::ListBox ||
-                       (kind == WindowKind::Edit && (StyleOfWindow(control) & ES_MULTILINE) != 0);
-        if (!scrolls) return;
-        scrolls_.push_back(Scroll{control, notches * kWheelRows});
-        event = InputEvent{};
-        event.kind = InputKind::Action;
-        event.action = ScrollStep;
-        event.context = this;
-        Push(event);
-    }
+    HWND control = ControlAtCell(layout, column, row);
+    const Placement* place = PlacementOf(layout, control);
+    if (place == nullptr) return;
+    int x = 0, y = 0;
+    PointOfCell(place->units, place->cells, column, row, &x, &y);
+    std::uint64_t now = sys.nowMilliseconds();
+    bool again = press_.at != 0 && press_.control == control && press_.row == row && press_.column == column &&
+                 now - press_.at <= kDoubleTapMs;
+    event.kind = InputKind::Pointer;
+    event.pointer = again ? PointerAction::DoubleClick : PointerAction::Down;
+    event.x = x;
+    event.y = y;
+    Push(event);
+    press_ = Press{true, control, x, y, row, column, again ? 0 : now};
+}
+
+// The release of the press held: the tap's end where it was delivered.
+void TerminalFrontEnd::OnRelease() {
+    if (!press_.held) return;
+    press_.held = false;
+    if (!IsWindow(press_.control)) return;
+    InputEvent event;
+    event.kind = InputKind::Pointer;
+    event.pointer = PointerAction::Up;
+    event.x = press_.x;
+    event.y = press_.y;
+    Push(event);
+}
+
+// Notches of the wheel over a list or a multi-line edit: a scroll of
+// kWheelRows a notch, queued in order with the other input.
+void TerminalFrontEnd::OnWheel(const ScreenLayout& layout, int row, int column, int notches) {
+    HWND control = ControlAtCell(layout, column, row);
+    WindowKind kind = KindOfWindow(control);
+    bool scrolls = kind == WindowKind::ListBox ||
+                   (kind == WindowKind::Edit && (StyleOfWindow(control) & ES_MULTILINE) != 0);
+    if (!scrolls) return;
+    scrolls_.push_back(Scroll{control, notches * kWheelRows});
+    InputEvent event;
+    event.kind = InputKind::Action;
+    event.action = ScrollStep;
+    event.context = this;
+    Push(event);
 }
 
 void TerminalFrontEnd::ScrollStep(void* self) {
