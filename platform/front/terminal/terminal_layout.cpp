@@ -77,6 +77,105 @@ CellRect CellsOfRect(const ScreenLayout& layout, const WindowRect& units) {
     return cells;
 }
 
+namespace {
+
+// The placements that move together: one list box or multi-line edit, or the
+// one-row texts of one line.
+using Line = std::vector<std::size_t>;
+
+int TopOf(const std::vector<Placement>& placed, const Line& line) { return placed[line.front()].cells.row; }
+int RowsOf(const std::vector<Placement>& placed, const Line& line) { return placed[line.front()].cells.rows; }
+
+void MoveTo(std::vector<Placement>& placed, const Line& line, int row) {
+    for (std::size_t i : line) placed[i].cells.row = row;
+}
+
+bool LinesCollide(const std::vector<Placement>& placed, const Line& a, const Line& b) {
+    for (std::size_t i : a)
+        for (std::size_t j : b)
+            if (Collide(placed[i], placed[j])) return true;
+    return false;
+}
+
+// The lines, top to bottom: a list box or multi-line edit is one; one-row texts
+// less than half a line apart (a label and the box beside it) are one, put on
+// the row nearest the topmost text's middle.
+std::vector<Line> GroupIntoLines(const ScreenLayout& layout, const std::vector<LayoutItem>& items,
+                                 std::vector<Placement>& placed) {
+    std::vector<std::size_t> byMiddle;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!items[i].manyRows) byMiddle.push_back(i);
+    std::stable_sort(byMiddle.begin(), byMiddle.end(), [&](std::size_t a, std::size_t b) {
+        return TwiceLineMiddle(items[a]) < TwiceLineMiddle(items[b]);
+    });
+    std::vector<Line> lines;
+    long long anchor = 0;
+    for (std::size_t i : byMiddle) {
+        long long middle = TwiceLineMiddle(items[i]);
+        if (lines.empty() || middle - anchor >= kDialogUnitsPerCellY) {  // half a line, twice
+            anchor = middle;
+            lines.emplace_back();
+        }
+        lines.back().push_back(i);
+        placed[i].cells.row = RowOfMiddle(layout, anchor);
+        placed[i].cells.rows = 1;
+    }
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].manyRows) lines.push_back({i});
+    std::stable_sort(lines.begin(), lines.end(),
+                     [&](const Line& a, const Line& b) { return TopOf(placed, a) < TopOf(placed, b); });
+    return lines;
+}
+
+// Top to bottom, each line moves below any earlier one it collides with;
+// whether a line then passes areaEnd.
+bool PushDown(const std::vector<Line>& lines, std::vector<Placement>& placed, int areaEnd) {
+    bool over = false;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (std::size_t j = 0; j < k; ++j) {
+                if (!LinesCollide(placed, lines[k], lines[j])) continue;
+                MoveTo(placed, lines[k], TopOf(placed, lines[j]) + RowsOf(placed, lines[j]));
+                moved = true;
+            }
+        }
+        over = over || TopOf(placed, lines[k]) + RowsOf(placed, lines[k]) > areaEnd;
+    }
+    return over;
+}
+
+// Bottom to top, each line moves above any lower one it collides with, back
+// within areaEnd (a list box or multi-line edit first gives up rows); false
+// when a line then passes areaTop.
+bool PushUp(const std::vector<LayoutItem>& items, const std::vector<Line>& lines, std::vector<Placement>& placed,
+            int areaTop, int areaEnd) {
+    for (std::size_t k = lines.size(); k-- > 0;) {
+        const Line& line = lines[k];
+        bool flexible = items[line.front()].manyRows;
+        CellRect& cells = placed[line.front()].cells;
+        if (cells.row + cells.rows > areaEnd) {
+            if (flexible) cells.rows = std::max(1, areaEnd - cells.row);
+            MoveTo(placed, line, std::min(cells.row, areaEnd - cells.rows));
+        }
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (std::size_t j = k + 1; j < lines.size(); ++j) {
+                if (!LinesCollide(placed, line, lines[j])) continue;
+                if (flexible && cells.rows > 1 && TopOf(placed, lines[j]) > cells.row)
+                    cells.rows = TopOf(placed, lines[j]) - cells.row;
+                else
+                    MoveTo(placed, line, TopOf(placed, lines[j]) - cells.rows);
+                moved = true;
+            }
+        }
+        if (cells.row < areaTop) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool PlaceItems(ScreenLayout* layout, const std::vector<LayoutItem>& items) {
     layout->placements.clear();
     if (!layout->fits) return false;
@@ -86,80 +185,11 @@ bool PlaceItems(ScreenLayout* layout, const std::vector<LayoutItem>& items) {
         placed[i].units = items[i].units;
         placed[i].cells = CellsOfRect(*layout, items[i].units);
     }
-    // Lines: a list box or multi-line edit is one; one-row texts less than half a
-    // line apart (a label and the box beside it) are one, on the row nearest the
-    // topmost text's middle, and move together.
-    std::vector<std::size_t> byMiddle;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (!items[i].manyRows) byMiddle.push_back(i);
-    std::stable_sort(byMiddle.begin(), byMiddle.end(), [&](std::size_t a, std::size_t b) {
-        return TwiceLineMiddle(items[a]) < TwiceLineMiddle(items[b]);
-    });
-    std::vector<std::vector<std::size_t>> lines;
-    long long anchor = 0;
-    for (std::size_t i : byMiddle) {
-        long long middle = TwiceLineMiddle(items[i]);
-        if (lines.empty() || middle - anchor >= kDialogUnitsPerCellY) {  // half a line, twice
-            anchor = middle;
-            lines.emplace_back();
-        }
-        lines.back().push_back(i);
-        placed[i].cells.row = RowOfMiddle(*layout, anchor);
-        placed[i].cells.rows = 1;
-    }
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i].manyRows) lines.push_back({i});
-    std::stable_sort(lines.begin(), lines.end(), [&](const auto& a, const auto& b) {
-        return placed[a.front()].cells.row < placed[b.front()].cells.row;
-    });
-    auto top = [&](const std::vector<std::size_t>& line) { return placed[line.front()].cells.row; };
-    auto rowsOf = [&](const std::vector<std::size_t>& line) { return placed[line.front()].cells.rows; };
-    auto moveTo = [&](const std::vector<std::size_t>& line, int row) {
-        for (std::size_t i : line) placed[i].cells.row = row;
-    };
-    auto collide = [&](const std::vector<std::size_t>& a, const std::vector<std::size_t>& b) {
-        for (std::size_t i : a)
-            for (std::size_t j : b)
-                if (Collide(placed[i], placed[j])) return true;
+    const std::vector<Line> lines = GroupIntoLines(*layout, items, placed);
+    const int areaEnd = layout->area.row + layout->area.rows;
+    if (PushDown(lines, placed, areaEnd) && !PushUp(items, lines, placed, layout->area.row, areaEnd)) {
+        layout->fits = false;
         return false;
-    };
-    int areaEnd = layout->area.row + layout->area.rows;
-    bool over = false;
-    // Top to bottom: each line moves below any earlier one it collides with.
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (std::size_t j = 0; j < k; ++j) {
-                if (!collide(lines[k], lines[j])) continue;
-                moveTo(lines[k], top(lines[j]) + rowsOf(lines[j]));
-                moved = true;
-            }
-        }
-        over = over || top(lines[k]) + rowsOf(lines[k]) > areaEnd;
-    }
-    // Past the bottom: bottom to top, each line moves above any lower one it
-    // collides with (a list box or multi-line edit first gives up rows).
-    for (std::size_t k = lines.size(); over && k-- > 0;) {
-        const std::vector<std::size_t>& line = lines[k];
-        bool flexible = items[line.front()].manyRows;
-        CellRect& cells = placed[line.front()].cells;
-        if (cells.row + cells.rows > areaEnd) {
-            if (flexible) cells.rows = std::max(1, areaEnd - cells.row);
-            moveTo(line, std::min(cells.row, areaEnd - cells.rows));
-        }
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (std::size_t j = k + 1; j < lines.size(); ++j) {
-                if (!collide(line, lines[j])) continue;
-                if (flexible && cells.rows > 1 && top(lines[j]) > cells.row) cells.rows = top(lines[j]) - cells.row;
-                else moveTo(line, top(lines[j]) - cells.rows);
-                moved = true;
-            }
-        }
-        if (cells.row < layout->area.row) {
-            layout->fits = false;
-            return false;
-        }
     }
     layout->placements = std::move(placed);
     return true;
