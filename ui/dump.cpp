@@ -130,7 +130,8 @@ int DumpList(const DumpRequest& request) {
         for (int i = 0; i < list.rowCount; ++i) {
             const ListRow& row = list.rows[i];
             WriteBytes(out, i == 0 ? "{" : ",{");
-            std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(row.number));  // as field 1008 shows it
+            // As field IDC_ROW_NUMBER shows it.
+            std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(row.number));
             WriteJsonField(out, "number", number, wide);
             std::snprintf(number, sizeof number, "%d", row.postNumber);  // as the post path has it
             WriteBytes(out, ",");
@@ -150,7 +151,8 @@ int DumpList(const DumpRequest& request) {
         const ListRow& row = list.rows[i];
         std::snprintf(number, sizeof number, "%d\t", row.postNumber);  // as --post takes it
         WriteBytes(out, number);
-        std::snprintf(number, sizeof number, "%u\t", static_cast<unsigned>(row.number));  // as field 1008 shows it
+        // As field IDC_ROW_NUMBER shows it.
+        std::snprintf(number, sizeof number, "%u\t", static_cast<unsigned>(row.number));
         WriteBytes(out, number);
         WriteShown(out, row.author, wide);
         WriteBytes(out, "\t");

@@ -27,7 +27,7 @@ const char kTextFailure[] =
     "\xB8\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9";
 
 // The list fetch's step once connected: starts the row tables over and empties the
-// list: rowCount 0, static 1014 shows pageNumber, list box 1007 emptied (its
+// list: rowCount 0, static IDC_PAGE_NUMBER shows pageNumber, list box IDC_LIST_ROWS emptied (its
 // selection goes with its entries).
 void ClearListScreen() {
     board.rowCount = 0;
@@ -44,7 +44,7 @@ void ClearListScreen() {
 }
 
 // Records the screen, starts the one-shot load timer, builds the soft-key bar and
-// subclasses list box 1007.
+// subclasses list box IDC_LIST_ROWS.
 void InitListScreen(HWND dialog) {
     screens.listWindow = dialog;
     SetTimer(dialog, IDT_LIST_LOAD, kLoadDelay, nullptr);
@@ -76,7 +76,7 @@ void GoToPreviousPage() {
     LoadListPage();
 }
 
-// The highlighted row of list box 1007 of screen window, or -1 when there is none.
+// The highlighted row of list box IDC_LIST_ROWS of screen window, or -1 when there is none.
 int HighlightedRow(HWND window) {
     return static_cast<int>(SendMessageW(GetDlgItem(window, IDC_LIST_ROWS), LB_GETCURSEL, 0, 0));
 }
@@ -85,7 +85,7 @@ int HighlightedRow(HWND window) {
 bool IsStoredRow(int row) { return row >= 0 && row < board.rowCount; }
 
 // LBN_SELCHANGE: selectedRow takes the selection; a highlighted row shows its
-// number (unsigned) in field 1008 and its author in field 1009, through author.
+// number (unsigned) in field IDC_ROW_NUMBER and its author in field IDC_ROW_AUTHOR, through author.
 void ShowHighlightedRow(HWND dialog, WCHAR* author) {
     int row = HighlightedRow(dialog);
     board.selectedRow = row;
@@ -94,7 +94,7 @@ void ShowHighlightedRow(HWND dialog, WCHAR* author) {
     SetNarrowText(GetDlgItem(dialog, IDC_ROW_AUTHOR), board.rowAuthors[row], author);
 }
 
-// List box 1007's notifications: a selection change and a double tap; others are ignored.
+// List box IDC_LIST_ROWS's notifications: a selection change and a double tap; others are ignored.
 void ListBoxNotification(HWND dialog, int notification, WCHAR* author) {
     if (notification == LBN_SELCHANGE) ShowHighlightedRow(dialog, author);
     if (notification == LBN_DBLCLK) OpenSelectedPost(dialog);
@@ -185,7 +185,7 @@ void LoadListPage() {
 }
 
 INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    WCHAR author[kBufferSize];  // a highlighted row's author, for field 1009
+    WCHAR author[kBufferSize];  // a highlighted row's author, for field IDC_ROW_AUTHOR
     switch (message) {
     case WM_INITDIALOG:
         InitListScreen(dialog);

@@ -16,7 +16,7 @@ enum {
 
 const char kTextProcessing[] = "\xC3\xB3\xB8\xAE\xC1\xDF.....";  // "처리중....."
 
-// Shows the post text of page in text box 1011 in place of whatever it held and
+// Shows the post text of page in text box IDC_POST_TEXT in place of whatever it held and
 // gives that box the focus. After a failed transfer that left no post to read,
 // the box keeps the fetch's failure text. Apart from LoadPost, so that the post
 // text and its wide form take the stack only once the fetch has returned.

@@ -8,7 +8,7 @@
 #include "board/desktop.h"
 
 enum {
-    kBoardIdReadCount = 100,  // units read from board ID box 1025: 99 characters and the terminator
+    kBoardIdReadCount = 100,  // units read from board ID box IDC_BOARD_ID: 99 characters and the terminator
 };
 
 // The screens' windows as they open, their bars and the procedures their
@@ -22,16 +22,16 @@ struct ScreenState {
     HWND startMenuBar;
     HWND listMenuBar;
     HWND postMenuBar;
-    WNDPROC startEditProc;     // board ID box 1025 before subclassing
-    WNDPROC listBoxProc;       // list box 1007 before subclassing
+    WNDPROC startEditProc;     // board ID box IDC_BOARD_ID before subclassing
+    WNDPROC listBoxProc;       // list box IDC_LIST_ROWS before subclassing
     WCHAR openingBoard[kBoardIdReadCount];  // the command line's board ID, as far as box
-                                            // 1025 is read, opened at start; or empty
+                                            // IDC_BOARD_ID is read, opened at start; or empty
 };
 
 // The one instance, zero-filled at start.
 extern ScreenState screens;
 
-// Whether board ID box 1025's own procedure gets the Enter key that opened the
+// Whether board ID box IDC_BOARD_ID's own procedure gets the Enter key that opened the
 // board. The handheld's edit control does nothing with it. The desktop's
 // single-line edit control, inside a dialog, passes Enter on to the default push
 // button, the start button here, which would open the board a second time; so on

@@ -13,7 +13,7 @@
 
 namespace {
 
-// Records the screen, builds its soft-key bar and subclasses board ID box 1025.
+// Records the screen, builds its soft-key bar and subclasses board ID box IDC_BOARD_ID.
 // With a board ID from the command line, puts it in the box and posts the left
 // soft key's command, which opens the board once the screen runs.
 void InitStartScreen(HWND dialog) {

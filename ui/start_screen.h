@@ -6,19 +6,19 @@
 // The start screen's dialog procedure. Returns FALSE for every message.
 INT_PTR CALLBACK StartDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Board ID box 1025's subclass procedure: Enter opens the board, and then every
+// Board ID box IDC_BOARD_ID's subclass procedure: Enter opens the board, and then every
 // message, that key included, goes on to the box's own procedure (on the desktop,
 // every message but that key: see kBoardIdBoxTakesEnter). Its answer to
 // WM_GETDLGCODE also asks for Enter, so a dialog manager hands the key to the box.
 LRESULT CALLBACK StartEditSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Reads box 1025 of the start screen (at most 99 characters) into boardId and
+// Reads box IDC_BOARD_ID of the start screen (at most 99 characters) into boardId and
 // runs the list screen under owner until it closes.
 void OpenBoard(HWND owner);
 
 // Keeps the board ID that commandLine (WinMain's) gives, for the start screen to
 // open as soon as it runs: the whole text but for one pair of enclosing double
-// quotes, as far as box 1025 is read. Null or empty: none.
+// quotes, as far as box IDC_BOARD_ID is read. Null or empty: none.
 void TakeOpeningBoard(const WCHAR* commandLine);
 
 // Copies narrow (code page 949 text) into boardId, cut at a character boundary
@@ -27,6 +27,6 @@ void TakeOpeningBoard(const WCHAR* commandLine);
 void StoreBoardId(const char* narrow);
 
 // Stores typed (wide text, as a user typed it) as the board ID the way the start
-// screen takes its box: the first 99 units, as box 1025 is read, made narrow and
+// screen takes its box: the first 99 units, as box IDC_BOARD_ID is read, made narrow and
 // stored by StoreBoardId. The start screen and --dump both store through it.
 void StoreTypedBoardId(const WCHAR* typed);

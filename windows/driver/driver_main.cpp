@@ -69,7 +69,7 @@ HWND WaitForScreen(DWORD processId, int controlId, const char* name) {
 
 int RowCount(HWND list) { return static_cast<int>(Ask(GetDlgItem(list, IDC_LIST_ROWS), LB_GETCOUNT, 0, 0)); }
 
-// Whether list box 1007 holds exactly the titles of page.
+// Whether list box IDC_LIST_ROWS holds exactly the titles of page.
 bool ListShows(HWND list, const ExpectedPage& page) {
     HWND rows = GetDlgItem(list, IDC_LIST_ROWS);
     if (RowCount(list) != static_cast<int>(page.rows.size())) return false;
@@ -168,7 +168,7 @@ int wmain(int argc, wchar_t** argv) {
            std::to_string(CountScreens(id, IDC_LIST_ROWS)) + " are open");
     Expect(!IsWindowEnabled(start), "the start screen is disabled under the list", "it is enabled");
 
-    // Highlight a row: its number and author in fields 1008 and 1009.
+    // Highlight a row: its number and author in fields IDC_ROW_NUMBER and IDC_ROW_AUTHOR.
     HWND rows = GetDlgItem(list, IDC_LIST_ROWS);
     PostKey(rows, VK_DOWN);
     int row = -1;

@@ -7,7 +7,7 @@
 #include <vector>
 
 struct ExpectedRow {
-    std::wstring number;  // as field 1008 shows it
+    std::wstring number;  // as field IDC_ROW_NUMBER shows it
     std::wstring author;
     std::wstring title;
     std::wstring post;    // the post screen's whole text
