@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/front/terminal/terminal_keys.h"
 #include "platform/nls/utf8.h"
 
 // The version comes from the build (CMake's project version), its one source.
@@ -29,23 +30,8 @@ std::string HelpText() {
            "  4  the page holds no list (the list screen's failure message) or no post\n"
            "Each but 0 says what happened in one line on standard error.\n"
            "\n"
-           "Keys:\n"
-           "  F1, F3 or Alt+1     left soft key (shown left on the bottom line)\n"
-           "  F2, F4 or Alt+2     right soft key (shown right on the bottom line)\n"
-           "  1 to 9, Up, Down, Enter, Escape\n"
-           "                      choose in an open soft-key menu\n"
-           "  Tab, Shift+Tab      next, previous control\n"
-           "  Up, Down, Page Up, Page Down, Home, End\n"
-           "                      move in the list or the post text (Home and End: in\n"
-           "                      the post, the start and end of the caret's line)\n"
-           "  Ctrl+Home, Ctrl+End the start and end of the whole post\n"
-           "  Enter               open the board or the highlighted post\n"
-           "  Escape              leave the screen; while a page loads (the bottom line\n"
-           "                      then says \"Esc \xec\xa4\x91\xec\xa7\x80\"), give up the load\n"
-           "  Ctrl+C              give up a page that is loading; otherwise quit\n"
-           "  Ctrl+L              draw the whole screen again\n"
-           "  mouse               tap to focus, press or highlight; double tap opens a post;\n"
-           "                      the wheel scrolls the list or the post\n"
+           "Keys:\n" +
+           KeyHelpText() +
            "\n"
            "Environment:\n"
            "  http_proxy, no_proxy    how the board host is reached\n"

@@ -163,3 +163,34 @@ void EventsOfInput(const CursesInput& input, const CursesInput& afterEscape, con
             return;
     }
 }
+
+const KeyHelp kKeyHelp[] = {
+    {"F1, F3 or Alt+1", "left soft key (shown left on the bottom line)"},
+    {"F2, F4 or Alt+2", "right soft key (shown right on the bottom line)"},
+    {"1 to 9, Up, Down, Enter, Escape", "choose in an open soft-key menu"},
+    {"Tab, Shift+Tab", "next, previous control"},
+    {"Up, Down, Page Up, Page Down, Home, End",
+     "move in the list or the post text (Home and End: in\nthe post, the start and end of the caret's line)"},
+    {"Ctrl+Home, Ctrl+End", "the start and end of the whole post"},
+    {"Enter", "open the board or the highlighted post"},
+    {"Escape", "leave the screen; while a page loads (the bottom line\nthen says \"Esc \xec\xa4\x91\xec\xa7\x80\"), give up the load"},
+    {"Ctrl+C", "give up a page that is loading; otherwise quit"},
+    {"Ctrl+L", "draw the whole screen again"},
+    {"mouse", "tap to focus, press or highlight; double tap opens a post;\nthe wheel scrolls the list or the post"},
+};
+const int kKeyHelpCount = static_cast<int>(sizeof kKeyHelp / sizeof kKeyHelp[0]);
+
+std::string KeyHelpText() {
+    constexpr std::size_t kNamesColumn = 20;
+    const std::string indent(2 + kNamesColumn, ' ');
+    std::string text;
+    for (const KeyHelp& row : kKeyHelp) {
+        std::string keys = row.keys;
+        text += "  " + keys;
+        if (keys.size() < kNamesColumn) text += std::string(kNamesColumn - keys.size(), ' ');
+        else text += "\n" + indent;
+        for (const char* at = row.does; *at != 0; ++at) text += *at == '\n' ? "\n" + indent : std::string(1, *at);
+        text += "\n";
+    }
+    return text;
+}

@@ -1,19 +1,17 @@
-// The terminal's keys as the window system's input events.
-//   F1, F3, Alt+1       left soft key       F2, F4, Alt+2     right soft key
-//   Tab, Shift+Tab      next, previous control
-//   arrows, Page Up/Down, Home, End, Enter, Escape (IDCANCEL; during a load the
-//   front end's own: it gives the load up), Backspace, Delete
-//   Ctrl+Home, Ctrl+End  Home and End with Control down
-//   1 to 9              with a soft-key menu open: that item
-//   Ctrl+L              the whole screen drawn again (the front end's own)
-// Typed characters go to the focused control, one UTF-16 unit an event (a
-// character beyond the BMP as its surrogate pair); other control characters,
-// Alt with anything but 1 or 2, and escape sequences of no key of ours (the
-// common terminals' encodings are known whatever TERM says: curses_calls.cpp)
-// are dropped. A paste is typed text; its bracketing marks are dropped.
+// The terminal's keys as the window system's input events, by the tables of
+// terminal_keys.cpp (what each does for the user: kKeyHelp, below). Escape is
+// IDCANCEL but during a load, when it is the front end's own and gives the load
+// up; Ctrl+L is the front end's own too (the whole screen drawn again); 1 to 9
+// choose in an open soft-key menu. Typed characters go to the focused control,
+// one UTF-16 unit an event (a character beyond the BMP as its surrogate pair);
+// other control characters, Alt with anything but 1 or 2, and escape sequences
+// of no key of ours (the common terminals' encodings are known whatever TERM
+// says: curses_calls.cpp) are dropped. A paste is typed text; its bracketing
+// marks are dropped.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/user/front_end.h"
@@ -31,6 +29,21 @@ struct MenuState {
 // an Alt key (Escape twice for ESC ESC); with a key, Escape and that key.
 void EventsOfInput(const CursesInput& input, const CursesInput& afterEscape, const MenuState& menu,
                    std::vector<InputEvent>* events);
+
+// The keys as a user is told of them (--help, README, the manual page): the
+// keys' names, as the help, README and the manual page write each, and what
+// they do, its lines apart by '\n'. The tests hold README and the manual page
+// to these names.
+struct KeyHelp {
+    const char* keys;
+    const char* does;
+};
+extern const KeyHelp kKeyHelp[];
+extern const int kKeyHelpCount;
+
+// The help's list of the keys, from kKeyHelp: a line a row, the names in a
+// column of 20 (on a line of their own when longer), what they do beside.
+std::string KeyHelpText();
 
 // Ctrl+L's character: the front end draws the whole screen again.
 constexpr std::uint32_t kRedrawCharacter = 0x0C;
