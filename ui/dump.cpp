@@ -32,41 +32,24 @@ FetchResult FetchQuietly(const FetchProfile& profile, char* page) {
     return FetchPage(quiet, board.requestPath, page);
 }
 
+// A dialog procedure that does nothing of its own: the template's windows alone.
+INT_PTR CALLBACK TemplateOnly(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
 // The caption that dialog template templateId gives its screen, into caption
-// (room units); empty when the template cannot be had. The template is a
-// DLGTEMPLATE: 18 bytes of header, the menu and the class (each none, an ordinal
-// or a text), then the caption.
+// (room units), as the window system reads the template: a dialog made from it
+// with no procedure of its own and not shown, read and destroyed. Empty when
+// the template cannot be had.
 void TemplateCaption(int templateId, WCHAR* caption, int room) {
     caption[0] = 0;
     HRSRC found = FindResourceW(screens.instance, MAKEINTRESOURCEW(templateId), RT_DIALOG);
     if (found == nullptr) return;
     HGLOBAL loaded = LoadResource(screens.instance, found);
-    const unsigned char* bytes = loaded != nullptr ? static_cast<const unsigned char*>(LockResource(loaded)) : nullptr;
-    if (bytes == nullptr) return;
-    const std::size_t size = SizeofResource(screens.instance, found);
-    std::size_t at = 18;
-    auto unit = [&](std::size_t offset) {
-        WCHAR value = 0;
-        if (offset + 2 <= size) std::memcpy(&value, bytes + offset, 2);
-        return value;
-    };
-    for (int field = 0; field < 2; ++field) {  // the menu, then the class
-        WCHAR first = unit(at);
-        if (first == 0) {
-            at += 2;
-        } else if (first == 0xFFFF) {
-            at += 4;
-        } else {
-            while (at + 2 <= size && unit(at) != 0) at += 2;
-            at += 2;
-        }
-    }
-    int length = 0;
-    while (at + 2 <= size && unit(at) != 0 && length < room - 1) {
-        caption[length++] = unit(at);
-        at += 2;
-    }
-    caption[length] = 0;
+    LPCDLGTEMPLATEW dialogTemplate = loaded != nullptr ? static_cast<LPCDLGTEMPLATEW>(LockResource(loaded)) : nullptr;
+    if (dialogTemplate == nullptr) return;
+    HWND dialog = CreateDialogIndirectParamW(screens.instance, dialogTemplate, nullptr, TemplateOnly, 0);
+    if (dialog == nullptr) return;
+    GetWindowTextW(dialog, caption, room);
+    DestroyWindow(dialog);
 }
 
 // Writes the object's start: "{", the board ID, and name with value in decimal.
