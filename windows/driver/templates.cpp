@@ -1,99 +1,32 @@
 #include "windows/driver/templates.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "ui/resources/resource.h"
 
 namespace {
 
-// Reads a template's words one after another, within its size.
-class Reader {
-  public:
-    Reader(const BYTE* start, std::size_t size) : start_(start), size_(size) {}
-    bool ok() const { return ok_; }
-    WORD Word() {
-        WORD value = 0;
-        Copy(&value, sizeof value);
-        return value;
-    }
-    DWORD Dword() {
-        DWORD value = 0;
-        Copy(&value, sizeof value);
-        return value;
-    }
-    void Skip(std::size_t bytes) {
-        if (at_ + bytes > size_) ok_ = false;
-        at_ = std::min(at_ + bytes, size_);
-    }
-    // A NUL-terminated UTF-16 string.
-    void SkipString() {
-        while (ok_ && Word() != 0) {
-        }
-    }
-    // A string or ordinal: 0x0000 (none), 0xFFFF and a number, or a string.
-    void SkipNameOrOrdinal() {
-        WORD first = Word();
-        if (first == 0xFFFF) Word();
-        else if (first != 0) SkipString();
-    }
-    void AlignToDword() { Skip((4 - at_ % 4) % 4); }
+// A dialog procedure that does nothing of its own: the template's windows alone.
+INT_PTR CALLBACK TemplateOnly(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
-  private:
-    void Copy(void* out, std::size_t bytes) {
-        if (at_ + bytes > size_) {
-            ok_ = false;
-            return;
-        }
-        std::memcpy(out, start_ + at_, bytes);
-        at_ += bytes;
-    }
-    const BYTE* start_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-    bool ok_ = true;
-};
+// The children of screen in their order, by number (the low word, as a template holds it).
+std::vector<WORD> ChildNumbers(HWND screen) {
+    std::vector<WORD> numbers;
+    for (HWND child = GetWindow(screen, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        numbers.push_back(static_cast<WORD>(GetDlgCtrlID(child)));
+    return numbers;
+}
 
-// The control numbers of one template, in the plain (DLGTEMPLATE) or the
-// extended (DLGTEMPLATEEX) form.
-bool ReadControls(const BYTE* data, std::size_t size, std::vector<WORD>* controls) {
-    Reader in(data, size);
-    bool extended = size >= 4 && data[0] == 1 && data[1] == 0 && data[2] == 0xFF && data[3] == 0xFF;
-    DWORD style = 0;
-    WORD count = 0;
-    if (extended) {
-        in.Skip(4 + 4 + 4);  // version and signature, help id, extended style
-        style = in.Dword();
-        count = in.Word();
-    } else {
-        style = in.Dword();
-        in.Skip(4);  // extended style
-        count = in.Word();
-    }
-    in.Skip(4 * 2);  // x, y, cx, cy
-    in.SkipNameOrOrdinal();  // menu
-    in.SkipNameOrOrdinal();  // class
-    in.SkipString();         // caption
-    if ((style & DS_SETFONT) != 0) {
-        in.Skip(extended ? 6 : 2);  // point size (and weight, italic, character set)
-        in.SkipString();
-    }
-    for (WORD i = 0; i < count && in.ok(); ++i) {
-        in.AlignToDword();
-        WORD id = 0;
-        if (extended) {
-            in.Skip(4 + 4 + 4 + 4 * 2);  // help id, extended style, style, x, y, cx, cy
-            id = static_cast<WORD>(in.Dword());
-        } else {
-            in.Skip(4 + 4 + 4 * 2);  // style, extended style, x, y, cx, cy
-            id = in.Word();
-        }
-        in.SkipNameOrOrdinal();  // class
-        in.SkipNameOrOrdinal();  // text
-        in.Skip(in.Word());      // creation data
-        controls->push_back(id);
-    }
-    return in.ok();
+// The control numbers of one template in template order, as the system's own
+// dialog manager reads it: a dialog made from it in this process, never shown,
+// its children counted and the dialog destroyed. False when none can be made.
+bool ReadControls(const void* data, std::vector<WORD>* controls) {
+    HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), static_cast<LPCDLGTEMPLATEW>(data), nullptr,
+                                             TemplateOnly, 0);
+    if (dialog == nullptr) return false;
+    *controls = ChildNumbers(dialog);
+    DestroyWindow(dialog);
+    return true;
 }
 
 // Which menu resource each screen makes its soft-key bar from.
@@ -142,18 +75,10 @@ BOOL CALLBACK CollectName(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR co
     DialogTemplateInfo info;
     info.number = static_cast<int>(reinterpret_cast<ULONG_PTR>(name));
     info.softKeys = MenuResourceKeys(module, info.number);
-    if (ReadControls(static_cast<const BYTE*>(data), SizeofResource(module, found), &info.controls))
-        templates->push_back(info);
+    if (ReadControls(data, &info.controls)) templates->push_back(info);
     return TRUE;
 }
 
-// The children of screen in their order, by number (the low word, as a template holds it).
-std::vector<WORD> ChildNumbers(HWND screen) {
-    std::vector<WORD> numbers;
-    for (HWND child = GetWindow(screen, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
-        numbers.push_back(static_cast<WORD>(GetDlgCtrlID(child)));
-    return numbers;
-}
 
 }  // namespace
 

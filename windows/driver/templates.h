@@ -1,6 +1,6 @@
-// The program's dialog templates as its .exe holds them, read from the file as
-// data: which template a live screen was made from, and its controls in
-// template order.
+// The program's dialog templates as its .exe holds them, found in the file as
+// data and read by the system's dialog manager: which template a live screen
+// was made from, and its controls in template order.
 #pragma once
 
 #include <windows.h>
