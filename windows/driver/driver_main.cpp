@@ -101,6 +101,140 @@ void ExpectListPage(HWND list, int pageNumber, const ExpectedPage& page) {
     ExpectText(ControlText(list, IDC_LIST_TITLE), page.title, name + ": the title line 1028");
 }
 
+// What the main path has met so far: the program, its screens and the row it
+// opened, as one step leaves them for the next.
+struct MainPath {
+    std::wstring board;
+    bool boardOnCommandLine = false;
+    std::map<int, ExpectedPage> pages;
+    PROCESS_INFORMATION process = {};
+    DWORD id = 0;
+    HWND start = nullptr, box = nullptr, list = nullptr, rows = nullptr, post = nullptr, text = nullptr;
+    int row = -1;
+};
+
+// The start screen: type the board ID, then Enter in the box; or, with the
+// board ID on the command line, nothing: the box holds it and its list opens
+// (before the start screen is first shown, which comes when the list closes).
+// The list screen opens once, with page 1.
+void OpenTheBoard(MainPath& path) {
+    if (!path.boardOnCommandLine) {
+        path.start = WaitForScreen(path.id, IDC_BOARD_ID, "start");
+        path.box = GetDlgItem(path.start, IDC_BOARD_ID);
+        ExpectText(Text(path.box), L"", "the board ID box");
+        Screenshot("start");
+        for (wchar_t c : path.board) PostMessageW(path.box, WM_CHAR, c, 1);
+        Expect(WaitUntil([&] { return Text(path.box) == path.board; }, kLoadTimeout),
+               "typing " + Quoted(path.board) + " fills box 1025", "it reads " + Quoted(Text(path.box)));
+        PostKey(path.box, VK_RETURN);
+    }
+    path.list = WaitForScreen(path.id, IDC_LIST_ROWS, "list");
+    if (path.boardOnCommandLine) {
+        path.start = FindAnyScreen(path.id, IDC_BOARD_ID);
+        Expect(path.start != nullptr, "the start screen is there under the list", "it is not");
+        path.box = GetDlgItem(path.start, IDC_BOARD_ID);
+        ExpectText(Text(path.box), path.board, "with the board ID on the command line, box 1025");
+    }
+    ExpectListPage(path.list, 1, path.pages[1]);
+    Expect(CountScreens(path.id, IDC_LIST_ROWS) == 1, "Enter opened one list screen",
+           std::to_string(CountScreens(path.id, IDC_LIST_ROWS)) + " are open");
+    Expect(!IsWindowEnabled(path.start), "the start screen is disabled under the list", "it is enabled");
+}
+
+// Down highlights a row: its number and author in fields IDC_ROW_NUMBER and IDC_ROW_AUTHOR.
+void HighlightARow(MainPath& path) {
+    path.rows = GetDlgItem(path.list, IDC_LIST_ROWS);
+    PostKey(path.rows, VK_DOWN);
+    const std::vector<ExpectedRow>& rows = path.pages[1].rows;
+    bool highlighted = WaitUntil(
+        [&] {
+            path.row = static_cast<int>(Ask(path.rows, LB_GETCURSEL, 0, 0));
+            return path.row >= 0 && path.row < static_cast<int>(rows.size()) &&
+                   ControlText(path.list, IDC_ROW_AUTHOR) == rows[path.row].author;
+        },
+        kLoadTimeout);
+    Expect(highlighted, "the Down key highlights a row",
+           "selection " + std::to_string(path.row) + ", author field " +
+               Quoted(ControlText(path.list, IDC_ROW_AUTHOR)));
+    const ExpectedRow& expected = rows[path.row];
+    const std::string name = "row " + std::to_string(path.row);
+    ExpectText(ControlText(path.list, IDC_ROW_NUMBER), expected.number, name + ": field 1008");
+    ExpectText(ControlText(path.list, IDC_ROW_AUTHOR), expected.author, name + ": field 1009");
+    Screenshot("list");
+}
+
+// Enter in the list box opens the row's post.
+void OpenThePost(MainPath& path) {
+    const ExpectedRow& expected = path.pages[1].rows[path.row];
+    PostKey(path.rows, VK_RETURN);
+    path.post = WaitForScreen(path.id, IDC_POST_TEXT, "post");
+    path.text = GetDlgItem(path.post, IDC_POST_TEXT);
+    Expect(WaitUntil([&] { return Text(path.text) == expected.post; }, kLoadTimeout),
+           "the post text is the row's post", "it reads " + Quoted(Text(path.text).substr(0, 200)));
+    Expect(Text(path.text).rfind(kAuthorLine + expected.author, 0) == 0,
+           "the post text starts with " + Quoted(kAuthorLine + expected.author), "it does not");
+    Expect(!IsWindowEnabled(path.list), "the list screen is disabled under the post", "it is enabled");
+    Screenshot("post");
+}
+
+// Typing into the box, one key message a character as the keyboard gives them;
+// refresh then replaces the whole text, typed text included.
+void TypeAndRefresh(MainPath& path) {
+    const ExpectedRow& expected = path.pages[1].rows[path.row];
+    for (wchar_t c : kTypedText) PostMessageW(path.text, WM_CHAR, c, 1);
+    Expect(WaitUntil([&] { return Text(path.text).find(kTypedText) != std::wstring::npos; }, kLoadTimeout),
+           "typing puts " + Quoted(kTypedText) + " into the post text box",
+           "it reads " + Quoted(Text(path.text).substr(0, 200)));
+    PostCommand(path.post, IDM_REFRESH);
+    Expect(WaitUntil([&] { return Text(path.text) == expected.post; }, kLoadTimeout),
+           "refresh (32778) loads the post again", "it reads " + Quoted(Text(path.text).substr(0, 200)));
+}
+
+// Back to the list, as it was; then the next page (right soft key).
+void BackAndNextPage(MainPath& path) {
+    const ExpectedRow& expected = path.pages[1].rows[path.row];
+    PostCommand(path.post, IDM_LEAVE);
+    Expect(WaitUntil([&] { return !IsWindow(path.post) && IsWindowEnabled(path.list); }, kLoadTimeout),
+           "back (32775) closes the post screen and the list takes input again",
+           std::string("post screen ") + (IsWindow(path.post) ? "open" : "closed") + ", list screen " +
+               (IsWindowEnabled(path.list) ? "enabled" : "disabled"));
+    Expect(Ask(path.rows, LB_GETCURSEL, 0, 0) == path.row && ListShows(path.list, path.pages[1]) &&
+               ControlText(path.list, IDC_ROW_AUTHOR) == expected.author,
+           "the list is as it was left", "it changed");
+    PostCommand(path.list, IDM_NEXT_PAGE);
+    ExpectListPage(path.list, 2, path.pages[2]);
+}
+
+// Leave the list ("나가기"), then "종료" on the start screen ends the program with 0.
+void LeaveAndEnd(MainPath& path) {
+    PostCommand(path.list, IDM_LEAVE);
+    Expect(WaitUntil([&] { return !IsWindow(path.list) && IsWindowEnabled(path.start); }, kLoadTimeout),
+           "leaving (32775) closes the list screen",
+           std::string("list screen ") + (IsWindow(path.list) ? "open" : "closed") + ", start screen " +
+               (IsWindowEnabled(path.start) ? "enabled" : "disabled"));
+    ExpectText(Text(path.box), path.board, "the board ID box after the list");
+    // One more character through the queue, after End (a start screen shown for
+    // the first time has its box's text selected): once the box shows it, every
+    // message queued before it has been handled, and no second list screen came of Enter.
+    PostKey(path.box, VK_END);
+    PostMessageW(path.box, WM_CHAR, L'!', 1);
+    Expect(WaitUntil([&] { return Text(path.box) == path.board + L"!"; }, kLoadTimeout),
+           "the start screen takes keys again", "the box reads " + Quoted(Text(path.box)));
+    Expect(CountScreens(path.id, IDC_LIST_ROWS) == 0 && IsWindowEnabled(path.start),
+           "no list screen opened again (Enter opened the board once)",
+           std::to_string(CountScreens(path.id, IDC_LIST_ROWS)) + " list screens are open");
+    PostCommand(path.start, IDOK, BN_CLICKED, GetDlgItem(path.start, IDOK));
+    Expect(WaitForSingleObject(path.process.hProcess, kExitTimeout) == WAIT_OBJECT_0, "\"종료\" ends the program",
+           "it is still running");
+    DWORD exitCode = 1;
+    GetExitCodeProcess(path.process.hProcess, &exitCode);
+    Expect(exitCode == 0, "the exit code is 0", "it is " + std::to_string(exitCode));
+}
+
+// The main path, step by step.
+constexpr void (*kMainPath[])(MainPath&) = {OpenTheBoard, HighlightARow, OpenThePost, TypeAndRefresh,
+                                            BackAndNextPage, LeaveAndEnd};
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -113,139 +247,38 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     const std::wstring program = argv[1];
-    const std::wstring board = argv[3];
-    bool boardOnCommandLine = false;
+    MainPath path;
+    path.board = argv[3];
     for (int i = 4; i < argc; ++i) {
         const std::wstring option = argv[i];
         if (option == L"--shots") AskForScreenshots();
-        if (option == L"--board-on-command-line") boardOnCommandLine = true;
+        if (option == L"--board-on-command-line") path.boardOnCommandLine = true;
         if (option.rfind(L"--ansi-code-page=", 0) == 0) {
             const UINT wanted = static_cast<UINT>(std::wcstoul(option.c_str() + 17, nullptr, 10));
             Expect(GetACP() == wanted, "the ANSI code page is " + std::to_string(wanted),
                    "it is " + std::to_string(GetACP()));
         }
     }
-    std::map<int, ExpectedPage> pages;
+    std::map<int, ExpectedPage>& pages = path.pages;
     if (!ReadExpectations(argv[2], pages) || pages[1].rows.empty() || pages[2].rows.empty())
         Fail("no expectations for pages 1 and 2 in " + Utf8(argv[2]));
 
     const ULONGLONG started = GetTickCount64();
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
     std::wstring commandLine = L"\"" + program + L"\"";
-    if (boardOnCommandLine) commandLine += L" " + board;
+    if (path.boardOnCommandLine) commandLine += L" " + path.board;
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
+                        &startup, &path.process))
         Fail("cannot start " + Utf8(program));
-    const DWORD id = process.dwProcessId;
-    SetProgramUnderTest(process.hProcess, id);
+    path.id = path.process.dwProcessId;
+    SetProgramUnderTest(path.process.hProcess, path.id);
 
-    // The start screen: type the board ID, then Enter in the box; or, with the
-    // board ID on the command line, nothing: the box holds it and its list opens
-    // (before the start screen is first shown, which comes when the list closes).
-    HWND start = boardOnCommandLine ? nullptr : WaitForScreen(id, IDC_BOARD_ID, "start");
-    HWND box = GetDlgItem(start, IDC_BOARD_ID);
-    if (!boardOnCommandLine) {
-        ExpectText(Text(box), L"", "the board ID box");
-        Screenshot("start");
-        for (wchar_t c : board) PostMessageW(box, WM_CHAR, c, 1);
-        Expect(WaitUntil([&] { return Text(box) == board; }, kLoadTimeout),
-               "typing " + Quoted(board) + " fills box 1025", "it reads " + Quoted(Text(box)));
-        PostKey(box, VK_RETURN);
-    }
-
-    // The list screen, opened once by that one Enter (or by the command line).
-    HWND list = WaitForScreen(id, IDC_LIST_ROWS, "list");
-    if (boardOnCommandLine) {
-        start = FindAnyScreen(id, IDC_BOARD_ID);
-        Expect(start != nullptr, "the start screen is there under the list", "it is not");
-        box = GetDlgItem(start, IDC_BOARD_ID);
-        ExpectText(Text(box), board, "with the board ID on the command line, box 1025");
-    }
-    ExpectListPage(list, 1, pages[1]);
-    Expect(CountScreens(id, IDC_LIST_ROWS) == 1, "Enter opened one list screen",
-           std::to_string(CountScreens(id, IDC_LIST_ROWS)) + " are open");
-    Expect(!IsWindowEnabled(start), "the start screen is disabled under the list", "it is enabled");
-
-    // Highlight a row: its number and author in fields IDC_ROW_NUMBER and IDC_ROW_AUTHOR.
-    HWND rows = GetDlgItem(list, IDC_LIST_ROWS);
-    PostKey(rows, VK_DOWN);
-    int row = -1;
-    bool highlighted = WaitUntil(
-        [&] {
-            row = static_cast<int>(Ask(rows, LB_GETCURSEL, 0, 0));
-            return row >= 0 && row < static_cast<int>(pages[1].rows.size()) &&
-                   ControlText(list, IDC_ROW_AUTHOR) == pages[1].rows[row].author;
-        },
-        kLoadTimeout);
-    Expect(highlighted, "the Down key highlights a row", "selection " + std::to_string(row) + ", author field " +
-                                                              Quoted(ControlText(list, IDC_ROW_AUTHOR)));
-    const ExpectedRow& expected = pages[1].rows[row];
-    ExpectText(ControlText(list, IDC_ROW_NUMBER), expected.number, "row " + std::to_string(row) + ": field 1008");
-    ExpectText(ControlText(list, IDC_ROW_AUTHOR), expected.author, "row " + std::to_string(row) + ": field 1009");
-    Screenshot("list");
-
-    // Enter in the list box opens the post.
-    PostKey(rows, VK_RETURN);
-    HWND post = WaitForScreen(id, IDC_POST_TEXT, "post");
-    HWND text = GetDlgItem(post, IDC_POST_TEXT);
-    Expect(WaitUntil([&] { return Text(text) == expected.post; }, kLoadTimeout), "the post text is the row's post",
-           "it reads " + Quoted(Text(text).substr(0, 200)));
-    Expect(Text(text).rfind(kAuthorLine + expected.author, 0) == 0, "the post text starts with " +
-           Quoted(kAuthorLine + expected.author), "it does not");
-    Expect(!IsWindowEnabled(list), "the list screen is disabled under the post", "it is enabled");
-    Screenshot("post");
-
-    // Typing into the box, one key message a character as the keyboard gives them;
-    // refresh then replaces the whole text, typed text included.
-    for (wchar_t c : kTypedText) PostMessageW(text, WM_CHAR, c, 1);
-    Expect(WaitUntil([&] { return Text(text).find(kTypedText) != std::wstring::npos; }, kLoadTimeout),
-           "typing puts " + Quoted(kTypedText) + " into the post text box",
-           "it reads " + Quoted(Text(text).substr(0, 200)));
-    PostCommand(post, IDM_REFRESH);
-    Expect(WaitUntil([&] { return Text(text) == expected.post; }, kLoadTimeout),
-           "refresh (32778) loads the post again", "it reads " + Quoted(Text(text).substr(0, 200)));
-
-    // Back to the list, as it was.
-    PostCommand(post, IDM_LEAVE);
-    Expect(WaitUntil([&] { return !IsWindow(post) && IsWindowEnabled(list); }, kLoadTimeout),
-           "back (32775) closes the post screen and the list takes input again",
-           std::string("post screen ") + (IsWindow(post) ? "open" : "closed") + ", list screen " +
-               (IsWindowEnabled(list) ? "enabled" : "disabled"));
-    Expect(Ask(rows, LB_GETCURSEL, 0, 0) == row && ListShows(list, pages[1]) &&
-               ControlText(list, IDC_ROW_AUTHOR) == expected.author,
-           "the list is as it was left", "it changed");
-
-    // The next page (right soft key).
-    PostCommand(list, IDM_NEXT_PAGE);
-    ExpectListPage(list, 2, pages[2]);
-
-    // Leave the list ("나가기"), then "종료" on the start screen ends the program with 0.
-    PostCommand(list, IDM_LEAVE);
-    Expect(WaitUntil([&] { return !IsWindow(list) && IsWindowEnabled(start); }, kLoadTimeout),
-           "leaving (32775) closes the list screen", std::string("list screen ") + (IsWindow(list) ? "open" : "closed") +
-               ", start screen " + (IsWindowEnabled(start) ? "enabled" : "disabled"));
-    ExpectText(Text(box), board, "the board ID box after the list");
-    // One more character through the queue, after End (a start screen shown for
-    // the first time has its box's text selected): once the box shows it, every
-    // message queued before it has been handled, and no second list screen came of Enter.
-    PostKey(box, VK_END);
-    PostMessageW(box, WM_CHAR, L'!', 1);
-    Expect(WaitUntil([&] { return Text(box) == board + L"!"; }, kLoadTimeout), "the start screen takes keys again",
-           "the box reads " + Quoted(Text(box)));
-    Expect(CountScreens(id, IDC_LIST_ROWS) == 0 && IsWindowEnabled(start),
-           "no list screen opened again (Enter opened the board once)",
-           std::to_string(CountScreens(id, IDC_LIST_ROWS)) + " list screens are open");
-    PostCommand(start, IDOK, BN_CLICKED, GetDlgItem(start, IDOK));
-    Expect(WaitForSingleObject(process.hProcess, kExitTimeout) == WAIT_OBJECT_0, "\"종료\" ends the program",
-           "it is still running");
-    DWORD exitCode = 1;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    Expect(exitCode == 0, "the exit code is 0", "it is " + std::to_string(exitCode));
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    for (auto step : kMainPath) step(path);
+    CloseHandle(path.process.hThread);
+    CloseHandle(path.process.hProcess);
     Say("windows driver: " + std::to_string(PassedCount()) + " checks held in " +
         std::to_string((GetTickCount64() - started) / 1000.0).substr(0, 4) + " s");
     return 0;
 }
+
