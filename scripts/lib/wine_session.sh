@@ -148,7 +148,12 @@ main_path() {
     # Wine ended the driver before its first word, with its own messages off:
     # once more, with Wine's error messages, so that the log says why.
     echo "-- the driver ended with status $status before its first line; again, with Wine's error messages:"
-    echo "   display $DISPLAY; $(wine --version 2>&1); cmd.exe says: $(WINEDEBUG=-all,err+all timeout 60 wine cmd.exe /c echo here 2>&1 | tr -d '\r' | tail -3)"
+    local said_by_cmd cgroup_pids
+    said_by_cmd=$(WINEDEBUG=-all,err+all timeout 60 wine cmd.exe /c echo here 2>&1 | tr -d '\r' | tail -3)
+    echo "   display $DISPLAY; $(wine --version 2>&1); cmd.exe says: $said_by_cmd"
+    cgroup_pids=$(cat "/sys/fs/cgroup$(sed -n 's/^0:://p' /proc/self/cgroup)/pids.max" 2>/dev/null || echo '?')
+    echo "   processes: $(ulimit -u) allowed, $cgroup_pids in the cgroup, $(ps -e --no-headers | wc -l) running"
+    echo "   the prefix's making ended with: $(tail -n 3 "$work/wineboot.log" 2>/dev/null | tr '\n' ' ')"
     stop_host
     start_host
     WINEDEBUG=-all,err+all drive "${options[@]}"
