@@ -86,8 +86,9 @@ pqv_install_demo_packages() { pqv_install_packages pqv_demo_packages; }
 # Makes the locale NAME in CHARSET (as in pqv_add_locale ko_KR.UTF-8 UTF-8) when
 # the system has not got it, through /etc/locale.gen and locale-gen.
 pqv_add_locale() {
+  # locale -a names a locale's encoding in lower case without its dashes.
   local listed
-  listed=$(echo "$1" | sed 's/UTF-8$/utf8/; s/EUC-KR$/euckr/')
+  listed=${1%%.*}.$(echo "${1#*.}" | tr -d '-' | tr '[:upper:]' '[:lower:]')
   locale -a 2>/dev/null | grep -qix "$listed" && return 0
   if ! grep -q "^$1 $2\$" /etc/locale.gen 2>/dev/null; then
     echo "$1 $2" | pqv_sudo tee -a /etc/locale.gen >/dev/null

@@ -2,20 +2,14 @@
 // README and the manual page name every key of it.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/front/terminal/command_line.h"
 #include "platform/front/terminal/terminal_keys.h"
+#include "tests/support/file_text.h"
 
 namespace {
-
-std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The names of a row's keys: its list split at ", ", " or " and " to ".
 std::vector<std::string> NamesOf(const std::string& keys) {

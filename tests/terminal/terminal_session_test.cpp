@@ -13,8 +13,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <regex>
 #include <sstream>
@@ -23,6 +21,7 @@
 #include <vector>
 
 #include "tests/support/case_name.h"
+#include "tests/support/file_text.h"
 #include "tests/support/loopback_server.h"
 #include "tests/terminal/tmux_session.h"
 #include "tools/sample_board/sample_board.h"
@@ -476,11 +475,6 @@ std::string InEucKr(const std::string& text) {
     return out;
 }
 
-std::string ContentOf(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST_P(TerminalEncodingTest, TheScreensAreWrittenInTheTerminalsEncoding) {
     const EncodingCase& c = GetParam();
     if (!HasLocale(c.locale)) GTEST_SKIP() << "no " << c.locale << " locale (scripts/test makes ko_KR.EUC-KR)";
@@ -504,7 +498,7 @@ TEST_P(TerminalEncodingTest, TheScreensAreWrittenInTheTerminalsEncoding) {
     while (bytes.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
         session.Keys({"C-l"});
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        bytes = ContentOf(written);
+        bytes = FileText(written.string());
     }
     EXPECT_NE(bytes.find(wanted), std::string::npos) << bytes.size() << " bytes written";
     EXPECT_EQ(bytes.find(other), std::string::npos);

@@ -159,9 +159,10 @@ TEST_P(ScriptedCaseTest, Holds) {
     // and each stands for one check of the case's.
     ASSERT_EQ(!scripted.desktopChecks.empty(), noted == "differs")
         << "desktop checks and a \"differs\" line of tests/cases/desktop.list go together";
+    const std::vector<cases::Check> desktopChecks = cases::DesktopChecks(scripted);
     for (const cases::Check& desktop : scripted.desktopChecks) {
         bool standsFor = false;
-        for (const cases::Check& check : cases::DesktopChecks(scripted)) standsFor |= check.line == desktop.line;
+        for (const cases::Check& check : desktopChecks) standsFor |= check.line == desktop.line;
         ASSERT_TRUE(standsFor) << "the desktop check on line " << desktop.line << " stands for no check of the case";
     }
     std::optional<::testing::ScopedTrace> needs;
@@ -203,7 +204,7 @@ TEST_P(ScriptedCaseTest, Holds) {
     for (std::size_t i = scripted.exchanges.size(); i < requests.size(); ++i)
         ADD_FAILURE() << "an unexpected request: " << RequestLine(requests[i]);
 
-    const std::vector<cases::Check> checks = OnDesktop() ? cases::DesktopChecks(scripted) : scripted.checks;
+    const std::vector<cases::Check>& checks = OnDesktop() ? desktopChecks : scripted.checks;
     if (checks.empty()) return;
     headless::Screen screen;
     ASSERT_TRUE(headless::LastDump(run.output, screen, why)) << why << "\n" << run.output;

@@ -91,6 +91,9 @@ constexpr char kSgrMouseIntroducer[] = "\x1b[<";
 constexpr char kX10MouseIntroducer[] = "\x1b[M";
 constexpr char kSgrMouseOn[] = "\x1b[?1006h";
 constexpr char kSgrMouseOff[] = "\x1b[?1006l";
+// The button reports off, which curses turns on and off itself but for a
+// restore from a signal handler.
+constexpr char kButtonReportsOff[] = "\x1b[?1000l";
 // How long the rest of a report is waited for, once its introducer came.
 constexpr int kReportRestMs = 50;
 // The longest SGR report's rest: three numbers of five digits, two ';', M.
@@ -172,10 +175,13 @@ void FindExtendedKeys() {
     // Mouse reports of both forms are read here, whichever the description
     // names: curses' own reading loses a press and its release that come in
     // one read.
-    for (int* code : {&sgrMouseCode, &x10MouseCode}) {
-        const char* introducer = code == &sgrMouseCode ? kSgrMouseIntroducer : kX10MouseIntroducer;
-        define_key(introducer, 0);
-        *code = define_key(introducer, own) == OK ? own : 0;
+    const struct {
+        const char* introducer;
+        int* code;
+    } kMouseForms[] = {{kSgrMouseIntroducer, &sgrMouseCode}, {kX10MouseIntroducer, &x10MouseCode}};
+    for (const auto& form : kMouseForms) {
+        define_key(form.introducer, 0);
+        *form.code = define_key(form.introducer, own) == OK ? own : 0;
         ++own;
     }
     BindCommonSequences(own);
@@ -436,5 +442,7 @@ int CursesRestoreBytes(char* out, int size) {
     used = Append(out, size, used, "rmkx");
     used = Append(out, size, used, "rmcup");
     used = AppendBytes(out, size, used, kBracketedPasteOff);
+    used = AppendBytes(out, size, used, kButtonReportsOff);
+    used = AppendBytes(out, size, used, kSgrMouseOff);
     return used;
 }

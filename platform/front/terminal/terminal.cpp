@@ -5,7 +5,6 @@
 
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -157,10 +156,7 @@ bool TerminalFrontEnd::Start(std::string* error) {
     const char* noColour = terminalCalls.getenv("NO_COLOR");
     looks_.colour = (noColour == nullptr || noColour[0] == 0) && terminalCalls.cursesStartColours();
     char restore[200];
-    int length = terminalCalls.cursesRestoreBytes(restore, static_cast<int>(sizeof restore) - 24);
-    const char mouseOff[] = "\x1b[?1000l\x1b[?1006l";
-    std::memcpy(restore + length, mouseOff, sizeof mouseOff - 1);
-    length += static_cast<int>(sizeof mouseOff - 1);
+    int length = terminalCalls.cursesRestoreBytes(restore, static_cast<int>(sizeof restore));
     SetCrashRestore(restore, length, &shellModes_);
     terminalCalls.cursesSize(&rows_, &columns_);
     running = this;
