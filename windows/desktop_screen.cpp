@@ -14,9 +14,12 @@
 // text, and list boxes cut to whole rows. The fonts stay the templates' own.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <vector>
 
+#include "platform/user/dialog_template.h"
 #include "ui/resources/resource.h"
 #include "ui/screens.h"
 #include "windows/screen_layout.h"
@@ -261,23 +264,14 @@ INT_PTR CALLBACK DesktopScreenProc(HWND dialog, UINT message, WPARAM wParam, LPA
 }  // namespace
 
 void RunDesktopScreen(LPCDLGTEMPLATEW dialogTemplate, DWORD size, HWND owner, DLGPROC procedure) {
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(dialogTemplate);
-    TemplateFrame frame = {};
-    if (!ReadTemplateFrame(bytes, size, &frame)) return;
-    // A copy, since the resource itself is read-only; the heap's blocks are
-    // aligned as the dialog manager wants a template. The template is read while
-    // the screen's window is made, and the copy goes when the screen has closed. A
-    // copy that cannot be had is a screen that cannot be loaded: passed over.
-    void* copy = LocalAlloc(LMEM_FIXED, size);
-    if (copy == nullptr) return;
-    std::memcpy(copy, bytes, size);
-    unsigned char* style = static_cast<unsigned char*>(copy) + frame.styleOffset;
-    DWORD value = 0;
-    std::memcpy(&value, style, sizeof value);
-    value = DesktopScreenStyle(value);
-    std::memcpy(style, &value, sizeof value);
-    DesktopRun run = {procedure, frame.width, frame.height};
-    DialogBoxIndirectParamW(screens.instance, static_cast<LPCDLGTEMPLATEW>(copy), owner, DesktopScreenProc,
-                            reinterpret_cast<LPARAM>(&run));
-    LocalFree(copy);
+    // The resource itself is read-only: the screen is made from a template written
+    // anew with the desktop's style (the storage of a vector is aligned as the
+    // dialog manager wants a template), and read while the screen's window is made.
+    DialogDescription screen;
+    if (!ReadDialogTemplate(dialogTemplate, size, &screen)) return;
+    screen.style = DesktopScreenStyle(screen.style);
+    std::vector<std::uint8_t> restyled = WriteDialogTemplate(screen);
+    DesktopRun run = {procedure, screen.cx, screen.cy};
+    DialogBoxIndirectParamW(screens.instance, reinterpret_cast<LPCDLGTEMPLATEW>(restyled.data()), owner,
+                            DesktopScreenProc, reinterpret_cast<LPARAM>(&run));
 }

@@ -2,27 +2,9 @@
 #include "windows/screen_layout.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <utility>
 
 namespace {
-
-enum : std::size_t {
-    kPlainStyle = 0,    // DLGTEMPLATE: style, extended style, count, x, y, cx, cy
-    kPlainWidth = 14,
-    kPlainSize = 18,
-    kExStyle = 12,      // DLGTEMPLATEEX: version, signature, help ID, extended style, style, count, x, y, cx, cy
-    kExWidth = 22,
-    kExSize = 26,
-};
-
-constexpr std::uint16_t kExSignature = 0xFFFF;
-
-std::uint16_t WordAt(const unsigned char* bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
-LONG ShortAt(const unsigned char* bytes, std::size_t at) { return static_cast<std::int16_t>(WordAt(bytes, at)); }
 
 // value * to / from, rounded to the nearest whole number (halves away from zero).
 LONG Scaled(LONG value, LONG from, LONG to) {
@@ -32,17 +14,6 @@ LONG Scaled(LONG value, LONG from, LONG to) {
 }
 
 }  // namespace
-
-bool ReadTemplateFrame(const unsigned char* bytes, std::size_t size, TemplateFrame* frame) {
-    if (bytes == nullptr || size < kPlainSize) return false;
-    bool extended = WordAt(bytes, 0) == 1 && WordAt(bytes, 2) == kExSignature;
-    if (extended && size < kExSize) return false;
-    std::size_t width = extended ? kExWidth : kPlainWidth;
-    frame->styleOffset = extended ? kExStyle : kPlainStyle;
-    frame->width = ShortAt(bytes, width);
-    frame->height = ShortAt(bytes, width + 2);
-    return true;
-}
 
 DWORD DesktopScreenStyle(DWORD templateStyle) {
     return (templateStyle & ~static_cast<DWORD>(DS_CONTROL)) | WS_CAPTION | WS_SYSMENU;

@@ -1,25 +1,10 @@
 // The desktop's frame and layout of a screen as plain arithmetic over its dialog
-// template and its rectangles, with no window calls: the style that makes a
-// screen a window of its own, where a template keeps that style and its size,
-// and how the template's rectangles are scaled to the display.
+// template's style and its rectangles, with no window calls: the style that makes
+// a screen a window of its own, and how the template's rectangles are scaled to
+// the display.
 #pragma once
 
 #include <windows.h>
-
-#include <cstddef>
-
-// What RunDesktopScreen reads of a dialog template: where its window style is
-// (a byte offset) and its size in dialog units.
-struct TemplateFrame {
-    std::size_t styleOffset;
-    LONG width;
-    LONG height;
-};
-
-// Reads the frame of the dialog template in bytes (size bytes long), a DLGTEMPLATE
-// or a DLGTEMPLATEEX (which starts with version 1 and 0xFFFF). False when the
-// bytes are too short to hold one.
-bool ReadTemplateFrame(const unsigned char* bytes, std::size_t size, TemplateFrame* frame);
 
 // The style of a screen on the desktop, from its template's: a top-level window
 // with a caption, a frame and a close box (WS_CAPTION, WS_SYSMENU). DS_CONTROL goes:

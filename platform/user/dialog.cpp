@@ -11,6 +11,19 @@
 
 namespace {
 
+// The class name a predefined class number of a template stands for, or null.
+LPCWSTR PredefinedClassName(WORD ordinal) {
+    switch (ordinal) {
+        case 0x0080: return u"BUTTON";
+        case 0x0081: return u"EDIT";
+        case 0x0082: return u"STATIC";
+        case 0x0083: return u"LISTBOX";
+        case 0x0084: return u"SCROLLBAR";
+        case 0x0085: return u"COMBOBOX";
+        default: return nullptr;
+    }
+}
+
 // A template not found in the resource table is read as the real call reads it,
 // trusting it to be well formed.
 constexpr std::size_t kUnknownTemplateSize = SIZE_MAX / 2;

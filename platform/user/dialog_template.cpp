@@ -1,11 +1,12 @@
-// Reading dialog templates: the DLGTEMPLATE header; the menu, class and title;
-// with DS_SETFONT the point size and face name; then each DLGITEMTEMPLATE on a
-// DWORD boundary with its class, title and creation data. Little-endian WORDs.
+// Reading and writing dialog templates: the DLGTEMPLATE header; the menu, class
+// and title; with DS_SETFONT the point size and face name; then each
+// DLGITEMTEMPLATE on a DWORD boundary with its class, title and creation data.
+// Little-endian WORDs.
 #include "platform/user/dialog_template.h"
 
 #include <cstdint>
 
-#include "platform/user/template_reader.h"
+#include "platform/user/template_words.h"
 
 namespace {
 
@@ -22,19 +23,17 @@ TemplateName ReadName(TemplateReader& reader) {
     return name;
 }
 
-}  // namespace
-
-LPCWSTR PredefinedClassName(WORD ordinal) {
-    switch (ordinal) {
-        case 0x0080: return u"BUTTON";
-        case 0x0081: return u"EDIT";
-        case 0x0082: return u"STATIC";
-        case 0x0083: return u"LISTBOX";
-        case 0x0084: return u"SCROLLBAR";
-        case 0x0085: return u"COMBOBOX";
-        default: return nullptr;
+// 0x0000 for none, 0xFFFF and the number, or the text.
+void WriteName(TemplateWriter& writer, const TemplateName& name) {
+    if (name.isOrdinal) {
+        writer.Word(0xFFFF);
+        writer.Word(name.ordinal);
+    } else {
+        writer.Text(name.text);
     }
 }
+
+}  // namespace
 
 bool ReadDialogTemplate(const void* data, std::size_t size, DialogDescription* description) {
     if (data == nullptr || description == nullptr) return false;
@@ -83,4 +82,42 @@ bool ReadDialogTemplate(const void* data, std::size_t size, DialogDescription* d
         description->items.push_back(std::move(item));
     }
     return !reader.failed;
+}
+
+std::vector<std::uint8_t> WriteDialogTemplate(const DialogDescription& description) {
+    TemplateWriter writer;
+    writer.Dword(description.style);
+    writer.Dword(description.exStyle);
+    writer.Word(static_cast<WORD>(description.items.size()));
+    writer.Short(description.x);
+    writer.Short(description.y);
+    writer.Short(description.cx);
+    writer.Short(description.cy);
+    WriteName(writer, description.menu);
+    WriteName(writer, description.windowClass);
+    writer.Text(description.title);
+    if ((description.style & DS_SETFONT) != 0) {
+        writer.Word(description.pointSize);
+        writer.Text(description.fontName);
+    }
+    for (const DialogItemDescription& item : description.items) {
+        writer.AlignTo(4);
+        writer.Dword(item.style);
+        writer.Dword(item.exStyle);
+        writer.Short(item.x);
+        writer.Short(item.y);
+        writer.Short(item.cx);
+        writer.Short(item.cy);
+        writer.Word(static_cast<WORD>(item.id));
+        WriteName(writer, item.windowClass);
+        WriteName(writer, item.title);
+        if (item.creationData == nullptr || item.creationDataSize == 0) {
+            writer.Word(0);
+        } else {
+            const auto* data = static_cast<const std::uint8_t*>(item.creationData);
+            writer.bytes.insert(writer.bytes.end(), data, data + item.creationDataSize);
+            writer.AlignTo(2);
+        }
+    }
+    return std::move(writer.bytes);
 }

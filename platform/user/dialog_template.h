@@ -1,10 +1,15 @@
-// Dialog templates in the binary layout of an RT_DIALOG resource, read into a
-// plain description. Only the layer includes this.
+// Dialog templates in the binary layout of an RT_DIALOG resource: the one reader
+// of that layout (into a plain description) and its one writer. The window core
+// reads the screens' templates with it; the resource compiler writes them with it;
+// the desktop program rewrites a screen's style through it; tests make and check
+// templates with it. Standard types and <windows.h>'s words only, so that every
+// one of those builds it.
 #pragma once
 
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,7 +28,7 @@ struct DialogItemDescription {
     TemplateName windowClass;          // 0x0080 button, 0x0081 edit, 0x0082 static, 0x0083 list box
     TemplateName title;
     const void* creationData = nullptr;  // its first WORD is its size in bytes, that WORD included
-    WORD creationDataSize = 0;
+    WORD creationDataSize = 0;           // 0: none
 };
 
 struct DialogDescription {
@@ -44,5 +49,9 @@ struct DialogDescription {
 // is in the extended layout (DLGTEMPLATEEX), which this layer does not read.
 bool ReadDialogTemplate(const void* data, std::size_t size, DialogDescription* description);
 
-// The class name a predefined class number stands for, or null.
-LPCWSTR PredefinedClassName(WORD ordinal);
+// The template of description, in the layout ReadDialogTemplate reads: the
+// DLGTEMPLATE header (its item count from items), the menu, class and title, with
+// DS_SETFONT in style the point size and face name, then each item on a DWORD
+// boundary (zero bytes between) with its class, title and creation data (its
+// creationDataSize bytes, or one zero WORD for none). An item's id of -1 is 0xFFFF.
+std::vector<std::uint8_t> WriteDialogTemplate(const DialogDescription& description);

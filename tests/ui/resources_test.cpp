@@ -1,6 +1,6 @@
-// The compiled resource table read back in the layouts the loader reads: every
-// control of the three dialog templates, the soft-key menus, the icon group and
-// the high-resolution marker.
+// The compiled resource table read back through the platform's readers of its
+// layouts: every control of the three dialog templates, the soft-key menus, the
+// icon group and the high-resolution marker.
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -12,7 +12,9 @@
 
 #include <windows.h>
 
+#include "platform/user/dialog_template.h"
 #include "platform/user/resources.h"
+#include "platform/user/shell/menu_template.h"
 #include "tests/support/case_name.h"
 #include "tools/icon/application_icon.h"
 #include "ui/resources/resource.h"
@@ -34,7 +36,13 @@ const ResourceEntry* Find(LPCWSTR type, LPCWSTR name) {
     return nullptr;
 }
 
-// Reads little-endian words and texts out of a template, as the dialog manager does.
+// The bytes of a resource.
+std::vector<std::uint8_t> BytesOf(const ResourceEntry& entry) {
+    const auto* data = static_cast<const std::uint8_t*>(entry.data);
+    return std::vector<std::uint8_t>(data, data + entry.size);
+}
+
+// Reads little-endian words out of the icon group and its images.
 struct Reader {
     const std::uint8_t* base;
     std::size_t size;
@@ -51,22 +59,6 @@ struct Reader {
         std::uint32_t low = Word();
         return low | static_cast<std::uint32_t>(Word()) << 16;
     }
-    std::int16_t Short() { return static_cast<std::int16_t>(Word()); }
-    std::u16string Text() {
-        std::u16string text;
-        while (at < size) {
-            char16_t unit = Word();
-            if (unit == 0) break;
-            text += unit;
-        }
-        return text;
-    }
-    // A class field that holds an ordinal: 0xFFFF, then the number.
-    std::uint16_t Ordinal() {
-        EXPECT_EQ(Word(), 0xFFFF) << "an ordinal at byte " << at - 2;
-        return Word();
-    }
-    void AlignDword() { at = (at + 3) & ~static_cast<std::size_t>(3); }
 };
 
 struct ControlRow {
@@ -137,62 +129,77 @@ TEST_P(DialogTemplateTest, HoldsEveryControlAsTheScreenNeedsIt) {
     EXPECT_EQ(entry->language, kKorean);
     EXPECT_EQ(reinterpret_cast<ULONG_PTR>(entry->data) % 4, 0u) << "templates start on a DWORD";
 
-    Reader in{static_cast<const std::uint8_t*>(entry->data), entry->size};
-    EXPECT_EQ(in.Dword(), expected.style);
-    EXPECT_EQ(in.Dword(), 0u) << "no extended style";
-    std::uint16_t count = in.Word();
-    EXPECT_EQ(in.Short(), 0);
-    EXPECT_EQ(in.Short(), 0);
-    EXPECT_EQ(in.Short(), expected.width);
-    EXPECT_EQ(in.Short(), expected.height);
-    EXPECT_EQ(in.Word(), 0) << "no menu";
-    EXPECT_EQ(in.Word(), 0) << "the dialog class";
-    EXPECT_EQ(in.Text(), expected.caption);
-    EXPECT_EQ(in.Word(), expected.pointSize);
-    EXPECT_EQ(in.Text(), u"굴림");
-    ASSERT_EQ(count, expected.controls.size());
-    for (const ControlRow& control : expected.controls) {
-        SCOPED_TRACE("control " + std::to_string(control.id) + " at byte " + std::to_string(in.at));
-        in.AlignDword();
-        EXPECT_EQ(in.Dword(), control.style);
-        EXPECT_EQ(in.Dword(), control.exStyle);
-        EXPECT_EQ(in.Short(), control.x);
-        EXPECT_EQ(in.Short(), control.y);
-        EXPECT_EQ(in.Short(), control.width);
-        EXPECT_EQ(in.Short(), control.height);
-        EXPECT_EQ(in.Word(), static_cast<std::uint16_t>(control.id));
-        EXPECT_EQ(in.Ordinal(), control.windowClass);
-        EXPECT_EQ(in.Text(), control.text);
-        EXPECT_EQ(in.Word(), 0) << "no creation data";
+    DialogDescription dialog;
+    ASSERT_TRUE(ReadDialogTemplate(entry->data, entry->size, &dialog));
+    EXPECT_EQ(dialog.style, expected.style);
+    EXPECT_EQ(dialog.exStyle, 0u) << "no extended style";
+    EXPECT_EQ(dialog.x, 0);
+    EXPECT_EQ(dialog.y, 0);
+    EXPECT_EQ(dialog.cx, expected.width);
+    EXPECT_EQ(dialog.cy, expected.height);
+    EXPECT_FALSE(dialog.menu.isOrdinal);
+    EXPECT_EQ(dialog.menu.text, u"") << "no menu";
+    EXPECT_FALSE(dialog.windowClass.isOrdinal);
+    EXPECT_EQ(dialog.windowClass.text, u"") << "the dialog class";
+    EXPECT_EQ(dialog.title, expected.caption);
+    EXPECT_EQ(dialog.pointSize, expected.pointSize);
+    EXPECT_EQ(dialog.fontName, u"굴림");
+    ASSERT_EQ(dialog.items.size(), expected.controls.size());
+    for (std::size_t i = 0; i < expected.controls.size(); ++i) {
+        const ControlRow& control = expected.controls[i];
+        const DialogItemDescription& item = dialog.items[i];
+        SCOPED_TRACE("control " + std::to_string(control.id));
+        EXPECT_EQ(item.style, control.style);
+        EXPECT_EQ(item.exStyle, control.exStyle);
+        EXPECT_EQ(item.x, control.x);
+        EXPECT_EQ(item.y, control.y);
+        EXPECT_EQ(item.cx, control.width);
+        EXPECT_EQ(item.cy, control.height);
+        EXPECT_EQ(item.id, control.id);
+        EXPECT_TRUE(item.windowClass.isOrdinal);
+        EXPECT_EQ(item.windowClass.ordinal, control.windowClass);
+        EXPECT_FALSE(item.title.isOrdinal);
+        EXPECT_EQ(item.title.text, control.text);
+        EXPECT_EQ(item.creationData, nullptr) << "no creation data";
     }
-    EXPECT_EQ(in.at, entry->size) << "nothing after the last control";
+    // Zero padding, and nothing after the last control.
+    EXPECT_EQ(WriteDialogTemplate(dialog), BytesOf(*entry));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DialogTemplateTest, ::testing::ValuesIn(kDialogs), CaseName());
 
 struct MenuRow {
-    std::uint16_t flags;  // MF_POPUP 0x10, MF_END 0x80
-    std::uint16_t command;  // none for a popup
+    std::uint16_t command;  // 0 for a popup
     const char16_t* text;
+    std::vector<MenuRow> items;  // a popup's
 };
 
 struct MenuCase {
     const char* name;
     int id;
-    std::vector<MenuRow> items;  // in template order, a popup's items after it
+    std::vector<MenuRow> items;
 };
 
 const MenuCase kMenus[] = {
-    {"StartBar", IDM_START, {{0, IDM_OPEN_BOARD, u"Quenvale~"}, {0x80, IDM_LEAVE, u"종료"}}},
+    {"StartBar", IDM_START, {{IDM_OPEN_BOARD, u"Quenvale~", {}}, {IDM_LEAVE, u"종료", {}}}},
     {"ListBar",
      IDM_LIST,
-     {{0x10, 0, u"실행"},
-      {0, IDM_REFRESH, u"새로고침"},
-      {0, IDM_FIRST_PAGE, u"첫페이지"},
-      {0x80, IDM_LEAVE, u"나가기"},
-      {0x80, IDM_NEXT_PAGE, u"다음"}}},
-    {"PostBar", IDM_POST, {{0, IDM_REFRESH, u"새로고침"}, {0x80, IDM_LEAVE, u"목록으로"}}},
+     {{0, u"실행", {{IDM_REFRESH, u"새로고침", {}}, {IDM_FIRST_PAGE, u"첫페이지", {}}, {IDM_LEAVE, u"나가기", {}}}},
+      {IDM_NEXT_PAGE, u"다음", {}}}},
+    {"PostBar", IDM_POST, {{IDM_REFRESH, u"새로고침", {}}, {IDM_LEAVE, u"목록으로", {}}}},
 };
+
+// Each item as expected: a popup (MF_POPUP, no number) when it has items, else a command.
+void ExpectItems(const std::vector<MenuItemDescription>& items, const std::vector<MenuRow>& expected) {
+    ASSERT_EQ(items.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(std::string("item ") + std::to_string(i));
+        EXPECT_EQ(items[i].flags, expected[i].items.empty() ? 0 : MF_POPUP);
+        EXPECT_EQ(items[i].id, expected[i].command);
+        EXPECT_EQ(items[i].text, expected[i].text);
+        ExpectItems(items[i].items, expected[i].items);
+    }
+}
 
 class MenuTemplateTest : public ::testing::TestWithParam<MenuCase> {};
 
@@ -201,18 +208,11 @@ TEST_P(MenuTemplateTest, HoldsTheSoftKeysInOrder) {
     const ResourceEntry* entry = Find(RT_MENU, MAKEINTRESOURCEW(expected.id));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->language, kKorean);
-    Reader in{static_cast<const std::uint8_t*>(entry->data), entry->size};
-    EXPECT_EQ(in.Word(), 0) << "version";
-    EXPECT_EQ(in.Word(), 0) << "header size";
-    for (const MenuRow& item : expected.items) {
-        std::uint16_t flags = in.Word();
-        EXPECT_EQ(flags, item.flags);
-        if ((flags & 0x10) == 0) {
-            EXPECT_EQ(in.Word(), item.command);
-        }
-        EXPECT_EQ(in.Text(), item.text);
-    }
-    EXPECT_EQ(in.at, entry->size);
+    std::vector<MenuItemDescription> items;
+    ASSERT_TRUE(ReadMenuTemplate(entry->data, entry->size, &items));
+    ExpectItems(items, expected.items);
+    // MF_END on the last item of each level, and nothing after it.
+    EXPECT_EQ(WriteMenuTemplate(items), BytesOf(*entry));
 }
 
 INSTANTIATE_TEST_SUITE_P(SoftKeys, MenuTemplateTest, ::testing::ValuesIn(kMenus), CaseName());

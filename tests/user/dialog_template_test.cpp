@@ -1,4 +1,5 @@
-// Dialog templates read from their binary layout, and the dialogs built from them.
+// Dialog templates read from and written in their binary layout, and the dialogs
+// built from them.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -88,6 +89,56 @@ TEST(DialogTemplateTest, ReadsEveryFieldOfHeaderAndItems) {
     EXPECT_TRUE(icon.title.isOrdinal);
     EXPECT_EQ(icon.title.ordinal, 101);
     EXPECT_EQ(icon.cy, 4);
+}
+
+// One small template as its bytes stand, written out by hand from the layout: the
+// writer must give them and the reader must read them, so that a field both got
+// wrong alike still fails.
+TEST(DialogTemplateTest, WritesAndReadsTheLayoutAsItsBytesStand) {
+    const std::vector<std::uint8_t> bytes = {
+        0x40, 0x00, 0xC0, 0x80,  // style: WS_POPUP | WS_CAPTION | DS_SETFONT
+        0x00, 0x00, 0x00, 0x00,  // extended style
+        0x01, 0x00,              // one item
+        0x02, 0x00, 0xFD, 0xFF,  // x 2, y -3
+        0x20, 0x00, 0x10, 0x00,  // 32 x 16
+        0x00, 0x00,              // no menu
+        0x00, 0x00,              // the dialog class
+        0x41, 0x00, 0x00, 0x00,  // title "A"
+        0x09, 0x00,              // 9 points
+        0x00, 0xAD, 0x00, 0x00,  // face "\uad00"
+        // the item, on its DWORD boundary (byte 32)
+        0x00, 0x00, 0x01, 0x40,  // style: WS_CHILD | 0x10000 (WS_TABSTOP)
+        0x00, 0x00, 0x02, 0x00,  // extended style WS_EX_STATICEDGE
+        0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00,
+        0x01, 0x04,              // number 1025
+        0xFF, 0xFF, 0x81, 0x00,  // class: the edit control's number
+        0x00, 0x00,              // no title
+        0x00, 0x00,              // no creation data
+    };
+    DialogDescription d;
+    ASSERT_TRUE(ReadDialogTemplate(bytes.data(), bytes.size(), &d));
+    EXPECT_EQ(d.style, DWORD(WS_POPUP | WS_CAPTION | DS_SETFONT));
+    EXPECT_EQ(d.x, 2);
+    EXPECT_EQ(d.y, -3);
+    EXPECT_EQ(d.cx, 32);
+    EXPECT_EQ(d.title, u"A");
+    EXPECT_EQ(d.pointSize, 9);
+    EXPECT_EQ(d.fontName, u"\uad00");
+    ASSERT_EQ(d.items.size(), 1u);
+    EXPECT_EQ(d.items[0].style, DWORD(WS_CHILD | WS_TABSTOP));
+    EXPECT_EQ(d.items[0].exStyle, DWORD(WS_EX_STATICEDGE));
+    EXPECT_EQ(d.items[0].cy, 4);
+    EXPECT_EQ(d.items[0].id, 1025);
+    EXPECT_EQ(d.items[0].windowClass.ordinal, kEditClass);
+    EXPECT_EQ(WriteDialogTemplate(d), bytes);
+}
+
+// Writing what was read gives the bytes back, creation data and padding included.
+TEST(DialogTemplateTest, WritesBackWhatItReads) {
+    std::vector<std::uint8_t> bytes = DialogBytes(FullLayout());
+    DialogDescription d;
+    ASSERT_TRUE(ReadDialogTemplate(bytes.data(), bytes.size(), &d));
+    EXPECT_EQ(WriteDialogTemplate(d), bytes);
 }
 
 TEST(DialogTemplateTest, WithoutSetFontThereIsNoFontField) {

@@ -1,4 +1,4 @@
-// The soft-key bar: menu templates read from their binary layout, the bar made
+// The soft-key bar: menu templates read from and written in their binary layout, the bar made
 // from a menu resource, its keys, its popup menu and the commands they send.
 #include <gtest/gtest.h>
 
@@ -47,6 +47,31 @@ TEST(MenuTemplateTest, ReadsPopupsWithoutNumbersAndEndsEachLevelAtMfEnd) {
     std::vector<std::uint8_t> extended = bytes;
     extended[0] = 1;
     EXPECT_FALSE(ReadMenuTemplate(extended.data(), extended.size(), &items));
+}
+
+// A popup of one command and a command after it, as the bytes stand (written out
+// by hand from the layout): the writer gives them and the reader reads them.
+TEST(MenuTemplateTest, WritesAndReadsTheLayoutAsItsBytesStand) {
+    const std::vector<std::uint8_t> bytes = {
+        0x00, 0x00, 0x00, 0x00,              // version 0, the items at once
+        0x10, 0x00, 0x41, 0x00, 0x00, 0x00,  // MF_POPUP "A"
+        0x80, 0x00, 0x0A, 0x80,              //   MF_END, 32778
+        0x42, 0x00, 0x00, 0x00,              //   "B"
+        0x80, 0x00, 0x11, 0x80,              // MF_END, 32785
+        0x43, 0x00, 0x00, 0x00,              // "C"
+    };
+    std::vector<MenuItemDescription> items;
+    ASSERT_TRUE(ReadMenuTemplate(bytes.data(), bytes.size(), &items));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].flags, WORD(MF_POPUP));
+    EXPECT_EQ(items[0].text, u"A");
+    ASSERT_EQ(items[0].items.size(), 1u);
+    EXPECT_EQ(items[0].items[0].flags, 0);
+    EXPECT_EQ(items[0].items[0].id, 32778);
+    EXPECT_EQ(items[0].items[0].text, u"B");
+    EXPECT_EQ(items[1].id, 32785);
+    EXPECT_EQ(items[1].text, u"C");
+    EXPECT_EQ(WriteMenuTemplate(items), bytes);
 }
 
 std::vector<std::string> commands;

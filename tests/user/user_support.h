@@ -1,6 +1,6 @@
-// Helpers for the window system's tests: dialog and menu templates written in
-// their binary layouts, a resource table of a test's own, and a front end that
-// plays a list of input steps on a virtual clock.
+// Helpers for the window system's tests: dialog and menu templates made through
+// the platform's writers of their layouts, a resource table of a test's own,
+// and a front end that plays a list of input steps on a virtual clock.
 #pragma once
 
 #include <windows.h>
@@ -12,8 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/user/dialog_template.h"
 #include "platform/user/front_end.h"
 #include "platform/user/resources.h"
+#include "platform/user/shell/menu_template.h"
 #include "platform/user/window_system.h"
 
 namespace user_test {
@@ -49,60 +51,54 @@ struct DialogLayout {
     std::vector<ItemLayout> items;
 };
 
-inline void PutWord(std::vector<std::uint8_t>& out, unsigned value) {
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
-}
-inline void PutDword(std::vector<std::uint8_t>& out, DWORD value) {
-    PutWord(out, value & 0xFFFF);
-    PutWord(out, value >> 16);
-}
-inline void PutText(std::vector<std::uint8_t>& out, const std::u16string& text) {
-    for (char16_t unit : text) PutWord(out, unit);
-    PutWord(out, 0);
-}
-inline void PutField(std::vector<std::uint8_t>& out, const Field& field) {
-    if (field.form == Field::None) {
-        PutWord(out, 0);
-    } else if (field.form == Field::Number) {
-        PutWord(out, 0xFFFF);
-        PutWord(out, field.number);
-    } else {
-        PutText(out, field.text);
-    }
+// field as the template's one writer takes it.
+inline TemplateName NameOf(const Field& field) {
+    TemplateName name;
+    name.isOrdinal = field.form == Field::Number;
+    name.ordinal = field.number;
+    name.text = field.text;
+    return name;
 }
 
-// The DLGTEMPLATE layout: header, menu, class, title, font; items DWORD aligned.
+// The template of layout, through the platform's one writer of the layout.
 inline std::vector<std::uint8_t> DialogBytes(const DialogLayout& layout) {
-    std::vector<std::uint8_t> out;
-    PutDword(out, layout.style);
-    PutDword(out, layout.exStyle);
-    PutWord(out, static_cast<unsigned>(layout.items.size()));
-    for (short v : {layout.x, layout.y, layout.cx, layout.cy}) PutWord(out, static_cast<WORD>(v));
-    PutField(out, layout.menu);
-    PutField(out, layout.windowClass);
-    PutText(out, layout.title);
-    if ((layout.style & DS_SETFONT) != 0) {
-        PutWord(out, layout.pointSize);
-        PutText(out, layout.fontName);
-    }
+    DialogDescription description;
+    description.style = layout.style;
+    description.exStyle = layout.exStyle;
+    description.x = layout.x;
+    description.y = layout.y;
+    description.cx = layout.cx;
+    description.cy = layout.cy;
+    description.menu = NameOf(layout.menu);
+    description.windowClass = NameOf(layout.windowClass);
+    description.title = layout.title;
+    description.pointSize = layout.pointSize;
+    description.fontName = layout.fontName;
+    // Each item's creation data with the size WORD that counts itself ahead of it.
+    std::vector<std::vector<std::uint8_t>> creationData;
+    creationData.reserve(layout.items.size());
     for (const ItemLayout& item : layout.items) {
-        while (out.size() % 4 != 0) out.push_back(0xCD);  // padding the reader must skip
-        PutDword(out, item.style);
-        PutDword(out, item.exStyle);
-        for (short v : {item.x, item.y, item.cx, item.cy}) PutWord(out, static_cast<WORD>(v));
-        PutWord(out, static_cast<WORD>(item.id));
-        PutField(out, item.windowClass);
-        PutField(out, item.title);
-        if (item.creationData.empty()) {
-            PutWord(out, 0);
-        } else {
-            PutWord(out, static_cast<unsigned>(item.creationData.size() + 2));
-            out.insert(out.end(), item.creationData.begin(), item.creationData.end());
-            if (out.size() % 2 != 0) out.push_back(0);
+        DialogItemDescription described;
+        described.style = item.style;
+        described.exStyle = item.exStyle;
+        described.x = item.x;
+        described.y = item.y;
+        described.cx = item.cx;
+        described.cy = item.cy;
+        described.id = item.id;
+        described.windowClass = NameOf(item.windowClass);
+        described.title = NameOf(item.title);
+        if (!item.creationData.empty()) {
+            std::size_t size = item.creationData.size() + 2;
+            std::vector<std::uint8_t>& data = creationData.emplace_back();
+            data = {static_cast<std::uint8_t>(size & 0xFF), static_cast<std::uint8_t>(size >> 8)};
+            data.insert(data.end(), item.creationData.begin(), item.creationData.end());
+            described.creationData = data.data();
+            described.creationDataSize = static_cast<WORD>(size);
         }
+        description.items.push_back(std::move(described));
     }
-    return out;
+    return WriteDialogTemplate(description);
 }
 
 constexpr WORD kButtonClass = 0x0080;
@@ -132,27 +128,24 @@ struct MenuLayout {
     std::vector<MenuLayout> items;
 };
 
-inline void PutMenuLevel(std::vector<std::uint8_t>& out, const std::vector<MenuLayout>& items) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const MenuLayout& item = items[i];
-        WORD flags = item.flags;
-        if (!item.items.empty()) flags |= MF_POPUP;
-        if (i + 1 == items.size()) flags |= MF_END;
-        PutWord(out, flags);
-        if ((flags & MF_POPUP) == 0) PutWord(out, item.id);
-        PutText(out, item.text);
-        if ((flags & MF_POPUP) != 0) PutMenuLevel(out, item.items);
+// items as the template's one writer takes them: MF_POPUP for an item with items of its own.
+inline std::vector<MenuItemDescription> MenuDescription(const std::vector<MenuLayout>& items) {
+    std::vector<MenuItemDescription> described;
+    for (const MenuLayout& item : items) {
+        MenuItemDescription one;
+        one.flags = static_cast<WORD>(item.flags | (item.items.empty() ? 0 : MF_POPUP));
+        one.id = item.items.empty() ? item.id : 0;
+        one.text = item.text;
+        one.items = MenuDescription(item.items);
+        described.push_back(std::move(one));
     }
+    return described;
 }
 
-// MENUITEMTEMPLATEHEADER (version 0, offset bytes of padding after it), then the items.
+// The template of items, offset bytes between its header and its items, through
+// the platform's one writer of the layout.
 inline std::vector<std::uint8_t> MenuBytes(const std::vector<MenuLayout>& items, WORD offset = 0) {
-    std::vector<std::uint8_t> out;
-    PutWord(out, 0);
-    PutWord(out, offset);
-    for (WORD i = 0; i < offset; ++i) out.push_back(0xEE);
-    PutMenuLevel(out, items);
-    return out;
+    return WriteMenuTemplate(MenuDescription(items), offset);
 }
 
 // A resource table of a test's own, in use while it lives.

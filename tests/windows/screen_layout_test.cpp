@@ -1,5 +1,5 @@
 // The desktop's frame and layout of a screen: the three templates made top-level
-// windows' (their own bytes, as the program's resources hold them), and the
+// windows' (read as the program's resources hold them), and the
 // arithmetic that scales a template's rectangles to the display.
 #include <cstdint>
 #include <vector>
@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include "platform/user/dialog_template.h"
 #include "platform/user/resources.h"
 #include "tests/support/case_name.h"
 #include "ui/resources/resource.h"
@@ -42,37 +43,15 @@ TEST_P(DesktopTemplateTest, BecomesATopLevelWindowWithACloseBox) {
     const TemplateCase& c = GetParam();
     const ResourceEntry* entry = FindTemplate(c.id);
     ASSERT_NE(entry, nullptr);
-    const auto* bytes = static_cast<const unsigned char*>(entry->data);
-    TemplateFrame frame = {};
-    ASSERT_TRUE(ReadTemplateFrame(bytes, entry->size, &frame));
-    EXPECT_EQ(frame.styleOffset, 0u);
-    EXPECT_EQ(frame.width, c.width);
-    EXPECT_EQ(frame.height, c.height);
-    DWORD style = static_cast<DWORD>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<DWORD>(bytes[3]) << 24);
-    EXPECT_NE(style & DS_CONTROL, 0u) << "the template itself is the handheld's";
-    EXPECT_EQ(DesktopScreenStyle(style), c.desktopStyle);
+    DialogDescription screen;
+    ASSERT_TRUE(ReadDialogTemplate(entry->data, entry->size, &screen));
+    EXPECT_EQ(screen.cx, c.width);
+    EXPECT_EQ(screen.cy, c.height);
+    EXPECT_NE(screen.style & DS_CONTROL, 0u) << "the template itself is the handheld's";
+    EXPECT_EQ(DesktopScreenStyle(screen.style), c.desktopStyle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, DesktopTemplateTest, ::testing::ValuesIn(kTemplates), CaseName());
-
-TEST(TemplateFrameTest, ReadsAnExtendedTemplate) {
-    // version 1, 0xFFFF, help ID, extended style, style 0x12345678, 0 items, x 1, y 2, cx 300, cy -4
-    const std::vector<unsigned char> bytes = {1, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0x78, 0x56, 0x34,
-                                              0x12, 0, 0, 1, 0, 2, 0, 0x2C, 0x01, 0xFC, 0xFF};
-    TemplateFrame frame = {};
-    ASSERT_TRUE(ReadTemplateFrame(bytes.data(), bytes.size(), &frame));
-    EXPECT_EQ(frame.styleOffset, 12u);
-    EXPECT_EQ(frame.width, 300);
-    EXPECT_EQ(frame.height, -4);
-    EXPECT_FALSE(ReadTemplateFrame(bytes.data(), bytes.size() - 1, &frame));
-}
-
-TEST(TemplateFrameTest, RefusesBytesTooShortForATemplate) {
-    const std::vector<unsigned char> bytes(17, 0);
-    TemplateFrame frame = {};
-    EXPECT_FALSE(ReadTemplateFrame(bytes.data(), bytes.size(), &frame));
-    EXPECT_FALSE(ReadTemplateFrame(nullptr, 0, &frame));
-}
 
 TEST(DesktopScreenStyleTest, KeepsEveryOtherBit) {
     EXPECT_EQ(DesktopScreenStyle(WS_POPUP | DS_CONTROL | DS_SETFONT | WS_VISIBLE | DS_MODALFRAME),

@@ -1,9 +1,13 @@
 #include "tools/rc/layouts.h"
 
+#include "platform/user/dialog_template.h"
+#include "platform/user/shell/menu_template.h"
+
 namespace rc {
 
 namespace {
 
+// The icon group's directory, in little-endian bytes, words and DWORDs.
 struct Writer {
     std::vector<std::uint8_t> bytes;
 
@@ -16,41 +20,33 @@ struct Writer {
         Word(static_cast<std::uint16_t>(value & 0xFFFF));
         Word(static_cast<std::uint16_t>(value >> 16));
     }
-    void Short(std::int16_t value) { Word(static_cast<std::uint16_t>(value)); }
-    void Text(const std::u16string& text) {
-        for (char16_t unit : text) Word(unit);
-        Word(0);
-    }
-    // An ordinal is 0xFFFF and the number; a name is its text.
-    void Id(const ResourceId& id) {
-        if (id.isOrdinal) {
-            Word(0xFFFF);
-            Word(id.ordinal);
-        } else {
-            Text(id.name);
-        }
-    }
-    void AlignDword() {
-        while (bytes.size() % 4 != 0) Byte(0);
-    }
 };
 
-enum : std::uint16_t { kMenuPopup = 0x0010, kMenuEnd = 0x0080 };
+// A resource id as a template's name field.
+TemplateName NameOf(const ResourceId& id) {
+    TemplateName name;
+    name.isOrdinal = id.isOrdinal;
+    name.ordinal = id.ordinal;
+    name.text = id.name;
+    return name;
+}
 
-void MenuItems(Writer& out, const std::vector<MenuItem>& items) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const MenuItem& item = items[i];
-        std::uint16_t flags = (i + 1 == items.size()) ? kMenuEnd : 0;
+// The script's menu items as the template writer takes them.
+std::vector<MenuItemDescription> MenuDescription(const std::vector<MenuItem>& items) {
+    std::vector<MenuItemDescription> described;
+    for (const MenuItem& item : items) {
+        MenuItemDescription one;
         if (item.popup) {
-            out.Word(flags | kMenuPopup);
-            out.Text(item.text);
-            MenuItems(out, item.items);
-        } else {
-            out.Word(flags);
-            out.Word(item.separator ? 0 : item.id);
-            out.Text(item.separator ? u"" : item.text);
+            one.flags = MF_POPUP;
+            one.text = item.text;
+            one.items = MenuDescription(item.items);
+        } else if (!item.separator) {
+            one.id = item.id;
+            one.text = item.text;
         }
+        described.push_back(std::move(one));
     }
+    return described;
 }
 
 std::uint32_t ReadDword(const std::vector<std::uint8_t>& bytes, std::size_t at) {
@@ -64,43 +60,34 @@ std::uint16_t ReadWord(const std::vector<std::uint8_t>& bytes, std::size_t at) {
 }  // namespace
 
 std::vector<std::uint8_t> DialogTemplate(const Dialog& dialog) {
-    Writer out;
-    out.Dword(dialog.style);
-    out.Dword(dialog.exStyle);
-    out.Word(static_cast<std::uint16_t>(dialog.controls.size()));
-    out.Short(dialog.x);
-    out.Short(dialog.y);
-    out.Short(dialog.width);
-    out.Short(dialog.height);
-    out.Word(0);  // no menu
-    out.Word(0);  // the dialog manager's own class
-    out.Text(dialog.caption);
-    if (dialog.hasFont) {
-        out.Word(dialog.pointSize);
-        out.Text(dialog.typeface);
-    }
+    DialogDescription description;
+    description.style = dialog.style;
+    description.exStyle = dialog.exStyle;
+    description.x = dialog.x;
+    description.y = dialog.y;
+    description.cx = dialog.width;
+    description.cy = dialog.height;
+    description.title = dialog.caption;  // no menu; the dialog manager's own class
+    description.pointSize = dialog.pointSize;
+    description.fontName = dialog.typeface;
     for (const DialogControl& control : dialog.controls) {
-        out.AlignDword();
-        out.Dword(control.style);
-        out.Dword(control.exStyle);
-        out.Short(control.x);
-        out.Short(control.y);
-        out.Short(control.width);
-        out.Short(control.height);
-        out.Word(control.id);
-        out.Id(control.windowClass);
-        out.Text(control.text);
-        out.Word(0);  // no creation data
+        DialogItemDescription item;
+        item.style = control.style;
+        item.exStyle = control.exStyle;
+        item.x = control.x;
+        item.y = control.y;
+        item.cx = control.width;
+        item.cy = control.height;
+        item.id = control.id;
+        item.windowClass = NameOf(control.windowClass);
+        item.title.text = control.text;  // no creation data
+        description.items.push_back(std::move(item));
     }
-    return out.bytes;
+    return WriteDialogTemplate(description);
 }
 
 std::vector<std::uint8_t> MenuTemplate(const std::vector<MenuItem>& items) {
-    Writer out;
-    out.Word(0);  // version
-    out.Word(0);  // the items follow the header at once
-    MenuItems(out, items);
-    return out.bytes;
+    return WriteMenuTemplate(MenuDescription(items));
 }
 
 std::vector<IconImage> ReadIconFile(const std::vector<std::uint8_t>& file, const std::string& path) {

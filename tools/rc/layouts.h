@@ -1,4 +1,5 @@
-// The binary layouts of resources, as the platform's loader reads them.
+// The binary layouts of resources, as the platform's loader reads them: dialogs
+// and menus through the platform's own writers of their templates.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,9 @@ enum : std::uint16_t {
     kTypeGroupIcon = 14,
 };
 
-// DLGTEMPLATE, then its menu, class, caption and font, then each DLGITEMTEMPLATE
-// on a DWORD boundary with its class, text and a zero creation-data count.
+// DLGTEMPLATE, then its menu, class, caption and font (DS_SETFONT in its style),
+// then each DLGITEMTEMPLATE on a DWORD boundary with its class, text and a zero
+// creation-data count.
 std::vector<std::uint8_t> DialogTemplate(const Dialog& dialog);
 
 // MENUITEMTEMPLATEHEADER (version 0, offset 0), then the items: MF_POPUP items

@@ -221,7 +221,6 @@ class Parser {
                 dialog.caption = String();
                 dialog.style |= 0x00C00000u;
             } else if (strcasecmp(word.c_str(), "FONT") == 0) {
-                dialog.hasFont = true;
                 dialog.pointSize = Word(ReadExpression(cursor_, false).value, statement);
                 cursor_.Expect(",");
                 dialog.typeface = String();

@@ -33,7 +33,6 @@ struct Dialog {
     std::uint32_t exStyle = 0;
     std::int16_t x = 0, y = 0, width = 0, height = 0;
     std::u16string caption;
-    bool hasFont = false;
     std::uint16_t pointSize = 0;
     std::u16string typeface;
     std::vector<DialogControl> controls;

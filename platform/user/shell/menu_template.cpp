@@ -1,10 +1,10 @@
-// Reading menu templates: the header, then each level's items up to the one
-// flagged MF_END. Little-endian WORDs.
+// Reading and writing menu templates: the header, then each level's items up to
+// the one flagged MF_END. Little-endian WORDs.
 #include "platform/user/shell/menu_template.h"
 
 #include <cstdint>
 
-#include "platform/user/template_reader.h"
+#include "platform/user/template_words.h"
 
 namespace {
 
@@ -25,6 +25,17 @@ bool ReadLevel(TemplateReader& reader, int depth, std::vector<MenuItemDescriptio
     }
 }
 
+void WriteLevel(TemplateWriter& writer, const std::vector<MenuItemDescription>& items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const MenuItemDescription& item = items[i];
+        WORD flags = static_cast<WORD>(item.flags | (i + 1 == items.size() ? MF_END : 0));
+        writer.Word(flags);
+        if ((flags & MF_POPUP) == 0) writer.Word(item.id);
+        writer.Text(item.text);
+        if ((flags & MF_POPUP) != 0) WriteLevel(writer, item.items);
+    }
+}
+
 }  // namespace
 
 bool ReadMenuTemplate(const void* data, std::size_t size, std::vector<MenuItemDescription>* items) {
@@ -37,4 +48,13 @@ bool ReadMenuTemplate(const void* data, std::size_t size, std::vector<MenuItemDe
     reader.at += offset;
     if (reader.at > size) return false;
     return ReadLevel(reader, 1, *items);
+}
+
+std::vector<std::uint8_t> WriteMenuTemplate(const std::vector<MenuItemDescription>& items, WORD offset) {
+    TemplateWriter writer;
+    writer.Word(0);
+    writer.Word(offset);
+    writer.bytes.resize(writer.bytes.size() + offset, 0);
+    WriteLevel(writer, items);
+    return std::move(writer.bytes);
 }

@@ -1,9 +1,11 @@
-// Menu templates in the binary layout of an RT_MENU resource. Only the layer includes this.
+// Menu templates in the binary layout of an RT_MENU resource: the one reader and
+// the one writer of that layout (the window core, the resource compiler, tests).
 #pragma once
 
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,3 +22,9 @@ struct MenuItemDescription {
 // level. Returns false for a template that runs past size, nests too deep or is
 // in the extended layout.
 bool ReadMenuTemplate(const void* data, std::size_t size, std::vector<MenuItemDescription>* items);
+
+// The template of items, in the layout ReadMenuTemplate reads: the header
+// (version 0, then offset: zero bytes left between it and the items), each item's
+// flags with MF_END on the last of its level, its number unless MF_POPUP, its text,
+// and a popup's items after it.
+std::vector<std::uint8_t> WriteMenuTemplate(const std::vector<MenuItemDescription>& items, WORD offset = 0);

@@ -1,5 +1,6 @@
-// A bounded reader of the little-endian WORDs of a resource template (dialogs,
-// menus). Reading past the end sets failed and gives 0. Only the layer includes this.
+// The little-endian WORDs of a resource template (dialogs, menus): a bounded
+// reader (reading past the end sets failed and gives 0) and a writer. Only the
+// template readers and writers include this.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct TemplateReader {
     const std::uint8_t* base;
@@ -38,4 +40,28 @@ struct TemplateReader {
     std::u16string Text() { return TextFrom(Word()); }
 
     void AlignTo(std::size_t boundary) { at = (at + boundary - 1) / boundary * boundary; }
+};
+
+struct TemplateWriter {
+    std::vector<std::uint8_t> bytes;
+
+    void Word(WORD value) {
+        bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+    }
+    void Dword(DWORD value) {
+        Word(static_cast<WORD>(value & 0xFFFF));
+        Word(static_cast<WORD>(value >> 16));
+    }
+    void Short(short value) { Word(static_cast<WORD>(value)); }
+
+    // text and its NUL.
+    void Text(const std::u16string& text) {
+        for (char16_t unit : text) Word(unit);
+        Word(0);
+    }
+
+    void AlignTo(std::size_t boundary) {
+        while (bytes.size() % boundary != 0) bytes.push_back(0);
+    }
 };
