@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/convert.h"
+#include "text/json_string.h"
 
 namespace {
 
@@ -67,11 +68,11 @@ void WritePostLines(HANDLE out, char* postText, WCHAR* wide) {
 
 // --- JSON ---
 
-// Writes the JSON string of text: quote, backslash and every control character
-// escaped, a CR LF pair as \n, the rest as UTF-8.
+// Writes the JSON string of text: escaped as every JSON line of the program is,
+// a CR LF pair as \n, the rest as UTF-8.
 void WriteJsonString(HANDLE out, const WCHAR* text) {
-    WCHAR chunk[kJsonChunk + 8];
-    char bytes[3 * (kJsonChunk + 8) + 1];
+    WCHAR chunk[kJsonChunk];
+    char bytes[3 * kJsonChunk + 1];
     int used = 0;
     auto flush = [&](bool all) {
         // A high surrogate waits for its pair in the next chunk.
@@ -85,24 +86,12 @@ void WriteJsonString(HANDLE out, const WCHAR* text) {
         used = keep;
     };
     WriteBytes(out, "\"");
-    for (const WCHAR* p = text; *p != 0; ++p) {
-        WCHAR c = *p;
-        if (c == '\r' && p[1] == '\n') {
-            chunk[used++] = '\\';
-            chunk[used++] = 'n';
-            ++p;
-        } else if (c == '"' || c == '\\') {
-            chunk[used++] = '\\';
-            chunk[used++] = c;
-        } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-            static const char hex[] = "0123456789abcdef";
-            const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0x0F]};
-            for (char e : escape) chunk[used++] = static_cast<WCHAR>(e);
-        } else {
-            chunk[used++] = c;
+    json::EscapeString(text, LengthOf(text), json::LineBreaks::AsNewline, [&](const WCHAR* units, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (used == kJsonChunk) flush(false);
+            chunk[used++] = units[i];
         }
-        if (used >= kJsonChunk) flush(false);
-    }
+    });
     flush(true);
     WriteBytes(out, "\"");
 }

@@ -31,8 +31,8 @@ void WriteShown(HANDLE out, const char* text, WCHAR* wide);
 // text's CRs are overwritten as it goes).
 void WritePostLines(HANDLE out, char* postText, WCHAR* wide);
 
-// Writes the JSON string of text: quote, backslash and every control character
-// escaped, a CR LF pair as \n, the rest as UTF-8.
+// Writes the JSON string of text: escaped as every JSON line of the program is
+// (text/json_string.h), a CR LF pair as \n, the rest as UTF-8.
 void WriteJsonString(HANDLE out, const WCHAR* text);
 
 // Writes "name": and the JSON string of narrow text, through wide.

@@ -419,7 +419,9 @@ TEST(HeadlessScriptTest, SetJsonReadsEscapesIntoTheText) {
 }
 
 TEST(HeadlessScriptTest, JsonEscapesQuotesBackslashesAndControlCharacters) {
-    EXPECT_EQ(JsonString(u"a\"\\\u0001\u001f\u007f\uac00"), "\"a\\\"\\\\\\u0001\\u001f\x7f\xEA\xB0\x80\"");
+    EXPECT_EQ(JsonString(u"a\"\\\u0001\u001f\u007f\u009f\u00a0\uac00"),
+              "\"a\\\"\\\\\\u0001\\u001f\\u007f\\u009f\xC2\xA0\xEA\xB0\x80\"");
+    EXPECT_EQ(JsonString(u"a\r\nb"), "\"a\\u000d\\u000ab\"") << "a line break as it stands";
     EXPECT_EQ(JsonString(std::u16string(1, u'\xD800')), "\"\xEF\xBF\xBD\"");  // a lone surrogate
     EXPECT_EQ(JsonString(u"\U0001F600"), "\"\xF0\x9F\x98\x80\"");
 }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/nls/utf8.h"
+#include "text/json_string.h"
 
 namespace {
 
@@ -281,21 +282,8 @@ bool JsonStringToUtf16(std::string_view text, std::u16string* out) {
 }
 
 std::string JsonString(const std::u16string& text) {
-    std::string utf8 = nls::Utf8FromUtf16(text);
-    std::string out = "\"";
-    for (char c : utf8) {
-        unsigned char unit = static_cast<unsigned char>(c);
-        if (c == '"') {
-            out += "\\\"";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else if (unit < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", unit);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    std::u16string escaped;
+    json::EscapeString(text.data(), text.size(), json::LineBreaks::AsTheyStand,
+                       [&](const char16_t* units, std::size_t count) { escaped.append(units, count); });
+    return "\"" + nls::Utf8FromUtf16(escaped) + "\"";
 }
