@@ -1,6 +1,6 @@
 // The program's --dump: the fetch and the reading as the screens do them, and
 // the printing of what the screens would show (its arguments are
-// dump_arguments.h's, its writing dump_output.h's).
+// dump_arguments.h's, its writing program_output.h's).
 #include "ui/dump.h"
 
 #include <cstdio>
@@ -13,7 +13,7 @@
 #include "scrape/list_reader.h"
 #include "scrape/post_reader.h"
 #include "ui/dump_arguments.h"
-#include "ui/dump_output.h"
+#include "ui/program_output.h"
 #include "ui/list_screen.h"
 #include "ui/post_screen.h"
 #include "ui/resources/resource.h"
@@ -21,8 +21,6 @@
 #include "ui/start_screen.h"
 
 namespace {
-
-const WCHAR kDumpWord[] = TEXT("--dump");
 
 // Fetches board's request path with profile's agent, showing nothing.
 FetchResult FetchQuietly(const FetchProfile& profile, char* page) {
@@ -170,20 +168,7 @@ int DumpPost(const DumpRequest& request) {
 
 }  // namespace
 
-bool AsksForDump(const WCHAR* commandLine) {
-    if (commandLine == nullptr) return false;
-    int i = 0;
-    while (kDumpWord[i] != 0 && commandLine[i] == kDumpWord[i]) ++i;
-    return kDumpWord[i] == 0 && (commandLine[i] == 0 || commandLine[i] == ' ');
-}
-
-int RunDump(const WCHAR* commandLine) {
-    static WCHAR storage[kBufferSize];
-    const WCHAR* words[kMostArguments];
-    int count = 0;
-    const WCHAR* arguments = commandLine + LengthOf(kDumpWord);
-    if (LengthOf(arguments) >= kBufferSize || !SplitArguments(arguments, storage, words, &count))
-        return Refuse("--dump takes BOARD [--page N | --post NUMBER] [--json]", kDumpRefused);
+int RunDump(const WCHAR* const* words, int count) {
     DumpRequest request;
     if (int refused = ReadRequest(words, count, &request)) return refused;
     StoreTypedBoardId(request.board);

@@ -4,19 +4,15 @@
 
 #include <windows.h>
 
-// Whether commandLine (WinMain's) asks for a dump: it begins with --dump.
-bool AsksForDump(const WCHAR* commandLine);
-
-// Runs the dump commandLine asks for: "--dump" BOARD [--page N | --post NUMBER]
-// [--json], each argument after "--dump" a word, or in double quotes with a
-// quote in it doubled. Prints list page N (1 to 10, default 1) of BOARD, or the
+// Runs the dump that words[0, count) ask for, the words after the command line's
+// "--dump": BOARD [--page N | --post NUMBER] [--json]. Prints list page N (1 to 10, default 1) of BOARD, or the
 // post NUMBER, on standard output as UTF-8: as text (the list's caption, then
 // POST<TAB>NUMBER<TAB>AUTHOR<TAB>TITLE a row, POST the post's own number, the
 // one --post takes, and NUMBER the one the list shows; or the post's lines),
 // page content shown through the console's stand-ins for control characters;
 // or, with --json, as one JSON object. Returns the exit status, a DumpStatus;
 // each but kDumpRead with one line on standard error.
-int RunDump(const WCHAR* commandLine);
+int RunDump(const WCHAR* const* words, int count);
 
 // How a dump ended, as its exit status. Where a page arrived, what it holds is
 // printed whatever the status.

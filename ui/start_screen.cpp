@@ -84,18 +84,10 @@ void OpenBoard(HWND owner) {
     RunDialog(IDD_LIST, owner, ListDialogProc);
 }
 
-void TakeOpeningBoard(const WCHAR* commandLine) {
-    screens.openingBoard[0] = 0;
-    if (commandLine == nullptr) return;
-    int length = static_cast<int>(std::char_traits<WCHAR>::length(commandLine));
-    int start = 0;
-    if (length >= 2 && commandLine[0] == '"' && commandLine[length - 1] == '"') {
-        start = 1;
-        length -= 1;
-    }
+void TakeOpeningBoard(const WCHAR* boardId) {
     int kept = 0;
-    while (start + kept < length && kept < kBoardIdReadCount - 1) {
-        screens.openingBoard[kept] = commandLine[start + kept];
+    while (boardId != nullptr && boardId[kept] != 0 && kept < kBoardIdReadCount - 1) {
+        screens.openingBoard[kept] = boardId[kept];
         ++kept;
     }
     screens.openingBoard[kept] = 0;

@@ -16,10 +16,9 @@ LRESULT CALLBACK StartEditSubclassProc(HWND window, UINT message, WPARAM wParam,
 // runs the list screen under owner until it closes.
 void OpenBoard(HWND owner);
 
-// Keeps the board ID that commandLine (WinMain's) gives, for the start screen to
-// open as soon as it runs: the whole text but for one pair of enclosing double
-// quotes, as far as box IDC_BOARD_ID is read. Null or empty: none.
-void TakeOpeningBoard(const WCHAR* commandLine);
+// Keeps boardId, the board ID the command line gives, for the start screen to
+// open as soon as it runs: as far as box IDC_BOARD_ID is read. Null or empty: none.
+void TakeOpeningBoard(const WCHAR* boardId);
 
 // Copies narrow (code page 949 text) into boardId, cut at a character boundary
 // to the 51 bytes the field holds: a two-byte character that would straddle the

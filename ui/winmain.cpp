@@ -4,17 +4,21 @@
 #include <aygshell.h>
 
 #include "ui/dump.h"
+#include "ui/program_options.h"
 #include "ui/resources/resource.h"
 #include "ui/screens.h"
 #include "ui/start_screen.h"
 
-// Keeps the instance and the board ID the command line gives, prepares the shell's
-// extra controls and runs the start screen until it closes. Returns 0, the exit
-// code. A command line that asks for a dump runs that instead, and returns its status.
+// Keeps the instance and reads the command line's options. For the reader: keeps
+// the board ID they give, prepares the shell's extra controls and runs the start
+// screen until it closes, and returns 0, the exit code. A dump runs instead and
+// gives its status; the help, the version and a refusal give theirs.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
     screens.instance = instance;
-    if (AsksForDump(commandLine)) return RunDump(commandLine);
-    TakeOpeningBoard(commandLine);
+    ProgramOptions options = ReadProgramOptions(commandLine);
+    if (options.task == ProgramTask::Answered) return options.status;
+    if (options.task == ProgramTask::Dump) return RunDump(options.dumpWords, options.dumpCount);
+    TakeOpeningBoard(options.board);
     SHInitExtraControls();
     RunDialog(IDD_START, nullptr, StartDialogProc);
     return 0;

@@ -1,28 +1,28 @@
-// The process entry of the terminal program: the command line, the locale,
-// the program's resources, then WinMain under the terminal front end, given the
-// board ID to open as its command line (for --dump: WinMain with no front end and
-// no terminal, which prints and draws nothing); its result is the exit status.
+// The process entry of the terminal program: the program's resources, then
+// WinMain under the terminal front end, given the arguments as its command line
+// (the program reads its options from it, and the front end takes the terminal
+// only when a screen is first shown); its result is the exit status.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
-#include "platform/front/terminal/command_line.h"
+#include "platform/crt/command_line.h"
 #include "platform/front/terminal/terminal.h"
-#include "platform/front/terminal/terminal_locale.h"
 #include "platform/memory/program_memory.h"
 #include "platform/user/resources.h"
 #include "platform/user/window_system.h"
 
 int main(int argc, char** argv) {
     SetProgramHeap();
-    CommandLineAnswer answer = AnswerCommandLine(argc, argv);
-    if (!answer.run) {
-        std::fputs(answer.output.c_str(), stdout);
-        std::fputs(answer.errors.c_str(), stderr);
-        return answer.status;
+    std::u16string commandLine;
+    if (!CommandLineOfArguments(argc, argv, &commandLine)) {
+        const char* name = argc > 0 && argv[0] != nullptr ? std::strrchr(argv[0], '/') : nullptr;
+        name = name != nullptr ? name + 1 : argc > 0 && argv[0] != nullptr ? argv[0] : "";
+        std::fprintf(stderr, "%s: an argument is not UTF-8\n", name);
+        return 2;
     }
     SetResourceTable(programResources);
-    if (answer.dump) return WinMain(ProgramInstance(), nullptr, answer.commandLine.data(), SW_HIDE);
-    if (!TakeTerminalLocale()) return 1;
-    return RunTerminalProgram(WinMain, answer.commandLine.c_str());
+    return RunTerminalProgram(WinMain, commandLine.c_str());
 }

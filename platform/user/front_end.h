@@ -14,6 +14,10 @@
 // soft-key menu into MenuItem, and taps into Pointer events in dialog units of the
 // top screen (a cell is 4 units across, 8 down); returns Ended when its input is
 // gone. Its clock may be real (the terminal) or virtual (the headless one).
+//
+// A front end may add its own part to the program's help (its keys, say) as a
+// resource of its own (SetFrontEndResources): RT_RCDATA named kFrontEndHelpName,
+// UTF-8 text, which the program finds with FindResourceW and prints after its own.
 #pragma once
 
 #include <windows.h>
@@ -64,6 +68,10 @@ enum class InputWait {
     Deadline,  // the clock has reached the deadline given; due timers fire now
     Ended,     // there is no more input: the window system ends every modal run
 };
+
+// The name of a front end's part of the help among the resources. The program
+// (ui/program_options.cpp) spells it too: the one name the two sides share.
+constexpr const char16_t kFrontEndHelpName[] = u"FRONT_END_HELP";
 
 // A deadline meaning "no timer is pending": wait for input alone.
 constexpr std::uint64_t kNoDeadline = UINT64_MAX;

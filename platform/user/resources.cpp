@@ -11,6 +11,7 @@ extern const ResourceEntry programResources[] __attribute__((weak));
 namespace {
 
 const ResourceEntry* chosenTable = nullptr;
+const ResourceEntry* frontEndTable = nullptr;
 
 const ResourceEntry* Table() {
     if (chosenTable != nullptr) return chosenTable;
@@ -49,23 +50,28 @@ bool SameId(LPCWSTR wanted, LPCWSTR held) {
 
 void SetResourceTable(const ResourceEntry* table) { chosenTable = table; }
 
+void SetFrontEndResources(const ResourceEntry* table) { frontEndTable = table; }
+
 const ResourceEntry* FindResourceHolding(const void* address) {
-    const ResourceEntry* table = Table();
-    if (table == nullptr || address == nullptr) return nullptr;
+    if (address == nullptr) return nullptr;
     auto at = static_cast<const unsigned char*>(address);
-    for (const ResourceEntry* entry = table; entry->data != nullptr; ++entry) {
-        auto start = static_cast<const unsigned char*>(entry->data);
-        if (at >= start && at < start + entry->size) return entry;
+    for (const ResourceEntry* table : {Table(), frontEndTable}) {
+        if (table == nullptr) continue;
+        for (const ResourceEntry* entry = table; entry->data != nullptr; ++entry) {
+            auto start = static_cast<const unsigned char*>(entry->data);
+            if (at >= start && at < start + entry->size) return entry;
+        }
     }
     return nullptr;
 }
 
 HRSRC FindResourceW(HMODULE, LPCWSTR name, LPCWSTR type) {
-    const ResourceEntry* table = Table();
-    if (table == nullptr) return nullptr;
-    for (const ResourceEntry* entry = table; entry->data != nullptr; ++entry)
-        if (SameId(type, entry->type) && SameId(name, entry->name))
-            return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(entry));
+    for (const ResourceEntry* table : {Table(), frontEndTable}) {
+        if (table == nullptr) continue;
+        for (const ResourceEntry* entry = table; entry->data != nullptr; ++entry)
+            if (SameId(type, entry->type) && SameId(name, entry->name))
+                return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(entry));
+    }
     return nullptr;
 }
 

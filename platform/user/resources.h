@@ -1,6 +1,8 @@
 // The program's resources, as the layer finds them: one table generated at build
 // time from the program's resource script (ui/resources/), ended by an entry
-// whose data is null. Types and names are MAKEINTRESOURCEW numbers or strings.
+// whose data is null, and after it the front end's own (its part of the help:
+// platform/user/front_end.h). Types and names are MAKEINTRESOURCEW numbers or
+// strings.
 #pragma once
 
 #include <windows.h>
@@ -19,6 +21,10 @@ extern const ResourceEntry programResources[];
 // null returns them to programResources, or to no resources at all in a program
 // that links no table. A test uses a small table of its own this way.
 void SetResourceTable(const ResourceEntry* table);
+
+// Makes the resource functions find table's entries too, after the program's;
+// null for none. A front end's own resources, in use while it runs.
+void SetFrontEndResources(const ResourceEntry* table);
 
 // The entry whose data holds address (a template handed to DialogBoxIndirectParamW),
 // or null.

@@ -1,11 +1,11 @@
-// The keys as a user is told of them: the help prints the key table's rows, and
-// README and the manual page name every key of it.
+// The keys as a user is told of them: the terminal's part of the help prints the
+// key table's rows, and README and the manual page name every key of it.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/front/terminal/command_line.h"
+#include "platform/front/terminal/terminal_help.h"
 #include "platform/front/terminal/terminal_keys.h"
 #include "tests/support/file_text.h"
 
@@ -30,7 +30,7 @@ std::vector<std::string> NamesOf(const std::string& keys) {
 }
 
 TEST(KeyHelpTest, TheHelpListsEveryRowOfTheKeyTable) {
-    const std::string help = HelpText();
+    const std::string help = TerminalHelpText();
     for (int i = 0; i < kKeyHelpCount; ++i) {
         EXPECT_NE(help.find("  " + std::string(kKeyHelp[i].keys)), std::string::npos) << kKeyHelp[i].keys;
         std::string firstLine = kKeyHelp[i].does;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/front/terminal/ambiguous_width.h"
-#include "platform/front/terminal/command_line.h"
 #include "platform/front/terminal/terminal_keys.h"
 #include "platform/front/terminal/terminal_signals.h"
 #include "platform/sys/sys.h"
@@ -110,74 +109,6 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ArrowsGoToAnOpenMenu", Key(TerminalKey::Down), kNothing, true, {"K40"}},
         KeyCase{"OtherFunctionKeysDoNothing", Key(Function(5)), kNothing, false, {}}),
     CaseName());
-
-TEST(CommandLineTest, AnswersHelpAndVersionAndRefusesTheRest) {
-    const char* none[] = {"pocket-quenvale"};
-    EXPECT_TRUE(AnswerCommandLine(1, none).run);
-
-    const char* help[] = {"pocket-quenvale", "--help"};
-    CommandLineAnswer answer = AnswerCommandLine(2, help);
-    EXPECT_FALSE(answer.run);
-    EXPECT_EQ(answer.status, 0);
-    EXPECT_EQ(answer.output.rfind("Usage: pocket-quenvale", 0), 0u);
-    EXPECT_NE(answer.output.find("F3 or Alt+1"), std::string::npos);
-    EXPECT_TRUE(answer.errors.empty());
-
-    const char* version[] = {"pocket-quenvale", "--version"};
-    answer = AnswerCommandLine(2, version);
-    EXPECT_EQ(answer.status, 0);
-    EXPECT_EQ(answer.output, "pocket-quenvale " PQV_TEST_VERSION "\n");
-
-    const char* unknown[] = {"pocket-quenvale", "--board", "cooking"};
-    answer = AnswerCommandLine(3, unknown);
-    EXPECT_FALSE(answer.run);
-    EXPECT_EQ(answer.status, 2);
-    EXPECT_TRUE(answer.output.empty());
-    EXPECT_NE(answer.errors.find("Usage:"), std::string::npos);
-
-    const char* extra[] = {"pocket-quenvale", "--help", "x"};
-    EXPECT_EQ(AnswerCommandLine(3, extra).status, 2);
-}
-
-TEST(CommandLineTest, TakesOneBoardIdToOpen) {
-    const char* board[] = {"pocket-quenvale", "\xEA\xB3\xA0\xEC\x96\x91\xEC\x9D\xB4"};  // 고양이
-    CommandLineAnswer answer = AnswerCommandLine(2, board);
-    EXPECT_TRUE(answer.run);
-    EXPECT_FALSE(answer.dump);
-    EXPECT_EQ(answer.commandLine, u"\"고양이\"");
-
-    const char* dashed[] = {"pocket-quenvale", "--", "-x"};
-    answer = AnswerCommandLine(3, dashed);
-    EXPECT_TRUE(answer.run);
-    EXPECT_EQ(answer.commandLine, u"\"-x\"");
-
-    const char* two[] = {"pocket-quenvale", "cats", "dogs"};
-    answer = AnswerCommandLine(3, two);
-    EXPECT_FALSE(answer.run);
-    EXPECT_EQ(answer.status, 2);
-    EXPECT_NE(answer.errors.find("'dogs'"), std::string::npos) << answer.errors;
-
-    const char* notUtf8[] = {"pocket-quenvale", "\xFF"};
-    answer = AnswerCommandLine(2, notUtf8);
-    EXPECT_FALSE(answer.run);
-    EXPECT_EQ(answer.status, 2);
-
-    const char* none[] = {"pocket-quenvale"};
-    EXPECT_TRUE(AnswerCommandLine(1, none).commandLine.empty());
-}
-
-TEST(CommandLineTest, HandsTheDumpsArgumentsOnQuoted) {
-    const char* dump[] = {"pocket-quenvale", "--dump", "a\"b c", "--page", "3", "--json"};
-    CommandLineAnswer answer = AnswerCommandLine(6, dump);
-    EXPECT_TRUE(answer.run);
-    EXPECT_TRUE(answer.dump);
-    EXPECT_EQ(answer.commandLine, u"--dump \"a\"\"b c\" \"--page\" \"3\" \"--json\"");
-
-    const char* notUtf8[] = {"pocket-quenvale", "--dump", "\xC0"};
-    answer = AnswerCommandLine(3, notUtf8);
-    EXPECT_FALSE(answer.run);
-    EXPECT_EQ(answer.status, 2);
-}
 
 struct ReportCase {
     const char* name;

@@ -56,11 +56,10 @@ TEST_P(StoreBoardIdTest, FitsTheField) {
 
 INSTANTIATE_TEST_SUITE_P(Typed, StoreBoardIdTest, ::testing::ValuesIn(kCases), CaseName());
 
-// The board ID a command line gives: its text but for one pair of enclosing
-// double quotes, as far as box 1025 is read (99 units).
+// The board ID a command line gives, as far as box IDC_BOARD_ID is read (99 units).
 struct OpeningBoardCase {
     const char* name;
-    const char16_t* commandLine;  // null: none
+    const char16_t* boardId;  // null: none
     std::u16string kept;
 };
 
@@ -73,7 +72,7 @@ class TakeOpeningBoardTest : public ::testing::TestWithParam<OpeningBoardCase> {
 
 TEST_P(TakeOpeningBoardTest, KeepsWhatTheBoxWouldBeRead) {
     TakeOpeningBoard(u"left over");
-    TakeOpeningBoard(GetParam().commandLine);
+    TakeOpeningBoard(GetParam().boardId);
     EXPECT_EQ(std::u16string(screens.openingBoard), GetParam().kept);
 }
 
@@ -81,12 +80,10 @@ const std::u16string kNinetyNine(99, u'q');
 const std::u16string kHundred(100, u'q');
 
 INSTANTIATE_TEST_SUITE_P(
-    CommandLines, TakeOpeningBoardTest,
+    BoardIds, TakeOpeningBoardTest,
     ::testing::Values(OpeningBoardCase{"None", nullptr, u""}, OpeningBoardCase{"Empty", u"", u""},
                       OpeningBoardCase{"Plain", u"cooking", u"cooking"},
-                      OpeningBoardCase{"Quoted", u"\"my board\"", u"my board"},
-                      OpeningBoardCase{"OnlyOnePairOfQuotesGoes", u"\"\"x\"\"", u"\"x\""},
-                      OpeningBoardCase{"ALoneQuoteStays", u"\"", u"\""},
+                      OpeningBoardCase{"QuotesAreText", u"\"x\"", u"\"x\""},
                       OpeningBoardCase{"Hangul", u"고양이", u"고양이"},
                       OpeningBoardCase{"NinetyNineUnitsFit", kNinetyNine.c_str(), kNinetyNine},
                       OpeningBoardCase{"AHundredKeepNinetyNine", kHundred.c_str(), kNinetyNine}),

@@ -13,6 +13,7 @@
 #include "platform/front/terminal/ambiguous_width.h"
 #include "platform/front/terminal/stand_in.h"
 #include "platform/front/terminal/terminal_draw.h"
+#include "platform/front/terminal/terminal_help.h"
 #include "platform/front/terminal/terminal_keys.h"
 #include "platform/front/terminal/terminal_layout.h"
 #include "platform/front/terminal/terminal_locale.h"
@@ -20,6 +21,7 @@
 #include "platform/inet/user_gives_up.h"
 #include "platform/sys/sys.h"
 #include "platform/front/terminal/terminal_calls.h"
+#include "platform/user/resources.h"
 #include "platform/user/view.h"
 #include "platform/user/window_system.h"
 
@@ -39,9 +41,11 @@ class TerminalFrontEnd {
   public:
     TerminalFrontEnd() : table_{this, Now, NextInput, WindowChanged} {}
 
-    bool Start(std::string* error);
     void Stop();
     const FrontEnd& Table() const { return table_; }
+    // Whether the terminal could not be taken, and why ("" when already said).
+    bool Failed() const { return failed_; }
+    const std::string& Error() const { return error_; }
 
   private:
     static std::uint64_t Now(void*) { return sys.nowMilliseconds(); }
@@ -54,6 +58,8 @@ class TerminalFrontEnd {
     static bool TransferWait();
     static void ScrollStep(void* self);
 
+    bool Start(std::string* error);
+    bool EnsureStarted();
     InputWait Next(std::uint64_t deadline, InputEvent* event);
     void Changed(HWND window, WindowChange change);
     void Redraw();
@@ -72,6 +78,8 @@ class TerminalFrontEnd {
     int rows_ = 24, columns_ = 80;
     Looks looks_;
     bool started_ = false;
+    bool failed_ = false;
+    std::string error_;
     bool dirty_ = true;
     bool repaintAll_ = true;
     bool drawing_ = false;
@@ -165,6 +173,25 @@ bool TerminalFrontEnd::Start(std::string* error) {
     return true;
 }
 
+// The terminal is taken when the program first shows a screen or waits for
+// input, and not before: a program that only prints (its help, a dump) never
+// takes it. When it cannot be had, every screen's run ends before a timer of
+// theirs fires (the quit comes before timers), and the program's status is 1.
+bool TerminalFrontEnd::EnsureStarted() {
+    if (started_) return true;
+    if (failed_) return false;
+    // The locale says its own reason when it fails.
+    if (!TakeTerminalLocale() || !Start(&error_)) {
+        failed_ = true;
+        PostQuitMessage(1);
+        return false;
+    }
+    for (HWND screen : Screens()) LayOut(screen);
+    dirty_ = true;
+    repaintAll_ = true;
+    return true;
+}
+
 void TerminalFrontEnd::Stop() {
     SetUserGivesUpQuestion(nullptr);
     SetTransferWaitHook(nullptr);
@@ -197,6 +224,7 @@ bool TerminalFrontEnd::TransferWait() {
 }
 
 InputWait TerminalFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
+    if (!EnsureStarted()) return InputWait::Ended;
     NoteInputWait();
     // The loop waits again: no load runs, and the bar shows the soft keys.
     loadSince_ = 0;
@@ -406,6 +434,8 @@ void TerminalFrontEnd::LayOut(HWND dialog) {
 
 void TerminalFrontEnd::Changed(HWND window, WindowChange change) {
     dirty_ = true;
+    if (change == WindowChange::Shown && IsDialog(window) && IsWindowVisible(window)) EnsureStarted();
+    if (!started_) return;  // laid out when the terminal is taken
     switch (change) {
         case WindowChange::Created:
         case WindowChange::Shown:
@@ -460,17 +490,23 @@ void TerminalFrontEnd::Redraw() {
 
 int RunTerminalProgram(TerminalProgramEntry entry, const char16_t* commandLine) {
     TerminalFrontEnd front;
-    std::string error;
-    if (!front.Start(&error)) {
-        std::fprintf(stderr, "pocket-quenvale: %s\n", error.c_str());
-        return 1;
-    }
+    const std::string help = TerminalHelpText();
+    const ResourceEntry resources[] = {
+        {RT_RCDATA, kFrontEndHelpName, 0, help.data(), static_cast<DWORD>(help.size())},
+        {nullptr, nullptr, 0, nullptr, 0},
+    };
+    SetFrontEndResources(resources);
     InstallFrontEnd(&front.Table());
     std::u16string arguments = commandLine != nullptr ? commandLine : u"";
     int result = entry(ProgramInstance(), nullptr, arguments.data(), SW_SHOW);
     int quit = QuitSignal();
     InstallFrontEnd(nullptr);
+    SetFrontEndResources(nullptr);
     front.Stop();
     ResetWindowSystem();
+    if (front.Failed()) {
+        if (!front.Error().empty()) std::fprintf(stderr, "pocket-quenvale: %s\n", front.Error().c_str());
+        return 1;
+    }
     return quit != 0 ? 128 + quit : result;
 }

@@ -14,7 +14,9 @@
 typedef int (*TerminalProgramEntry)(HINSTANCE, HINSTANCE, LPWSTR, int);
 
 // Runs entry in this terminal with commandLine (the program's arguments, as
-// WinMain takes them) and returns the process's exit status: entry's result,
+// WinMain takes them), the front end's part of the help among the resources
+// (terminal_help.h), and returns the process's exit status: entry's result,
 // 128 + the signal's number when a signal ended the program (130 for Ctrl+C
-// outside a load), 1 when there is no terminal to run in (said on standard error).
+// outside a load), 1 when there is no terminal to run in (said on standard
+// error). The terminal is taken when a screen is first shown.
 int RunTerminalProgram(TerminalProgramEntry entry, const char16_t* commandLine);

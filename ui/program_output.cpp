@@ -1,6 +1,6 @@
-// The dump's writing: bytes, the screens' text and JSON strings to a handle,
+// The program's writing: bytes, the screens' text and JSON strings to a handle,
 // and refusals on standard error; a failed write is kept for the dump's status.
-#include "ui/dump_output.h"
+#include "ui/program_output.h"
 
 #include <cstring>
 #include <string>

@@ -1,14 +1,15 @@
-// The dump's writing (ui/dump.cpp): to standard output or standard error as
-// the console handles give them, UTF-8 bytes as they stand, the screens' texts
-// through the console's stand-ins for control characters, and JSON strings. A
-// write that fails is kept: OutputLost then says so, and the dump's status with it.
+// The program's writing when it prints (its help, its refusals, the dump): to
+// standard output or standard error as the console handles give them, UTF-8
+// bytes as they stand, the screens' texts through the console's stand-ins for
+// control characters, and JSON strings. A write that fails is kept: OutputLost
+// then says so, and the dump's status with it.
 #pragma once
 
 #include <windows.h>
 
 #include <cstddef>
 
-// Whether a write of the dump's output failed.
+// Whether a write of the program's output failed.
 bool OutputLost();
 
 // Writes text (ASCII or UTF-8 bytes) to handle as it stands.

@@ -1,0 +1,19 @@
+// The terminal front end's part of the program's help.
+#include "platform/front/terminal/terminal_help.h"
+
+#include "platform/front/terminal/terminal_keys.h"
+
+std::string TerminalHelpText() {
+    return "\n"
+           "Keys:\n" +
+           KeyHelpText() +
+           "\n"
+           "Environment:\n"
+           "  http_proxy, no_proxy    how the board host is reached\n"
+           "  NO_COLOR                no colours: reverse video and bold only\n"
+           "  PQV_AMBIGUOUS_WIDTH     1 or 2: cells the terminal gives characters such as\n"
+           "                          \xe2\x94\x81 and \xe2\x96\xb7 (measured at start otherwise)\n"
+           "\n"
+           "The screens are in the locale's encoding: UTF-8, or another such as\n"
+           "ko_KR.EUC-KR (what it lacks shows as \"?\"); the C locale gets C.UTF-8.\n";
+}
