@@ -11,6 +11,7 @@
 #include "platform/front/terminal/terminal_help.h"
 #include "tests/support/case_name.h"
 #include "tests/support/child_process.h"
+#include "tests/support/loopback_server.h"
 #include "ui/program_options.h"
 
 namespace {
@@ -98,8 +99,11 @@ class ProgramAnswerTest : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(ProgramAnswerTest, PrintsItsAnswerWithoutATerminal) {
     const AnswerCase& c = GetParam();
-    ChildResult result = RunChild(PQV_TERMINAL_PROGRAM, c.arguments, {"http_proxy=http://127.0.0.1:9"}, "", 20000);
+    loopback::Server server;
+    ChildResult result = RunChild(PQV_TERMINAL_PROGRAM, c.arguments,
+                                  {"http_proxy=" + server.ProxyUrl(), "no_proxy", "NO_PROXY", "HTTP_PROXY"}, "", 20000);
     ASSERT_TRUE(result.started);
+    EXPECT_TRUE(server.Requests().empty()) << "nothing is loaded, not even the board on the command line";
     EXPECT_EQ(result.exitStatus, c.status) << result.errors;
     if (c.output == "help") {
         // The program's part, then the terminal front end's (its keys).
