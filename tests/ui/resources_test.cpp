@@ -1,10 +1,12 @@
 // The compiled resource table read back through the platform's readers of its
 // layouts: every control of the three dialog templates, the soft-key menus, the
-// icon group and the high-resolution marker.
+// icon group and the high-resolution marker, and every number resource.h names.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "platform/user/resources.h"
 #include "platform/user/shell/menu_template.h"
 #include "tests/support/case_name.h"
+#include "tests/support/file_text.h"
 #include "tools/icon/application_icon.h"
 #include "ui/resources/resource.h"
 
@@ -216,6 +219,55 @@ TEST_P(MenuTemplateTest, HoldsTheSoftKeysInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SoftKeys, MenuTemplateTest, ::testing::ValuesIn(kMenus), CaseName());
+
+// Every number resource.h names is where its kind says: a dialog template
+// (IDD_), a menu (IDM_ below 0x8000), a command of a menu (IDM_ from 0x8000), a
+// control of a template (IDC_), so that a number named and never placed fails.
+TEST(ResourceNumbers, EveryNumberOfTheHeaderIsInTheResources) {
+    const std::string header = FileText(PQV_RESOURCE_DIR "/resource.h");
+    ASSERT_FALSE(header.empty());
+    std::vector<int> controls, commands;
+    for (const ResourceEntry* entry = programResources; entry->data != nullptr; ++entry) {
+        if (entry->type == RT_DIALOG) {
+            DialogDescription dialog;
+            ASSERT_TRUE(ReadDialogTemplate(entry->data, entry->size, &dialog));
+            for (const DialogItemDescription& item : dialog.items) controls.push_back(item.id);
+        } else if (entry->type == RT_MENU) {
+            std::vector<MenuItemDescription> items;
+            ASSERT_TRUE(ReadMenuTemplate(entry->data, entry->size, &items));
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                commands.push_back(items[i].id);
+                std::vector<MenuItemDescription> inner = items[i].items;  // a popup's, read after
+                items.insert(items.end(), inner.begin(), inner.end());
+            }
+        }
+    }
+    auto holds = [](const std::vector<int>& numbers, int number) {
+        return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+    };
+    int named = 0;
+    std::istringstream lines(header);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string define, name;
+        int number = 0;
+        if (!(words >> define >> name >> number) || define != "#define") continue;
+        SCOPED_TRACE(name);
+        ++named;
+        if (name.rfind("IDD_", 0) == 0) {
+            EXPECT_NE(Find(RT_DIALOG, MAKEINTRESOURCEW(number)), nullptr);
+        } else if (name.rfind("IDM_", 0) == 0 && number < 0x8000) {
+            EXPECT_NE(Find(RT_MENU, MAKEINTRESOURCEW(number)), nullptr);
+        } else if (name.rfind("IDM_", 0) == 0) {
+            EXPECT_TRUE(holds(commands, number)) << "no menu holds the command";
+        } else if (name.rfind("IDC_", 0) == 0) {
+            EXPECT_EQ(std::count(controls.begin(), controls.end(), number), 1) << "one control of one template";
+        } else if (name.rfind("IDI_", 0) == 0) {
+            EXPECT_NE(Find(MAKEINTRESOURCEW(14), MAKEINTRESOURCEW(number)), nullptr);
+        }
+    }
+    EXPECT_GT(named, 0);
+}
 
 TEST(ApplicationIcon, GroupNamesEightImagesOfTheRightSizesAndDepths) {
     const ResourceEntry* group = Find(MAKEINTRESOURCEW(14), MAKEINTRESOURCEW(IDI_APPLICATION_ICON));
