@@ -1,6 +1,7 @@
 // The two loaders end to end: the request through FetchPage to a loopback host
 // standing in for the board host, then what the screens' controls and the row
 // tables hold afterwards; and a load that cannot connect, which changes nothing.
+// A transfer that fails is the fault matrix's (tests/faults).
 #include <windows.h>
 
 #include <cstring>
@@ -36,7 +37,6 @@ using testscreens::StoredRows;
 const std::u16string& kFailure = testscreens::kTextUnreadable;
 const std::u16string& kOpening = testscreens::kTextOpening;
 const std::u16string& kDone = testscreens::kTextDone;
-const std::u16string& kFailed = testscreens::kTextFailed;
 
 class LoaderTest : public inettest::InetTest {
 public:
@@ -48,12 +48,6 @@ public:
 
     void Serve(const std::string& utf8Body, int status = 200) {
         server.Script(Respond(Reply{status, utf8Body}));
-    }
-    // utf8Body announced whole, its first kept bytes sent, then the connection closed.
-    void ServeCutShort(const std::string& utf8Body, std::size_t kept) {
-        server.Script({loopback::Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(utf8Body.size()) +
-                                      "\r\n\r\n" + utf8Body.substr(0, kept)),
-                       loopback::Close()});
     }
     static void SetBoard(const char* id) {
         std::memset(board.boardId, 0, sizeof board.boardId);
@@ -219,42 +213,6 @@ INSTANTIATE_TEST_SUITE_P(Loaders, PostLoadRefused,
                          ::testing::Values(RefusalCase{"NoInternetHandle", true},
                                            RefusalCase{"NoConnection", false}),
                          CaseName());
-
-// A transfer that fails says so: the list's status line, and the post's box when
-// no post could be read from what arrived; what did arrive is shown as ever.
-TEST_F(LoaderTest, ListLoadCutShortShowsWhatArrivedAndSaysItFailed) {
-    SetBoard("cooking");
-    std::string page = sample::ListPage("cooking", 1);
-    ServeCutShort(page, page.size() / 2);
-    LoadListPage();
-    sample::ListModel model = sample::ListOf("cooking", 1);
-    EXPECT_EQ(ItemText(listWindow, IDC_LIST_STATUS), kFailed);
-    EXPECT_EQ(TextOf(listWindow), WideOfUtf8(model.title));
-    std::vector<std::u16string> entries = Entries(listWindow);
-    EXPECT_FALSE(entries.empty());
-    EXPECT_LT(entries.size(), ModelTitles(model).size());
-}
-
-TEST_F(LoaderTest, PostLoadFailedBeforeAnyByteKeepsTheFailureInTheBox) {
-    SetBoard("cat");
-    server.Script({loopback::Reset()});
-    LoadPost();
-    EXPECT_EQ(TextOf(PostTextBox()), kFailed);
-    EXPECT_EQ(GetFocus(), PostTextBox());
-}
-
-TEST_F(LoaderTest, PostLoadFailedMidPostShowsThePostAsFarAsItCame) {
-    SetBoard("cat");
-    board.rowPostNumbers[0] = 11;
-    std::string page = sample::PostPage("cat", 11);
-    ServeCutShort(page, page.size() * 3 / 4);
-    LoadPost();
-    std::u16string shown = TextOf(PostTextBox());
-    std::u16string whole = WideOfUtf8(sample::PostText(sample::PostOf("cat", 11)));
-    EXPECT_FALSE(shown.empty());
-    EXPECT_NE(shown, kFailed);
-    EXPECT_EQ(whole.compare(0, shown.size(), shown), 0) << "not the start of the post";
-}
 
 TEST_F(LoaderTest, PostPageOfAnotherShapeReadWholeStillEmptiesTheBox) {
     SetWindowTextW(PostTextBox(), u"previous post");
