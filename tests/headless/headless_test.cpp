@@ -162,7 +162,7 @@ class HeadlessTest : public ::testing::Test {
 
         resources.Add(RT_MENU, 132, MenuBytes({{0, 32776, u"Go", {}}, {0, 32775, u"\uc885\ub8cc", {}}}));
         resources.Add(RT_MENU, 102,
-                      MenuBytes({{0, 0, u"Run", {{0, 32778, u"Refresh", {}}, {0, 32775, u"Leave", {}}}},
+                      MenuBytes({{MF_POPUP, 0, u"Run", {{0, 32778, u"Refresh", {}}, {0, 32775, u"Leave", {}}}},
                                  {0, 32785, u"Next", {}}}));
         resources.Add(RT_MENU, 133, MenuBytes({{0, 32778, u"Refresh", {}}, {0, 32775, u"Back", {}}}));
         resources.Install();

@@ -21,22 +21,24 @@ DialogLayout FullLayout() {
     layout.y = 7;
     layout.cx = 121;
     layout.cy = 194;
-    layout.menu = Field::Of(u"MAINMENU");
-    layout.windowClass = Field::Of(WORD{0x1234});
+    layout.menu = Name(u"MAINMENU");
+    layout.windowClass = Name(WORD{0x1234});
     layout.title = u"Pocket Quenvale";
     layout.pointSize = 10;
     layout.fontName = u"\uad74\ub9bc";  // 굴림
     // An odd-length title makes the next item need padding to its DWORD boundary.
     layout.items.push_back(Control(kStaticClass, u"abc", -1, WS_VISIBLE | WS_GROUP | SS_CENTER, 29, 10, 70, 11));
-    ItemLayout edit = Control(kEditClass, u"", 1025, WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 42, 41, 73, 12);
+    DialogItemDescription edit = Control(kEditClass, u"", 1025, WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 42, 41, 73, 12);
     edit.exStyle = WS_EX_STATICEDGE;
-    edit.creationData = {1, 2, 3};
+    static const std::uint8_t kCreationData[] = {5, 0, 1, 2, 3};  // its size, itself counted, then 1, 2, 3
+    edit.creationData = kCreationData;
+    edit.creationDataSize = sizeof kCreationData;
     layout.items.push_back(edit);
-    ItemLayout named = Control(0, u"Quenvale~", 1022, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 9, 65, 73, 15);
-    named.windowClass = Field::Of(u"button");
+    DialogItemDescription named = Control(0, u"Quenvale~", 1022, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 9, 65, 73, 15);
+    named.windowClass = Name(u"button");
     layout.items.push_back(named);
-    ItemLayout icon = Control(kStaticClass, u"", 1030, WS_VISIBLE | SS_ICON, 1, 2, 3, 4);
-    icon.title = Field::Of(WORD{101});
+    DialogItemDescription icon = Control(kStaticClass, u"", 1030, WS_VISIBLE | SS_ICON, 1, 2, 3, 4);
+    icon.title = Name(WORD{101});
     layout.items.push_back(icon);
     return layout;
 }

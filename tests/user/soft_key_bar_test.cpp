@@ -16,16 +16,16 @@ namespace {
 using namespace user_test;
 
 // The list screen's bar: a popup of three commands on the left, a command on the right.
-std::vector<MenuLayout> ListMenu() {
-    MenuLayout run{0, 0, u"\uc2e4\ud589", {{0, 32778, u"refresh", {}}, {0, 32777, u"first", {}}, {0, 32775, u"leave", {}}}};
-    MenuLayout next{0, 32785, u"\ub2e4\uc74c", {}};
+std::vector<MenuItemDescription> ListMenu() {
+    MenuItemDescription run{MF_POPUP, 0, u"\uc2e4\ud589", {{0, 32778, u"refresh", {}}, {0, 32777, u"first", {}}, {0, 32775, u"leave", {}}}};
+    MenuItemDescription next{0, 32785, u"\ub2e4\uc74c", {}};
     return {run, next};
 }
 
 TEST(MenuTemplateTest, ReadsPopupsWithoutNumbersAndEndsEachLevelAtMfEnd) {
-    std::vector<MenuLayout> layout = ListMenu();
-    layout[0].items.insert(layout[0].items.begin() + 1, MenuLayout{0, 0, u"", {}});  // a separator
-    layout[0].items.push_back(MenuLayout{0, 0, u"more", {{MF_GRAYED, 40000, u"deep", {}}}});
+    std::vector<MenuItemDescription> layout = ListMenu();
+    layout[0].items.insert(layout[0].items.begin() + 1, MenuItemDescription{0, 0, u"", {}});  // a separator
+    layout[0].items.push_back(MenuItemDescription{MF_POPUP, 0, u"more", {{MF_GRAYED, 40000, u"deep", {}}}});
     std::vector<std::uint8_t> bytes = MenuBytes(layout, 4);
     std::vector<MenuItemDescription> items;
     ASSERT_TRUE(ReadMenuTemplate(bytes.data(), bytes.size(), &items));

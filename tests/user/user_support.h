@@ -20,97 +20,33 @@
 
 namespace user_test {
 
-// A class, title or menu field: a number (0xFFFF then it), a text, or none.
-struct Field {
-    enum Form { None, Number, Text } form = None;
-    WORD number = 0;
-    std::u16string text;
-    static Field Of(WORD n) { return Field{Number, n, {}}; }
-    static Field Of(std::u16string t) { return Field{Text, 0, std::move(t)}; }
-};
+// A class, title or menu field of a template: a number (0xFFFF then it) or a text.
+inline TemplateName Name(WORD number) { return TemplateName{true, number, {}}; }
+inline TemplateName Name(std::u16string text) { return TemplateName{false, 0, std::move(text)}; }
 
-struct ItemLayout {
-    Field windowClass;
-    Field title;
-    int id = 0;
-    DWORD style = 0;
-    short x = 0, y = 0, cx = 0, cy = 0;
-    DWORD exStyle = 0;
-    std::vector<std::uint8_t> creationData;  // written after a size WORD that counts itself
+// A test's dialog: as the window core reads a template, a captioned pop-up of
+// 120 x 190 units to begin with.
+struct DialogLayout : DialogDescription {
+    DialogLayout() {
+        style = WS_POPUP | WS_CAPTION;
+        cx = 120;
+        cy = 190;
+    }
 };
-
-struct DialogLayout {
-    DWORD style = WS_POPUP | WS_CAPTION;
-    DWORD exStyle = 0;
-    short x = 0, y = 0, cx = 120, cy = 190;
-    Field menu;
-    Field windowClass;
-    std::u16string title;
-    WORD pointSize = 0;  // with DS_SETFONT in style
-    std::u16string fontName;
-    std::vector<ItemLayout> items;
-};
-
-// field as the template's one writer takes it.
-inline TemplateName NameOf(const Field& field) {
-    TemplateName name;
-    name.isOrdinal = field.form == Field::Number;
-    name.ordinal = field.number;
-    name.text = field.text;
-    return name;
-}
 
 // The template of layout, through the platform's one writer of the layout.
-inline std::vector<std::uint8_t> DialogBytes(const DialogLayout& layout) {
-    DialogDescription description;
-    description.style = layout.style;
-    description.exStyle = layout.exStyle;
-    description.x = layout.x;
-    description.y = layout.y;
-    description.cx = layout.cx;
-    description.cy = layout.cy;
-    description.menu = NameOf(layout.menu);
-    description.windowClass = NameOf(layout.windowClass);
-    description.title = layout.title;
-    description.pointSize = layout.pointSize;
-    description.fontName = layout.fontName;
-    // Each item's creation data with the size WORD that counts itself ahead of it.
-    std::vector<std::vector<std::uint8_t>> creationData;
-    creationData.reserve(layout.items.size());
-    for (const ItemLayout& item : layout.items) {
-        DialogItemDescription described;
-        described.style = item.style;
-        described.exStyle = item.exStyle;
-        described.x = item.x;
-        described.y = item.y;
-        described.cx = item.cx;
-        described.cy = item.cy;
-        described.id = item.id;
-        described.windowClass = NameOf(item.windowClass);
-        described.title = NameOf(item.title);
-        if (!item.creationData.empty()) {
-            std::size_t size = item.creationData.size() + 2;
-            std::vector<std::uint8_t>& data = creationData.emplace_back();
-            data = {static_cast<std::uint8_t>(size & 0xFF), static_cast<std::uint8_t>(size >> 8)};
-            data.insert(data.end(), item.creationData.begin(), item.creationData.end());
-            described.creationData = data.data();
-            described.creationDataSize = static_cast<WORD>(size);
-        }
-        description.items.push_back(std::move(described));
-    }
-    return WriteDialogTemplate(description);
-}
+inline std::vector<std::uint8_t> DialogBytes(const DialogDescription& layout) { return WriteDialogTemplate(layout); }
 
 constexpr WORD kButtonClass = 0x0080;
 constexpr WORD kEditClass = 0x0081;
 constexpr WORD kStaticClass = 0x0082;
 constexpr WORD kListBoxClass = 0x0083;
 
-inline ItemLayout Control(WORD classNumber, std::u16string title, int id, DWORD style, short x = 0,
+inline DialogItemDescription Control(WORD classNumber, std::u16string title, int id, DWORD style, short x = 0,
                         short y = 0, short cx = 40, short cy = 12) {
-    ItemLayout item;
-    item.windowClass = Field::Of(classNumber);
-    item.title = Field::Of(std::move(title));
+    DialogItemDescription item;
+    item.windowClass = Name(classNumber);
+    item.title = Name(std::move(title));
     item.id = id;
     item.style = WS_CHILD | style;
     item.x = x;
@@ -120,32 +56,10 @@ inline ItemLayout Control(WORD classNumber, std::u16string title, int id, DWORD 
     return item;
 }
 
-// A menu item of a test menu: a popup has items of its own and no number.
-struct MenuLayout {
-    WORD flags = 0;
-    WORD id = 0;
-    std::u16string text;
-    std::vector<MenuLayout> items;
-};
-
-// items as the template's one writer takes them: MF_POPUP for an item with items of its own.
-inline std::vector<MenuItemDescription> MenuDescription(const std::vector<MenuLayout>& items) {
-    std::vector<MenuItemDescription> described;
-    for (const MenuLayout& item : items) {
-        MenuItemDescription one;
-        one.flags = static_cast<WORD>(item.flags | (item.items.empty() ? 0 : MF_POPUP));
-        one.id = item.items.empty() ? item.id : 0;
-        one.text = item.text;
-        one.items = MenuDescription(item.items);
-        described.push_back(std::move(one));
-    }
-    return described;
-}
-
-// The template of items, offset bytes between its header and its items, through
-// the platform's one writer of the layout.
-inline std::vector<std::uint8_t> MenuBytes(const std::vector<MenuLayout>& items, WORD offset = 0) {
-    return WriteMenuTemplate(MenuDescription(items), offset);
+// The template of items (a popup: MF_POPUP and no number), offset bytes between
+// its header and its items, through the platform's one writer of the layout.
+inline std::vector<std::uint8_t> MenuBytes(const std::vector<MenuItemDescription>& items, WORD offset = 0) {
+    return WriteMenuTemplate(items, offset);
 }
 
 // A resource table of a test's own, in use while it lives.
