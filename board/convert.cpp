@@ -1,16 +1,12 @@
 // Conversions between narrow text (code page 949), wide text (UTF-16) and
 // downloaded UTF-8 pages; cuts at a character boundary; narrow text in a control.
 #include "board/convert.h"
+
+#include "board/code_page.h"
 #include "board/desktop.h"
 
 #include <climits>
 #include <cstring>
-
-// The runtime's mbstowcs and wcstombs below, and CP_ACP, are code page 949 on
-// every system: on Linux the platform's own (platform/include/wcrt.h, by name);
-// on desktop Windows the build gives this file windows/code_page_949.h ahead of
-// its text, which names the 949 conversions for them, whatever the system's
-// ANSI code page and the runtime's locale are.
 
 // Writes the wide form of source into destination (room for strlen(source) + 1
 // units). Writes nothing when source is null or empty. Units after the text's
@@ -20,7 +16,11 @@ void AnsiToWide(WCHAR* destination, const char* source) {
     const std::size_t length = std::strlen(source);
     std::memset(destination, 0, (length + 1) * sizeof(WCHAR));
     // n bytes never hold more than n characters; the zeros end a shorter text.
-    mbstowcs(destination, source, length);
+    // The runtime's conversion is code page 949 but on the desktop (board/code_page.h).
+    if constexpr (kDesktopWindows)
+        MultiByteToWide949(destination, source, length);
+    else
+        mbstowcs(destination, source, length);
 }
 
 // Writes the narrow form of source into destination (room for 2 x units + 1
@@ -31,7 +31,10 @@ void WideToAnsi(char* destination, const WCHAR* source) {
     std::size_t length = 0;
     while (source[length] != 0) ++length;
     std::memset(destination, 0, 2 * length + 1);
-    wcstombs(destination, source, 2 * length);
+    if constexpr (kDesktopWindows)
+        WideToMultiByte949(destination, source, 2 * length);
+    else
+        wcstombs(destination, source, 2 * length);
 }
 
 // Converts the UTF-8 text at the start of page, up to its first NUL, to code
@@ -53,14 +56,14 @@ void Utf8ToAnsiInPlace(char* page) {
     // On the desktop a character code page 949 lacks would become a look-alike
     // ("é" as "e") unless the conversion is told not to: it is '?', as here.
     constexpr DWORD kNoLookAlikes = kDesktopWindows ? WC_NO_BEST_FIT_CHARS : 0;
-    const int narrowCount = WideCharToMultiByte(CP_ACP, kNoLookAlikes, wide, -1, nullptr, 0, nullptr, nullptr);
+    const int narrowCount = WideCharToMultiByte(kNarrowCodePage, kNoLookAlikes, wide, -1, nullptr, 0, nullptr, nullptr);
     BSTR narrow = SysAllocStringByteLen(nullptr, static_cast<UINT>(narrowCount));
     if (!narrow) {
         SysFreeString(wide);
         return;
     }
     const int converted =
-        WideCharToMultiByte(CP_ACP, kNoLookAlikes, wide, -1, reinterpret_cast<char*>(narrow), narrowCount, nullptr,
+        WideCharToMultiByte(kNarrowCodePage, kNoLookAlikes, wide, -1, reinterpret_cast<char*>(narrow), narrowCount, nullptr,
                             nullptr);
 
     // The converted text, NUL included, is never longer than the UTF-8 text and

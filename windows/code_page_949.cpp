@@ -1,6 +1,6 @@
-// The 949 conversions that stand in for the runtime's mbstowcs / wcstombs in the
-// desktop build, over the system's own code page 949 tables (by number, never CP_ACP).
-#include "windows/code_page_949.h"
+// The desktop's conversions of code page 949 by name (board/code_page.h), over
+// the system's own code page 949 tables (by number, never CP_ACP).
+#include "board/code_page.h"
 
 #include <climits>
 #include <cstring>
