@@ -137,34 +137,52 @@ class HeadlessTest : public ::testing::Test {
   protected:
     void SetUp() override {
         entryResult = 0;
-        DialogLayout start;
-        start.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
-        start.title = u"Start \"Q\"";
-        start.pointSize = 10;
-        start.fontName = u"\uad74\ub9bc";
-        start.items.push_back(Control(kStaticClass, u"\uac8c\uc2dc\ud310 ID :", -1, WS_VISIBLE | WS_GROUP));
-        start.items.push_back(Control(kEditClass, u"", 1025, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 42, 41, 73, 12));
-        start.items.push_back(Control(kButtonClass, u"Go", 1022, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON));
-        start.items.push_back(Control(kButtonClass, u"\uc885\ub8cc", IDOK, WS_VISIBLE | WS_TABSTOP));
-        resources.Add(RT_DIALOG, 131, DialogBytes(start));
-
-        DialogLayout list;
-        list.title = u"List";
-        list.items.push_back(Control(kListBoxClass, u"", 1007, WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY, 0, 11, 120, 124));
-        list.items.push_back(Control(kStaticClass, u"", 1008, WS_VISIBLE | SS_RIGHT));
-        list.items.push_back(Control(kButtonClass, u"hidden", 1020, WS_TABSTOP));
-        resources.Add(RT_DIALOG, 101, DialogBytes(list));
-
-        DialogLayout post;
-        post.style = WS_POPUP;
-        post.items.push_back(Control(kEditClass, u"", 1011, WS_VISIBLE | WS_TABSTOP | ES_MULTILINE, 0, 0, 96, 123));
-        resources.Add(RT_DIALOG, 130, DialogBytes(post));
-
-        resources.Add(RT_MENU, 132, MenuBytes({{0, 32776, u"Go", {}}, {0, 32775, u"\uc885\ub8cc", {}}}));
-        resources.Add(RT_MENU, 102,
-                      MenuBytes({{MF_POPUP, 0, u"Run", {{0, 32778, u"Refresh", {}}, {0, 32775, u"Leave", {}}}},
-                                 {0, 32785, u"Next", {}}}));
-        resources.Add(RT_MENU, 133, MenuBytes({{0, 32778, u"Refresh", {}}, {0, 32775, u"Back", {}}}));
+        // Three screens shaped as the program's: numbers, classes and styles.
+        resources.AddScript(R"(#pragma code_page(65001)
+#include <windows.h>
+131 DIALOG 0, 0, 120, 190
+STYLE WS_POPUP | WS_CAPTION | DS_SETFONT | NOT WS_BORDER | NOT WS_SYSMENU
+CAPTION "Start ""Q"""
+FONT 10, "굴림"
+BEGIN
+    CONTROL "게시판 ID :", -1, "STATIC", WS_VISIBLE | WS_GROUP, 0, 0, 40, 12
+    CONTROL "", 1025, "EDIT", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 42, 41, 73, 12
+    CONTROL "Go", 1022, "BUTTON", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 40, 12
+    CONTROL "종료", IDOK, "BUTTON", WS_VISIBLE | WS_TABSTOP, 0, 0, 40, 12
+END
+101 DIALOG 0, 0, 120, 190
+STYLE WS_POPUP | WS_CAPTION | NOT WS_BORDER | NOT WS_SYSMENU
+CAPTION "List"
+BEGIN
+    CONTROL "", 1007, "LISTBOX", WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY, 0, 11, 120, 124
+    CONTROL "", 1008, "STATIC", WS_VISIBLE | SS_RIGHT, 0, 0, 40, 12
+    CONTROL "hidden", 1020, "BUTTON", WS_TABSTOP | NOT WS_VISIBLE, 0, 0, 40, 12
+END
+130 DIALOG 0, 0, 120, 190
+STYLE WS_POPUP | NOT WS_BORDER | NOT WS_SYSMENU
+BEGIN
+    CONTROL "", 1011, "EDIT", WS_VISIBLE | WS_TABSTOP | ES_MULTILINE, 0, 0, 96, 123
+END
+132 MENU
+BEGIN
+    MENUITEM "Go", 32776
+    MENUITEM "종료", 32775
+END
+102 MENU
+BEGIN
+    POPUP "Run"
+    BEGIN
+        MENUITEM "Refresh", 32778
+        MENUITEM "Leave", 32775
+    END
+    MENUITEM "Next", 32785
+END
+133 MENU
+BEGIN
+    MENUITEM "Refresh", 32778
+    MENUITEM "Back", 32775
+END
+)");
         resources.Install();
     }
 

@@ -1,6 +1,7 @@
 // Helpers for the window system's tests: dialog and menu templates made through
-// the platform's writers of their layouts, a resource table of a test's own,
-// and a front end that plays a list of input steps on a virtual clock.
+// the platform's writers of their layouts, a resource table of a test's own
+// (also from resource-script text), and a front end that plays a list of input
+// steps on a virtual clock.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +18,7 @@
 #include "platform/user/resources.h"
 #include "platform/user/shell/menu_template.h"
 #include "platform/user/window_system.h"
+#include "tests/support/rc_script.h"
 
 namespace user_test {
 
@@ -68,6 +70,11 @@ class TestResources {
     void Add(LPCWSTR type, int number, std::vector<std::uint8_t> bytes) {
         data_.push_back(std::move(bytes));
         numbers_.push_back({type, number});
+    }
+    // Each resource of a resource script (tests/support/rc_script.h), numbered types and names.
+    void AddScript(const std::string& text) {
+        for (rc::Resource& resource : CompileScript(text))
+            Add(MAKEINTRESOURCEW(resource.type.ordinal), resource.name.ordinal, std::move(resource.data));
     }
     void Install() {
         table_.clear();
