@@ -98,7 +98,7 @@ void ExpectListPage(HWND list, int pageNumber, const ExpectedPage& page) {
     Passed(name + ": " + std::to_string(page.rows.size()) + " rows with their titles, page number " +
            Utf8(number) + ", status " + Quoted(kDone));
     ExpectText(Text(list), page.title, name + ": the caption");
-    ExpectText(ControlText(list, IDC_LIST_TITLE), page.title, name + ": the title line 1028");
+    ExpectText(ControlText(list, IDC_LIST_TITLE), page.title, name + ": the title line " + std::to_string(IDC_LIST_TITLE));
 }
 
 // What the main path has met so far: the program, its screens and the row it
@@ -125,7 +125,7 @@ void OpenTheBoard(MainPath& path) {
         Screenshot("start");
         for (wchar_t c : path.board) PostMessageW(path.box, WM_CHAR, c, 1);
         Expect(WaitUntil([&] { return Text(path.box) == path.board; }, kLoadTimeout),
-               "typing " + Quoted(path.board) + " fills box 1025", "it reads " + Quoted(Text(path.box)));
+               "typing " + Quoted(path.board) + " fills box " + std::to_string(IDC_BOARD_ID), "it reads " + Quoted(Text(path.box)));
         PostKey(path.box, VK_RETURN);
     }
     path.list = WaitForScreen(path.id, IDC_LIST_ROWS, "list");
@@ -133,7 +133,7 @@ void OpenTheBoard(MainPath& path) {
         path.start = FindAnyScreen(path.id, IDC_BOARD_ID);
         Expect(path.start != nullptr, "the start screen is there under the list", "it is not");
         path.box = GetDlgItem(path.start, IDC_BOARD_ID);
-        ExpectText(Text(path.box), path.board, "with the board ID on the command line, box 1025");
+        ExpectText(Text(path.box), path.board, "with the board ID on the command line, box " + std::to_string(IDC_BOARD_ID));
     }
     ExpectListPage(path.list, 1, path.pages[1]);
     Expect(CountScreens(path.id, IDC_LIST_ROWS) == 1, "Enter opened one list screen",
@@ -158,8 +158,8 @@ void HighlightARow(MainPath& path) {
                Quoted(ControlText(path.list, IDC_ROW_AUTHOR)));
     const ExpectedRow& expected = rows[path.row];
     const std::string name = "row " + std::to_string(path.row);
-    ExpectText(ControlText(path.list, IDC_ROW_NUMBER), expected.number, name + ": field 1008");
-    ExpectText(ControlText(path.list, IDC_ROW_AUTHOR), expected.author, name + ": field 1009");
+    ExpectText(ControlText(path.list, IDC_ROW_NUMBER), expected.number, name + ": field " + std::to_string(IDC_ROW_NUMBER));
+    ExpectText(ControlText(path.list, IDC_ROW_AUTHOR), expected.author, name + ": field " + std::to_string(IDC_ROW_AUTHOR));
     Screenshot("list");
 }
 

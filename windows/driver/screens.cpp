@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ui/resources/resource.h"
 #include "windows/driver/report.h"
 
 namespace {
@@ -111,7 +112,7 @@ std::string DescribeScreens(DWORD processId) {
                       static_cast<void*>(GetWindow(window, GW_OWNER)), Utf8(className).c_str(),
                       IsWindowVisible(window) ? "visible" : "hidden", IsWindowEnabled(window) ? "enabled" : "disabled");
         out += line;
-        for (int id : {1025, 1007, 1011})
+        for (int id : {IDC_BOARD_ID, IDC_LIST_ROWS, IDC_POST_TEXT})
             if (GetDlgItem(window, id) != nullptr) out += " has " + std::to_string(id);
         out += " caption \"" + Utf8(Text(window)) + "\"\n";
     }
