@@ -28,6 +28,7 @@
 #include "windows/driver/report.h"
 #include "windows/driver/screens.h"
 #include "windows/driver/script_mode.h"
+#include "windows/driver/wide_text.h"
 
 namespace {
 

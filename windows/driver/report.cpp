@@ -1,9 +1,9 @@
 #include "windows/driver/report.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "windows/driver/screens.h"
-#include <cstdlib>
 
 namespace {
 
@@ -13,15 +13,6 @@ DWORD programId = 0;
 bool screenshots = false;
 
 }  // namespace
-
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                   nullptr);
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
 
 void Say(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);

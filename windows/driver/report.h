@@ -6,9 +6,6 @@
 
 #include <string>
 
-// text as UTF-8.
-std::string Utf8(const std::wstring& text);
-
 // Prints one line.
 void Say(const std::string& line);
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ui/resources/resource.h"
-#include "windows/driver/report.h"
+#include "windows/driver/wide_text.h"
 
 namespace {
 

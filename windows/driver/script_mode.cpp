@@ -13,6 +13,7 @@
 #include "windows/driver/report.h"
 #include "windows/driver/screens.h"
 #include "windows/driver/templates.h"
+#include "windows/driver/wide_text.h"
 
 namespace {
 
