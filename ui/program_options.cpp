@@ -45,6 +45,12 @@ bool IsHelp(const WCHAR* word) { return IsWord(word, "--help") || IsWord(word, "
 
 ProgramOptions Answered(int status) { return ProgramOptions{ProgramTask::Answered, nullptr, nullptr, 0, status}; }
 
+// An answer printed on standard output: 0, or 1 when it could not be written (said).
+ProgramOptions Printed() {
+    if (OutputLost()) return Answered(Refuse("the output could not be written", kDumpNotWritten));
+    return Answered(0);
+}
+
 // Prints the help: the program's part, then the front end's when it has one.
 ProgramOptions Help() {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -54,7 +60,7 @@ ProgramOptions Help() {
     HGLOBAL loaded = found != nullptr ? LoadResource(nullptr, found) : nullptr;
     const void* text = loaded != nullptr ? LockResource(loaded) : nullptr;
     if (text != nullptr) WriteBytes(out, static_cast<const char*>(text), SizeofResource(nullptr, found));
-    return Answered(0);
+    return Printed();
 }
 
 // Refuses the command line at word: said with the usage on standard error.
@@ -123,7 +129,7 @@ ProgramOptions ReadProgramOptions(const WCHAR* commandLine) {
     if (count == 1 && IsHelp(first)) return Help();
     if (count == 1 && (IsWord(first, "--version") || IsWord(first, "-V"))) {
         WriteBytes(GetStdHandle(STD_OUTPUT_HANDLE), "pocket-quenvale " PQV_VERSION "\n");
-        return Answered(0);
+        return Printed();
     }
     if (IsWord(first, "--dump")) {
         // The help asked for among the dump's options, before a "--".

@@ -7,6 +7,7 @@
 //   --help, -h                   the help on standard output (the front end's
 //                                part of it after the program's), status 0
 //   --version, -V                the version on standard output, status 0
+//                                (either: 1 when it could not be written)
 //   --dump ARGUMENTS             the dump (ui/dump.h); --help or -h among its
 //                                options before a "--" is the help
 //

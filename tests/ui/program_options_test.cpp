@@ -125,6 +125,20 @@ TEST_P(ProgramAnswerTest, PrintsItsAnswerWithoutATerminal) {
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, ProgramAnswerTest, ::testing::ValuesIn(kAnswers), CaseName());
 
+// An answer that cannot be written is no success: a full device, a closed descriptor.
+TEST(ProgramAnswerTest, AnAnswerThatCannotBeWrittenGivesOne) {
+    for (const char* asked : {"--help", "--version"}) {
+        for (const char* redirect : {">/dev/full", ">&-"}) {
+            SCOPED_TRACE(std::string(asked) + " " + redirect);
+            ChildResult result = RunChild(
+                "/bin/sh", {"-c", std::string("exec \"$0\" ") + asked + " " + redirect, PQV_TERMINAL_PROGRAM}, {}, "",
+                20000);
+            EXPECT_EQ(result.exitStatus, 1) << result.errors;
+            EXPECT_EQ(result.errors, "pocket-quenvale: the output could not be written\n");
+        }
+    }
+}
+
 #endif  // PQV_TERMINAL_PROGRAM
 
 }  // namespace
