@@ -1,9 +1,6 @@
 // The program's own options: the reader, the dump, the help and the version.
 #include "ui/program_options.h"
 
-#include <cstring>
-#include <string>
-
 #include "board/buffer_size.h"
 #include "ui/dump.h"
 #include "ui/program_output.h"
@@ -65,12 +62,9 @@ ProgramOptions Help() {
 
 // Refuses the command line at word: said with the usage on standard error.
 ProgramOptions Unexpected(const WCHAR* word) {
-    static char narrow[3 * kBufferSize + 1];
-    int length = WideCharToMultiByte(CP_UTF8, 0, word, -1, narrow, sizeof narrow, nullptr, nullptr);
-    if (length <= 0) narrow[0] = 0;
     HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
     WriteBytes(errors, "pocket-quenvale: unexpected argument '");
-    WriteBytes(errors, narrow);
+    WriteUtf8(errors, word);
     WriteBytes(errors, "'\n");
     WriteBytes(errors, kUsage);
     return Answered(kDumpRefused);

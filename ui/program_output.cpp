@@ -11,7 +11,7 @@
 namespace {
 
 enum {
-    kJsonChunk = 512,  // units escaped before they are written
+    kUtf8Chunk = 512,  // units converted to UTF-8 before they are written
 };
 
 // Set once a write of the output failed: the dump then ends with kDumpNotWritten.
@@ -66,33 +66,63 @@ void WritePostLines(HANDLE out, char* postText, WCHAR* wide) {
     }
 }
 
+// --- UTF-8 ---
+
+namespace {
+
+// Wide text on its way to out as UTF-8, a chunk at a time.
+struct Utf8Chunks {
+    HANDLE out;
+    WCHAR chunk[kUtf8Chunk];
+    char bytes[3 * kUtf8Chunk + 1];
+    int used;
+};
+
+// Writes the chunk's units but (unless all) a high surrogate at its end, which
+// waits for its pair in the next chunk.
+void FlushChunk(Utf8Chunks& utf8, bool all) {
+    int keep = !all && utf8.used > 0 && utf8.chunk[utf8.used - 1] >= 0xD800 && utf8.chunk[utf8.used - 1] <= 0xDBFF;
+    int count = utf8.used - keep;
+    if (count > 0) {
+        int length = WideCharToMultiByte(CP_UTF8, 0, utf8.chunk, count, utf8.bytes, sizeof utf8.bytes, nullptr,
+                                         nullptr);
+        if (length > 0) WriteBytes(utf8.out, utf8.bytes, static_cast<std::size_t>(length));
+    }
+    if (keep) utf8.chunk[0] = utf8.chunk[utf8.used - 1];
+    utf8.used = keep;
+}
+
+// Adds count units to the chunk, writing it out each time it is full.
+void PutUnits(Utf8Chunks& utf8, const WCHAR* units, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (utf8.used == kUtf8Chunk) FlushChunk(utf8, false);
+        utf8.chunk[utf8.used++] = units[i];
+    }
+}
+
+}  // namespace
+
+// Writes wide text as UTF-8, as it stands.
+void WriteUtf8(HANDLE out, const WCHAR* text) {
+    Utf8Chunks utf8;
+    utf8.out = out;
+    utf8.used = 0;
+    PutUnits(utf8, text, LengthOf(text));
+    FlushChunk(utf8, true);
+}
+
 // --- JSON ---
 
 // Writes the JSON string of text: escaped as every JSON line of the program is,
 // a CR LF pair as \n, the rest as UTF-8.
 void WriteJsonString(HANDLE out, const WCHAR* text) {
-    WCHAR chunk[kJsonChunk];
-    char bytes[3 * kJsonChunk + 1];
-    int used = 0;
-    auto flush = [&](bool all) {
-        // A high surrogate waits for its pair in the next chunk.
-        int keep = !all && used > 0 && chunk[used - 1] >= 0xD800 && chunk[used - 1] <= 0xDBFF ? 1 : 0;
-        int count = used - keep;
-        if (count > 0) {
-            int length = WideCharToMultiByte(CP_UTF8, 0, chunk, count, bytes, sizeof bytes, nullptr, nullptr);
-            if (length > 0) WriteBytes(out, bytes, static_cast<std::size_t>(length));
-        }
-        if (keep) chunk[0] = chunk[used - 1];
-        used = keep;
-    };
+    Utf8Chunks utf8;
+    utf8.out = out;
+    utf8.used = 0;
     WriteBytes(out, "\"");
-    json::EscapeString(text, LengthOf(text), json::LineBreaks::AsNewline, [&](const WCHAR* units, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (used == kJsonChunk) flush(false);
-            chunk[used++] = units[i];
-        }
-    });
-    flush(true);
+    json::EscapeString(text, LengthOf(text), json::LineBreaks::AsNewline,
+                       [&](const WCHAR* units, std::size_t count) { PutUnits(utf8, units, count); });
+    FlushChunk(utf8, true);
     WriteBytes(out, "\"");
 }
 

@@ -15,7 +15,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cstring>
 #include <cwchar>
 #include <vector>
 

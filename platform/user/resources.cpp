@@ -11,7 +11,7 @@ extern const ResourceEntry programResources[] __attribute__((weak));
 namespace {
 
 const ResourceEntry* chosenTable = nullptr;
-const ResourceEntry* frontEndTable = nullptr;
+const ResourceEntry* (*frontEndResources)() = nullptr;
 
 const ResourceEntry* Table() {
     if (chosenTable != nullptr) return chosenTable;
@@ -46,33 +46,41 @@ bool SameId(LPCWSTR wanted, LPCWSTR held) {
     return wanted[i] == held[i];
 }
 
+// The entry of table (null: none) that wanted holds, or null.
+template <typename Wanted>
+const ResourceEntry* FindIn(const ResourceEntry* table, const Wanted& wanted) {
+    for (const ResourceEntry* entry = table; entry != nullptr && entry->data != nullptr; ++entry)
+        if (wanted(*entry)) return entry;
+    return nullptr;
+}
+
+// The entry that wanted holds: the program's, else the front end's (asked for
+// only then); null for none.
+template <typename Wanted>
+const ResourceEntry* FindEntry(const Wanted& wanted) {
+    if (const ResourceEntry* entry = FindIn(Table(), wanted)) return entry;
+    return frontEndResources != nullptr ? FindIn(frontEndResources(), wanted) : nullptr;
+}
+
 }  // namespace
 
 void SetResourceTable(const ResourceEntry* table) { chosenTable = table; }
 
-void SetFrontEndResources(const ResourceEntry* table) { frontEndTable = table; }
+void SetFrontEndResources(const ResourceEntry* (*resources)()) { frontEndResources = resources; }
 
 const ResourceEntry* FindResourceHolding(const void* address) {
     if (address == nullptr) return nullptr;
     auto at = static_cast<const unsigned char*>(address);
-    for (const ResourceEntry* table : {Table(), frontEndTable}) {
-        if (table == nullptr) continue;
-        for (const ResourceEntry* entry = table; entry->data != nullptr; ++entry) {
-            auto start = static_cast<const unsigned char*>(entry->data);
-            if (at >= start && at < start + entry->size) return entry;
-        }
-    }
-    return nullptr;
+    return FindEntry([at](const ResourceEntry& entry) {
+        auto start = static_cast<const unsigned char*>(entry.data);
+        return at >= start && at < start + entry.size;
+    });
 }
 
 HRSRC FindResourceW(HMODULE, LPCWSTR name, LPCWSTR type) {
-    for (const ResourceEntry* table : {Table(), frontEndTable}) {
-        if (table == nullptr) continue;
-        for (const ResourceEntry* entry = table; entry->data != nullptr; ++entry)
-            if (SameId(type, entry->type) && SameId(name, entry->name))
-                return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(entry));
-    }
-    return nullptr;
+    const ResourceEntry* found =
+        FindEntry([&](const ResourceEntry& entry) { return SameId(type, entry.type) && SameId(name, entry.name); });
+    return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(found));
 }
 
 HGLOBAL LoadResource(HMODULE, HRSRC resource) {

@@ -22,9 +22,11 @@ extern const ResourceEntry programResources[];
 // that links no table. A test uses a small table of its own this way.
 void SetResourceTable(const ResourceEntry* table);
 
-// Makes the resource functions find table's entries too, after the program's;
-// null for none. A front end's own resources, in use while it runs.
-void SetFrontEndResources(const ResourceEntry* table);
+// Makes the resource functions find the entries of the table that resources
+// gives too, after the program's; null for none. A front end's own resources, in
+// use while it runs, asked for only when a search reaches them (a front end
+// makes them when first asked, not at every start).
+void SetFrontEndResources(const ResourceEntry* (*resources)());
 
 // The entry whose data holds address (a template handed to DialogBoxIndirectParamW),
 // or null.

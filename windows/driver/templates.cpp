@@ -79,7 +79,6 @@ BOOL CALLBACK CollectName(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR co
     return TRUE;
 }
 
-
 }  // namespace
 
 std::vector<DialogTemplateInfo> ReadDialogTemplates(const std::wstring& path) {

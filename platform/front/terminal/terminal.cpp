@@ -105,6 +105,16 @@ class TerminalFrontEnd {
 
 TerminalFrontEnd* running = nullptr;
 
+// The front end's own resources, made when first asked for: its part of the help.
+const ResourceEntry* TerminalResources() {
+    static const std::string help = TerminalHelpText();
+    static const ResourceEntry resources[] = {
+        {RT_RCDATA, kFrontEndHelpName, 0, help.data(), static_cast<DWORD>(help.size())},
+        {nullptr, nullptr, 0, nullptr, 0},
+    };
+    return resources;
+}
+
 bool IsDialog(HWND window) { return KindOfWindow(window) == WindowKind::Dialog; }
 
 MenuState OpenMenu() {
@@ -490,12 +500,7 @@ void TerminalFrontEnd::Redraw() {
 
 int RunTerminalProgram(TerminalProgramEntry entry, const char16_t* commandLine) {
     TerminalFrontEnd front;
-    const std::string help = TerminalHelpText();
-    const ResourceEntry resources[] = {
-        {RT_RCDATA, kFrontEndHelpName, 0, help.data(), static_cast<DWORD>(help.size())},
-        {nullptr, nullptr, 0, nullptr, 0},
-    };
-    SetFrontEndResources(resources);
+    SetFrontEndResources(TerminalResources);
     InstallFrontEnd(&front.Table());
     std::u16string arguments = commandLine != nullptr ? commandLine : u"";
     int result = entry(ProgramInstance(), nullptr, arguments.data(), SW_SHOW);

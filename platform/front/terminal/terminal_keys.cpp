@@ -189,7 +189,10 @@ std::string KeyHelpText() {
         text += "  " + keys;
         if (keys.size() < kNamesColumn) text += std::string(kNamesColumn - keys.size(), ' ');
         else text += "\n" + indent;
-        for (const char* at = row.does; *at != 0; ++at) text += *at == '\n' ? "\n" + indent : std::string(1, *at);
+        for (const char* at = row.does; *at != 0; ++at) {
+            if (*at == '\n') text += "\n" + indent;
+            else text += *at;
+        }
         text += "\n";
     }
     return text;
