@@ -82,6 +82,9 @@ bool ReleaseInetHandle(HINTERNET handle);
 // could not make the handle: then every request keeps its connection to itself.
 // Made on first use; it ends as the program does.
 CURLSH* KeptConnections();
+// Closes the kept connections and forgets the names; the next request makes
+// the share handle anew. Nothing while a request handle still uses it.
+void ForgetKeptConnections();
 
 // Runs a sent request's transfer until ready(request) holds or the transfer is
 // over. It ends the transfer as a failure at the time-outs (the whole response,

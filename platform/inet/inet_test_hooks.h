@@ -17,3 +17,8 @@ struct InetTestHooks {
 
 // Tests put it back with inetTestHooks = InetTestHooks{}.
 extern InetTestHooks inetTestHooks;
+
+// The layer as the program starts it: no hooks, no give-up question
+// (user_gives_up.h), no kept connection or resolved name. For the tests, between
+// one test and the next.
+void ResetHttpLayer();

@@ -4,11 +4,18 @@
 
 namespace {
 
-// The share handle, and its end as the program ends: curl closes the
-// connections it still keeps and frees the names.
+// The share handle, made on first use, and its end as the program ends: curl
+// closes the connections it still keeps and frees the names.
 struct KeptCache {
     CURLSH* share = nullptr;
-    KeptCache() {
+    bool made = false;  // the share was made, or could not be
+    KeptCache() = default;
+    ~KeptCache() { Drop(); }
+    KeptCache(const KeptCache&) = delete;
+    KeptCache& operator=(const KeptCache&) = delete;
+
+    void Make() {
+        made = true;
         share = curlCalls.shareInit();
         if (share == nullptr) return;
         if (curlCalls.shareSetoptData(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT) != CURLSHE_OK ||
@@ -17,17 +24,25 @@ struct KeptCache {
             share = nullptr;
         }
     }
-    ~KeptCache() {
-        // In use only while a request handle was never closed: then it stays.
-        if (share != nullptr) curlCalls.shareCleanup(share);
+    // In use only while a request handle was never closed: then it stays.
+    void Drop() {
+        if (share != nullptr && curlCalls.shareCleanup(share) != CURLSHE_OK) return;
+        share = nullptr;
+        made = false;
     }
-    KeptCache(const KeptCache&) = delete;
-    KeptCache& operator=(const KeptCache&) = delete;
 };
+
+KeptCache& Cache() {
+    static KeptCache cache;
+    return cache;
+}
 
 }  // namespace
 
 CURLSH* KeptConnections() {
-    static KeptCache cache;
+    KeptCache& cache = Cache();
+    if (!cache.made) cache.Make();
     return cache.share;
 }
+
+void ForgetKeptConnections() { Cache().Drop(); }

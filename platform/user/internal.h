@@ -29,7 +29,7 @@ bool TakeDueTimer(std::uint64_t now, MSG* message, bool remove);
 void ForgetTimers();
 void ForgetQueue();
 
-// Destroys every window.
+// Destroys every window and frees the records of destroyed ones.
 void DestroyAllWindows();
 
 // The message number of a front end's Action, queued with a null window:

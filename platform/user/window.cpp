@@ -355,4 +355,8 @@ void DestroyAllWindows() {
             DestroyWindow(window);
     for (HWND window : LiveWindowList())
         if (IsWindow(window)) DestroyWindow(window);
+    // Every record goes too, as at start: a run after the reset takes new ones.
+    if (!LiveWindows().empty()) return;
+    DestroyedRecords().clear();
+    AllWindows().clear();
 }

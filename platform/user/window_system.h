@@ -6,7 +6,7 @@
 // The program's one module, handed to WinMain as its instance.
 HINSTANCE ProgramInstance();
 
-// Destroys every window and forgets every modal run, timer, queued message, the
+// Destroys every window (and frees every window record) and forgets every modal run, timer, queued message, the
 // quit request and the focus: the window system as at start. The front end and
 // the resource table stay as they are.
 void ResetWindowSystem();

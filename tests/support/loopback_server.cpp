@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -303,6 +304,7 @@ void Server::Serve(int connection) {
             requests_.push_back(head);
             if (nextAnswer_ == answers_.size()) break;
             answer = answers_[nextAnswer_++];
+            if (!keepAlive_ && !answer.empty()) AnnounceClose(answer.front());
         }
         for (const Action& action : answer)
             if (!Play(connection, action)) return;
@@ -336,6 +338,19 @@ bool Server::ReadHead(int connection, std::string& head) {
         if (head.size() >= 4 && head.compare(head.size() - 4, 4, "\r\n\r\n") == 0) return true;
     }
     return false;
+}
+
+// A server that ends each connection after its answer says so in the answer's
+// head, as HTTP/1.1 asks of it: a client never sends its next request on a
+// connection about to close (which it may send once more, or give up).
+void Server::AnnounceClose(Action& first) {
+    if (first.kind != Action::Kind::send || first.bytes.rfind("HTTP/1.1 ", 0) != 0) return;
+    std::size_t end = first.bytes.find("\r\n\r\n");
+    if (end == std::string::npos) return;
+    std::string head = first.bytes.substr(0, end + 2);
+    for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (head.find("\r\nconnection:") != std::string::npos) return;
+    first.bytes.insert(end + 2, "Connection: close\r\n");
 }
 
 bool Server::Play(int connection, const Action& action) {

@@ -126,6 +126,7 @@ private:
     void AcceptLoop();
     void Serve(int connection);
     bool ReadHead(int connection, std::string& head);
+    static void AnnounceClose(Action& first);
     bool Play(int connection, const Action& action);  // false: the connection ended
     bool Wait(int milliseconds);                      // false: stopping
     bool SendAll(int connection, const std::string& bytes);

@@ -1,0 +1,34 @@
+// The suite's main: GoogleTest's, with the whole platform put back as the
+// program starts it after every test (the window system, the front end and the
+// resources, the tables of outside calls, the HTTP layer), so that a test
+// passes alone, beside any other in one process, and in any order.
+#include <gtest/gtest.h>
+
+#include "platform/front/terminal/terminal_signals.h"
+#include "platform/inet/inet_test_hooks.h"
+#include "platform/user/front_end.h"
+#include "platform/user/resources.h"
+#include "platform/user/window_system.h"
+#include "tests/support/outside_calls.h"
+
+namespace {
+
+class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        InstallFrontEnd(nullptr);  // first: a test's own may be gone already
+        ResetWindowSystem();
+        SetResourceTable(nullptr);
+        SetFrontEndResources(nullptr);
+        SetTransferWaitHook(nullptr);
+        ResetOutsideCalls();
+        ResetHttpLayer();
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachTest);
+    return RUN_ALL_TESTS();
+}
