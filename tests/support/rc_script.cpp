@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
+#include "tests/support/scratch_directory.h"
 #include "tools/rc/preprocessor.h"
 
 namespace {
@@ -15,7 +15,8 @@ std::string NoFile(const std::string&, void*) { return ""; }
 }  // namespace
 
 std::vector<rc::Resource> CompileScript(const std::string& text) {
-    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "test_script.rc";
+    const ScratchDirectory directory;
+    const std::filesystem::path path = directory / "script.rc";
     {
         std::ofstream out(path, std::ios::binary);
         out << text;

@@ -23,6 +23,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/file_text.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/terminal/tmux_session.h"
 #include "tools/sample_board/sample_board.h"
 #include "tools/sample_host/sample_host.h"
@@ -488,9 +489,8 @@ TEST_P(TerminalEncodingTest, TheScreensAreWrittenInTheTerminalsEncoding) {
     ASSERT_FALSE(eucKr.empty()) << first.title;
     const std::string& wanted = c.eucKr ? eucKr : first.title;
     const std::string& other = c.eucKr ? first.title : eucKr;
-    const std::filesystem::path written =
-        std::filesystem::temp_directory_path() / ("pqv-written-" + std::to_string(getpid()) + "-" + c.name);
-    std::filesystem::remove(written);
+    const ScratchDirectory scratch;
+    const std::filesystem::path written = scratch / "written";
     session.RecordOutput(written.string());
     // Ctrl+L draws the whole screen again, into the record, until the list is in it.
     std::string bytes;
@@ -504,7 +504,6 @@ TEST_P(TerminalEncodingTest, TheScreensAreWrittenInTheTerminalsEncoding) {
     EXPECT_EQ(bytes.find(other), std::string::npos);
     session.Keys({"C-c"});
     ExpectEndedRestored(session, "130");
-    std::filesystem::remove(written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, TerminalEncodingTest,
@@ -520,7 +519,7 @@ TEST_F(TerminalSessionTest, CtrlLDrawsTheScreenAgainOverWhatAnotherProgramWrote)
     ASSERT_TRUE(session.Started());
     std::string pane;
     ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
-    const std::string before = session.Capture();
+    const std::string before = pane;
     const std::string tty = session.Display("#{pane_tty}");
     ASSERT_FALSE(tty.empty());
     ChildResult wrote = RunChild("/bin/sh", {"-c", "printf '\\033[1;1HGARBAGE GARBAGE\\033[12;20HGARBAGE' >\"$0\"", tty},
@@ -528,10 +527,7 @@ TEST_F(TerminalSessionTest, CtrlLDrawsTheScreenAgainOverWhatAnotherProgramWrote)
     ASSERT_EQ(wrote.exitStatus, 0) << wrote.errors;
     ASSERT_TRUE(session.WaitForText("GARBAGE", &pane)) << pane;
     session.Keys({"C-l"});
-    ASSERT_TRUE(session.WaitFor([](const std::string& shown) { return shown.find("GARBAGE") == std::string::npos; },
-                                &pane))
-        << pane;
-    EXPECT_EQ(pane, before);
+    EXPECT_TRUE(session.WaitForScreen(before, &pane)) << pane << "\nrather than\n" << before;
     session.Keys({"C-c"});
     ExpectEndedRestored(session, "130");
 }

@@ -78,16 +78,30 @@ class TmuxSession {
         return Run(arguments).output;
     }
 
-    // Waits until the pane shows what shows says it should; false after the wait.
+    // Waits until the pane shows what shows says it should, and still shows the
+    // same at the next look: a draw under way (a screen cleared, not yet
+    // drawn again) is not taken for the state it leads to. False after the wait.
     bool WaitFor(const std::function<bool(const std::string&)>& shows, std::string* last = nullptr) const {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kShowWaitMs);
+        std::string previous;
+        bool held = false;
         for (;;) {
             std::string pane = Capture();
             if (last != nullptr) *last = pane;
-            if (shows(pane)) return true;
+            if (shows(pane)) {
+                if (held && pane == previous) return true;
+                held = true;
+                previous = pane;
+            } else {
+                held = false;
+            }
             if (std::chrono::steady_clock::now() >= deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
         }
+    }
+    // Waits until the pane is exactly screen.
+    bool WaitForScreen(const std::string& screen, std::string* last = nullptr) const {
+        return WaitFor([&](const std::string& pane) { return pane == screen; }, last);
     }
     bool WaitForText(const std::string& text, std::string* last = nullptr) const {
         return WaitFor([&](const std::string& pane) { return pane.find(text) != std::string::npos; }, last);

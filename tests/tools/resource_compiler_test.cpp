@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/case_name.h"
+#include "tests/support/scratch_directory.h"
 #include "tools/rc/layouts.h"
 #include "tools/rc/preprocessor.h"
 #include "tools/rc/script.h"
@@ -18,35 +19,28 @@ namespace fs = std::filesystem;
 
 class ResourceCompilerTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        directory_ = fs::temp_directory_path() /
-                     ("pqv-rc-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(directory_);
-    }
-    void TearDown() override { fs::remove_all(directory_); }
-
     void Write(const std::string& name, const std::string& text) {
-        std::ofstream(directory_ / name, std::ios::binary) << text;
+        std::ofstream(scratch_.Path() / name, std::ios::binary) << text;
     }
 
     static std::string Locate(const std::string& file, void* context) {
         auto* self = static_cast<ResourceCompilerTest*>(context);
-        fs::path path = self->directory_ / file;
+        fs::path path = self->scratch_.Path() / file;
         return fs::exists(path) ? path.string() : "";
     }
 
     // Compiles script.rc; the message of the error, or "" when it compiled.
     std::string Compile(std::vector<rc::Resource>& out) {
         try {
-            rc::Preprocessor preprocessor({directory_.string()});
-            out = rc::ParseScript(preprocessor.Run((directory_ / "script.rc").string()), Locate, this);
+            rc::Preprocessor preprocessor({scratch_.Path().string()});
+            out = rc::ParseScript(preprocessor.Run((scratch_.Path() / "script.rc").string()), Locate, this);
             return "";
         } catch (const rc::ScriptError& error) {
             return error.message;
         }
     }
 
-    fs::path directory_;
+    ScratchDirectory scratch_;
 };
 
 std::uint32_t Dword(const std::vector<std::uint8_t>& bytes, std::size_t at) {

@@ -20,6 +20,7 @@
 #include "platform/user/dialog_template.h"
 #include "platform/user/resources.h"
 #include "tests/support/child_process.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -119,7 +120,8 @@ std::vector<std::uint8_t> WithClassNumbers(const ResId& type, const std::vector<
 TEST(WindresAgreementTest, EveryResourceIsTheToolchainsByteForByte) {
     const char* windres = std::getenv("PQV_WINDRES");
     if (windres == nullptr || *windres == 0) GTEST_SKIP() << "PQV_WINDRES names no resource compiler";
-    const std::string output = ::testing::TempDir() + "pocket_quenvale.res";
+    const ScratchDirectory scratch;
+    const std::string output = (scratch / "pocket_quenvale.res").string();
     ChildResult compiled = RunChild(windres,
                                     {"-I", PQV_RESOURCE_DIR, "-O", "res", PQV_RESOURCE_DIR "/pocket_quenvale.rc", output},
                                     {}, "", 60000);
