@@ -118,6 +118,12 @@ pqv_install_windows_packages() {
 
 pqv_jobs() { nproc 2>/dev/null || echo 2; }
 
+# The sanitizers' settings for a run of the build-sanitize suite: leaks reported,
+# and the first finding ends the test.
+pqv_sanitizer_environment() {
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+}
+
 # Prints the value of the CMake cache variable NAME of the build tree BUILD, as in
 # `pqv_cache_value build BOARD_HOST`; empty when the tree has no such variable.
 pqv_cache_value() {

@@ -344,8 +344,8 @@ class FailingHostTest : public FetchTest, public ::testing::WithParamInterface<F
 public:
     void SetUp() override {
         FetchTest::SetUp();
-        inetTestHooks.silenceTimeoutMs = 300;
-        inetTestHooks.responseTimeoutMs = 800;
+        inetTestHooks.silenceTimeoutMs = inettest::kShortSilenceMs;
+        inetTestHooks.responseTimeoutMs = inettest::kShortResponseMs;
     }
 };
 

@@ -59,9 +59,10 @@ constexpr long kMostGrowthKib = 4096;
 #else
 constexpr long kMostGrowthKib = 4096;
 #endif
-// How much later than its response time-out a load may end (a busy machine, sanitizers).
-constexpr int kSlackMs = 2500;
 constexpr long kClockToleranceMs = 20;  // reading the start and end a little apart
+// The longest wait for what a good load or a step of the script shows: a
+// deadline for a loaded machine, never a bound on how fast it is.
+constexpr int kShowWaitMs = 60000;
 
 // What the sample board gives for the board the cases read.
 struct Good {
@@ -113,7 +114,9 @@ struct Load {
     bool dropKept = false;
     std::vector<std::string> targets;  // absolute URLs requested after the page's own; none at all when refused
     int atLeastMs = 0;                 // the load cannot end before this (a time-out ends it)
-    int atMostMs = 0;                  // when set, the load ends by then (a limit ends it, not a time-out)
+    // When set, the load ends by then: a limit or the kernel ends it, not a
+    // time-out (each far beyond), and the bound is far from the expected time.
+    int atMostMs = 0;
     // The transfer failed (the layer ended the body with an error): the status line
     // says "다운로드 실패", and so does the post's box when no post could be read.
     bool failed = false;
@@ -128,11 +131,17 @@ struct Load {
     bool textPrefix = false;
 };
 
+// The time-outs the program runs with: short, so that a case a time-out ends
+// takes seconds, yet ten times what a good load of the sanitizer build needs on
+// a loaded machine, and what a gated answer waits for the test to see its mark.
 struct Timeouts {
-    int connect = 1000;
-    int silence = 600;
-    int response = 2500;
+    int connect = 5000;
+    int silence = 3000;
+    int response = 10000;
 };
+// Time-outs that no load here comes near, for the cases a limit or the
+// kernel ends, so that a time-out could not be taken for them.
+constexpr Timeouts kDistantTimeouts{5000, 30000, 60000};
 
 struct FaultCase {
     const char* name;
@@ -296,7 +305,7 @@ const std::vector<FaultCase>& Cases() {
              load.text = "\xEC\x9D\xB4\xEB\xA6\x84 : slow \r\n";
              return load;
          },
-         Timeouts{1000, 600, 6000}},
+         Timeouts{5000, 3000, 30000}},
         {"EndlessBodyFast",
          [](Kind kind, const Good& good) {
              Load load = ReadsWhole(good);
@@ -429,10 +438,11 @@ const std::vector<FaultCase>& Cases() {
              // Short header lines, fast and never the blank line: more header than
              // the layer holds, so the load fails well before the response time.
              Load load = FailsWithNothing();
-             load.atMostMs = 1000;
+             load.atMostMs = 20000;
              load.answers = {{loopback::Send("HTTP/1.1 200 OK\r\n"), loopback::SendForever("X-Filler: a\r\n")}};
              return load;
-         }},
+         },
+         kDistantTimeouts},
         // The network's quiet failures, on a connection the host keeps. A kept
         // connection that died after its answer (a network change while the
         // user read): the request sent on it is never acknowledged; found out
@@ -443,10 +453,10 @@ const std::vector<FaultCase>& Cases() {
              Load load = ReadsWhole(good);
              load.dropKept = true;
              load.answers = {GoodAnswer(kind, good)};
-             load.atMostMs = 3000;
+             load.atMostMs = 15000;
              return load;
          },
-         Timeouts{1000, 10000, 20000}, {}, "", true},
+         kDistantTimeouts, {}, "", true},
         // A live host that thinks for 3 s on a kept connection: its TCP took
         // the request at once, and the load waits for the answer.
         {"KeptConnectionToAHostThatThinks",
@@ -456,10 +466,10 @@ const std::vector<FaultCase>& Cases() {
              answer.insert(answer.begin(), loopback::Pause(3000));
              load.answers = {answer};
              load.atLeastMs = 3000;
-             load.atMostMs = 3000 + 3000;
+             load.atMostMs = 3000 + 15000;
              return load;
          },
-         Timeouts{1000, 10000, 20000}, {}, "", true},
+         kDistantTimeouts, {}, "", true},
         {"BoardIdTypedWithReservedBytes",
          [](Kind kind, const Good& good) {
              Load load = ReadsWhole(good);
@@ -573,18 +583,18 @@ class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
                                "\"}";
             std::string line;
             ASSERT_TRUE(session->AwaitLine([&](const std::string& text) { return text == mark; },
-                                           fault.timeouts.response, line, why))
+                                           kShowWaitMs, line, why))
                 << why;
             server.OpenGate(GateOf(kind));
         }
         headless::Screen screen;
-        ASSERT_TRUE(session->AwaitDump(screen, fault.timeouts.response + kSlackMs * 2, why)) << why;
+        ASSERT_TRUE(session->AwaitDump(screen, fault.timeouts.response * 3, why)) << why;
         long elapsedMs = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                headless::Session::Clock::now() - start)
                                                .count());
         headless::Footprint after = session->Look();
 
-        EXPECT_LE(elapsedMs, fault.timeouts.response + kSlackMs) << "the load outlasted its time-outs";
+        EXPECT_LE(elapsedMs, fault.timeouts.response * 2) << "the load outlasted its time-outs";
         // The two processes' clocks are read at whole milliseconds, a few apart.
         EXPECT_GE(elapsedMs, load.atLeastMs - kClockToleranceMs) << "the load ended before its time-out";
         if (load.atMostMs > 0) {
@@ -641,7 +651,7 @@ class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
         if (load.refused) server.Listen();
         server.Script(GoodAnswer(kind, good));
         expected.push_back(RequestHead(url, agent));
-        headless::Screen again = Run({"command 32778", "wait", "dump"}, 10000);
+        headless::Screen again = Run({"command 32778", "wait", "dump"}, kShowWaitMs);
         if (kind == Kind::list) ExpectGoodList(again);
         else ExpectGoodPost(again);
     }
@@ -666,20 +676,20 @@ TEST_P(FaultMatrixTest, ScreensShowWhatArrivedAndTheNextLoadWorks) {
     expected.push_back(RequestHead(ListUrl(), "HTTPTEST"));
     std::vector<std::string> open = enterBoard;
     open.insert(open.end(), {"command 1022", "wait", "dump"});
-    ExpectGoodList(Run(open, 10000));
+    ExpectGoodList(Run(open, kShowWaitMs));
 
     RefreshThroughFault(Kind::list);
 
     server.Script(GoodAnswer(Kind::post, good));
     expected.push_back(RequestHead(PostUrl(), "HTTPTEST2"));
-    ExpectGoodPost(Run({"select 1007 0", "dblclick 1007", "wait", "dump"}, 10000));
+    ExpectGoodPost(Run({"select 1007 0", "dblclick 1007", "wait", "dump"}, kShowWaitMs));
 
     RefreshThroughFault(Kind::post);
 
     // Back to the list, as it was, and out.
-    ExpectGoodList(Run({"command 32775", "dump"}, 10000));
+    ExpectGoodList(Run({"command 32775", "dump"}, kShowWaitMs));
     ASSERT_TRUE(session->Send({"command 2", "command 2"}));
-    EXPECT_EQ(session->Finish(10000), 0) << session->Errors();
+    EXPECT_EQ(session->Finish(kShowWaitMs), 0) << session->Errors();
 
     std::vector<std::string> requests = server.Requests();
     for (std::size_t i = 0; i < std::max(requests.size(), expected.size()); ++i) {

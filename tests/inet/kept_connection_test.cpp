@@ -192,7 +192,7 @@ TEST_P(AbandonedTransferTest, LeavesNoConnectionToReuse) {
     server.Script({loopback::Send(Head(Reply{200, std::string(1000, '-')}) + "0123456789"),
                    loopback::SilenceUntilClosed()});
     server.Script(Page("second page"));
-    inetTestHooks.silenceTimeoutMs = 300;
+    inetTestHooks.silenceTimeoutMs = inettest::kShortSilenceMs;
     {
         Handles handles;
         Open(handles);

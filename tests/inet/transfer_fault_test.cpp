@@ -39,8 +39,8 @@ class TransferFaultTest : public InetTest, public ::testing::WithParamInterface<
 public:
     void SetUp() override {
         InetTest::SetUp();
-        inetTestHooks.silenceTimeoutMs = 300;
-        inetTestHooks.responseTimeoutMs = 800;
+        inetTestHooks.silenceTimeoutMs = inettest::kShortSilenceMs;
+        inetTestHooks.responseTimeoutMs = inettest::kShortResponseMs;
     }
 };
 
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ClosedBeforeHeaders", {loopback::Close()}, false, ""},
         FaultCase{"SilentBeforeHeaders", {loopback::SilenceUntilClosed()}, false, ""},
         FaultCase{"HeadersTrickledPastTheResponseTime",
-                  {loopback::SendSlowly(HeadOf(3) + "abc", 50)},
+                  {loopback::SendSlowly(HeadOf(3) + "abc", 200)},
                   false,
                   ""},
         FaultCase{"HeadersThenSilence",

@@ -6,6 +6,7 @@
 
 #include <strings.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -44,6 +45,12 @@ struct Handles {
         if (internet != nullptr) InternetCloseHandle(internet);
     }
 };
+
+// The time-outs of a test that waits for one on purpose: each case it ends
+// takes seconds, yet each is ten times what a sound transfer of the sanitizer
+// build needs on a loaded machine, between two bytes and for a whole answer.
+constexpr std::uint64_t kShortSilenceMs = 2000;
+constexpr std::uint64_t kShortResponseMs = 5000;
 
 class InetTest : public ::testing::Test {
 public:
