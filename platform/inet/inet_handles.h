@@ -52,6 +52,7 @@ struct InetRequest : InetHandle {
     bool failed = false;    // ... by an error, a time-out or the user
     bool paused = false;    // curl holds body bytes until the buffer has room
     int headerBlocks = 0;   // response header blocks received (one per redirect)
+    bool inBlock = false;   // a header block's status line came, its blank line not yet
     int encodings = 0;      // Content-Encoding headers in the block being received
     std::uint64_t sentAt = 0;
     std::uint64_t lastActivity = 0;  // when a byte of the response last arrived

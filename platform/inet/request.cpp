@@ -92,7 +92,10 @@ bool IsBoundedCoding(std::string value) {
 }
 
 // curl's header callback: counts the header blocks (their blank last line) and
-// ends the transfer, as a failure, on a body in a coding the layer did not ask for.
+// ends the transfer, as a failure, on a body in a coding the layer did not ask
+// for, or in more than one. The codings are counted for each answer (a
+// redirect's, then the page's) from its status line, the first line of its
+// block; a header line later in the block is a header, whatever its name.
 std::size_t ReceiveHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto& request = *static_cast<InetRequest*>(user);
     std::size_t bytes = size * count;
@@ -100,7 +103,9 @@ std::size_t ReceiveHeader(char* data, std::size_t size, std::size_t count, void*
     std::string line(data, bytes);
     if (line == "\r\n" || line == "\n") {
         ++request.headerBlocks;
-    } else if (StartsWithNoCase(line, "http/")) {
+        request.inBlock = false;
+    } else if (!request.inBlock) {
+        request.inBlock = true;
         request.encodings = 0;
     } else if (StartsWithNoCase(line, "content-encoding:")) {
         if (++request.encodings > 1 || !IsBoundedCoding(line.substr(17))) return 0;

@@ -344,6 +344,17 @@ const std::vector<FaultCase>& Cases() {
              load.answers = {{loopback::Send(loopback::Head(head) + bomb.start), loopback::SendForever(bomb.segment)}};
              return load;
          }},
+        {"GzipBombInTwoCodings",
+             [](Kind, const Good&) {
+             // A GiB of zeros gzipped twice, named by two codings with a header
+             // between them that looks like a status line: refused at its head.
+             Load load = FailsWithNothing();
+             load.answers = {{loopback::Send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nHTTP/1.1: x\r\n"
+                                             "Content-Encoding: gzip\r\nConnection: close\r\n\r\n" +
+                                             loopback::GzipOfGzipBomb(1024)),
+                              loopback::Close()}};
+             return load;
+         }},
         {"IllFormedUtf8",
          [](Kind kind, const Good& good) {
              Load load = ReadsWhole(good);

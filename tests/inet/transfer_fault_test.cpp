@@ -120,6 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Content-Encoding: gzip\r\nContent-Length: 2\r\n\r\nok")},
                   false,
                   ""},
+        // A header named like a status line starts no new answer: its codings count with the first.
+        FaultCase{"CodingsAroundAHeaderNamedLikeAStatusLine",
+                  {loopback::Send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nHTTP/1.1: x\r\n"
+                                  "Content-Encoding: gzip\r\nContent-Length: 2\r\n\r\nok")},
+                  false,
+                  ""},
         FaultCase{"HeaderLineOfAMegabyte",
                   {loopback::Send("HTTP/1.1 200 OK\r\nX-Long: " + std::string(1 << 20, 'a') +
                                   "\r\nContent-Length: 2\r\n\r\nok")},

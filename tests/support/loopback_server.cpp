@@ -171,6 +171,18 @@ GzipBomb MakeGzipBomb() {
     return bomb;
 }
 
+std::string GzipOfGzipBomb(int mebibytes) {
+    const GzipBomb bomb = MakeGzipBomb();
+    z_stream stream;
+    StartGzip(stream, 9);
+    std::string output;
+    Deflate(stream, bomb.start, Z_NO_FLUSH, output);
+    for (int i = 1; i < mebibytes; ++i) Deflate(stream, bomb.segment, Z_NO_FLUSH, output);
+    Deflate(stream, "", Z_FINISH, output);
+    deflateEnd(&stream);
+    return output;
+}
+
 Server::Server() {
     listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     wake_ = eventfd(0, EFD_CLOEXEC);

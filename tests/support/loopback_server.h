@@ -72,6 +72,9 @@ struct GzipBomb {
     std::string segment;
 };
 GzipBomb MakeGzipBomb();
+// The bomb's first mebibytes MiB, gzipped once more: a body for an answer
+// that names two codings.
+std::string GzipOfGzipBomb(int mebibytes);
 
 // A port on 127.0.0.1 that refuses every connection: bound, never listening.
 class RefusingPort {
