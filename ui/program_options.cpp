@@ -60,11 +60,12 @@ ProgramOptions Help() {
     return Printed();
 }
 
-// Refuses the command line at word: said with the usage on standard error.
+// Refuses the command line at word: said with the usage on standard error, the
+// word's control characters shown by their pictures, as the screens show them.
 ProgramOptions Unexpected(const WCHAR* word) {
     HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
     WriteBytes(errors, "pocket-quenvale: unexpected argument '");
-    WriteUtf8(errors, word);
+    WriteWide(errors, word);
     WriteBytes(errors, "'\n");
     WriteBytes(errors, kUsage);
     return Answered(kDumpRefused);

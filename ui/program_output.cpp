@@ -102,15 +102,6 @@ void PutUnits(Utf8Chunks& utf8, const WCHAR* units, std::size_t count) {
 
 }  // namespace
 
-// Writes wide text as UTF-8, as it stands.
-void WriteUtf8(HANDLE out, const WCHAR* text) {
-    Utf8Chunks utf8;
-    utf8.out = out;
-    utf8.used = 0;
-    PutUnits(utf8, text, LengthOf(text));
-    FlushChunk(utf8, true);
-}
-
 // --- JSON ---
 
 // Writes the JSON string of text: escaped as every JSON line of the program is,

@@ -32,9 +32,6 @@ void WriteShown(HANDLE out, const char* text, WCHAR* wide);
 // text's CRs are overwritten as it goes).
 void WritePostLines(HANDLE out, char* postText, WCHAR* wide);
 
-// Writes wide text as UTF-8, as it stands.
-void WriteUtf8(HANDLE out, const WCHAR* text);
-
 // Writes the JSON string of text: escaped as every JSON line of the program is
 // (text/json_string.h), a CR LF pair as \n, the rest as UTF-8.
 void WriteJsonString(HANDLE out, const WCHAR* text);

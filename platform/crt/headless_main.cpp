@@ -15,6 +15,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/crt/standard_descriptors.h"
 #include "platform/front/headless/headless.h"
 #include "platform/inet/inet_test_hooks.h"
 #include "platform/memory/program_memory.h"
@@ -46,6 +47,7 @@ bool ReadTimeouts(const std::string& text, std::uint64_t (&values)[3]) {
 }  // namespace
 
 int main() {
+    OpenClosedStandardDescriptors();
     SetProgramHeap();
     if (const char* timeouts = std::getenv("PQV_TEST_TIMEOUTS_MS")) {
         std::uint64_t values[3];

@@ -1,7 +1,9 @@
 // The process entry of the terminal program: the program's resources, then
 // WinMain under the terminal front end, given the arguments as its command line
 // (the program reads its options from it, and the front end takes the terminal
-// only when a screen is first shown); its result is the exit status.
+// only when a screen is first shown); its result is the exit status. Before
+// anything, closed standard descriptors are opened on /dev/null and SIGPIPE is
+// ignored: a closed output is an error the program reports, not its end.
 #include <windows.h>
 
 #include <cstdio>
@@ -9,12 +11,16 @@
 #include <string>
 
 #include "platform/crt/command_line.h"
+#include "platform/crt/standard_descriptors.h"
 #include "platform/front/terminal/terminal.h"
+#include "platform/front/terminal/terminal_signals.h"
 #include "platform/memory/program_memory.h"
 #include "platform/user/resources.h"
 #include "platform/user/window_system.h"
 
 int main(int argc, char** argv) {
+    OpenClosedStandardDescriptors();
+    IgnoreBrokenPipes();
     SetProgramHeap();
     std::u16string commandLine;
     if (!CommandLineOfArguments(argc, argv, &commandLine)) {

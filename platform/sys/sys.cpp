@@ -1,6 +1,7 @@
 // The calls of sys.h bound to the C library, the kernel and the CPU.
 #include "platform/sys/sys.h"
 
+#include <fcntl.h>
 #include <linux/tcp.h>
 #include <malloc.h>
 #include <netinet/in.h>
@@ -78,6 +79,10 @@ long WriteBytes(int descriptor, const void* bytes, std::size_t count) {
     return static_cast<long>(done);
 }
 
+bool DescriptorIsOpen(int descriptor) { return fcntl(descriptor, F_GETFD) != -1 || errno != EBADF; }
+
+int OpenNullDevice() { return open("/dev/null", O_RDONLY); }
+
 }  // namespace
 
 const SysCalls defaultSysCalls = {
@@ -94,6 +99,8 @@ const SysCalls defaultSysCalls = {
     .socketLocalPort = SocketLocalPort,
     .closeSocket = close,
     .writeBytes = WriteBytes,
+    .descriptorIsOpen = DescriptorIsOpen,
+    .openNullDevice = OpenNullDevice,
 };
 
 SysCalls sys = defaultSysCalls;

@@ -46,6 +46,11 @@ struct SysCalls {
     // Writes count bytes to descriptor (1: standard output, 2: standard error):
     // the bytes written, or -1 (write(2), on until all are written or it fails).
     long (*writeBytes)(int descriptor, const void* bytes, std::size_t count);
+
+    // Whether descriptor is open (fcntl F_GETFD), and open(2) of /dev/null for
+    // reading only, on the lowest free descriptor: it, or -1.
+    bool (*descriptorIsOpen)(int descriptor);
+    int (*openNullDevice)();
 };
 
 extern SysCalls sys;

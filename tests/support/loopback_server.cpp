@@ -275,6 +275,11 @@ std::vector<std::string> Server::Requests() const {
     return requests_;
 }
 
+std::string Server::Stray() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return stray_;
+}
+
 int Server::Connections() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return connections_;
@@ -309,7 +314,12 @@ void Server::AcceptLoop() {
 
 void Server::Serve(int connection) {
     std::string head;
-    while (ReadHead(connection, head)) {
+    for (;;) {
+        if (!ReadHead(connection, head)) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stray_ += head;
+            break;
+        }
         Answer answer;
         {
             std::lock_guard<std::mutex> lock(mutex_);

@@ -118,6 +118,9 @@ public:
 
     // Every request head so far, in arrival order.
     std::vector<std::string> Requests() const;
+    // What the clients sent after their last whole request head, before they
+    // closed (a connection the server reads on: KeepConnectionsAlive).
+    std::string Stray() const;
     // Connections accepted so far, and the client's port of each, in order.
     int Connections() const;
     std::vector<int> PeerPorts() const;
@@ -153,6 +156,7 @@ private:
     std::size_t nextAnswer_ = 0;
     std::set<int> gates_;
     std::vector<std::string> requests_;
+    std::string stray_;
     std::set<int> open_;  // connections not yet closed
     std::vector<std::thread> servers_;
     int connections_ = 0;

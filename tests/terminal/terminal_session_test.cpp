@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <locale.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -531,6 +532,48 @@ TEST_F(TerminalSessionTest, CtrlLDrawsTheScreenAgainOverWhatAnotherProgramWrote)
     session.Keys({"C-c"});
     ExpectEndedRestored(session, "130");
 }
+
+// A signal the reader does not take for its own use: the terminal is put back
+// before the signal takes its course (the shell sees 128 + its number), or, for
+// SIGPIPE, which the reader ignores, it goes on and leaves as ever.
+struct EndingSignalCase {
+    const char* name;
+    int signal;
+    const char* status;  // what the shell reports; "" when the reader goes on
+};
+void PrintTo(const EndingSignalCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class EndingSignalTest : public TerminalSessionTest, public ::testing::WithParamInterface<EndingSignalCase> {};
+
+TEST_P(EndingSignalTest, LeavesTheTerminalAsItWas) {
+    const EndingSignalCase& c = GetParam();
+    TmuxSession session(80, 24, ReaderEnvironment(StartHost()), PQV_TERMINAL_PROGRAM, {});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
+    ASSERT_EQ(session.Display("#{mouse_any_flag}"), "1");
+    // The reader is the one child of the pane's shell.
+    const std::string shell = session.Display("#{pane_pid}");
+    std::string children = FileText("/proc/" + shell + "/task/" + shell + "/children");
+    const int reader = std::atoi(children.c_str());
+    ASSERT_GT(reader, 0) << children;
+    ASSERT_EQ(kill(reader, c.signal), 0);
+    if (c.status[0] == 0) {
+        session.Keys({"Escape"});
+        ExpectEndedRestored(session, "0");
+    } else {
+        ExpectEndedRestored(session, c.status);
+    }
+    EXPECT_EQ(session.Display("#{mouse_any_flag}"), "0");
+    EXPECT_EQ(session.Display("#{cursor_flag}"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
+                         ::testing::Values(EndingSignalCase{"Pipe", SIGPIPE, ""},
+                                           EndingSignalCase{"Alarm", SIGALRM, "142"},
+                                           EndingSignalCase{"User1", SIGUSR1, "138"},
+                                           EndingSignalCase{"CpuLimit", SIGXCPU, "152"}),
+                         CaseName());
 
 // The key that gives up a load, and the program going on after it.
 struct GiveUpCase {

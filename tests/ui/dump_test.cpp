@@ -14,6 +14,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/json_value.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/scratch_directory.h"
 #include "tools/sample_board/sample_board.h"
 
 #ifdef PQV_TERMINAL_PROGRAM
@@ -226,6 +227,38 @@ TEST_F(DumpTest, AnOutputThatCannotBeWrittenGivesOne) {
         EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
         EXPECT_NE(result.errors.find("could not be written"), std::string::npos) << result.errors;
     }
+}
+
+// Started with standard input, output and error closed, the dump takes none of
+// their numbers for a file or a socket: its output cannot be written (status
+// 1), and nothing of it, nor of its message, reaches the host on the
+// connection it kept.
+TEST_F(DumpTest, StartedWithTheStandardDescriptorsClosedItSendsTheHostNothingMore) {
+    server.KeepConnectionsAlive();
+    Serve(sample::ListPage("cooking", 1));
+    ChildResult result = RunChild("/bin/sh", {"-c", "exec \"$0\" --dump cooking <&- >&- 2>&-", PQV_TERMINAL_PROGRAM},
+                                  {"http_proxy=" + server.ProxyUrl(), "no_proxy", "NO_PROXY", "HTTP_PROXY"}, "",
+                                  20000);
+    EXPECT_EQ(result.exitStatus, 1);
+    ASSERT_TRUE(server.AwaitOpenConnections(0, 20000));
+    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Stray(), "");
+}
+
+// Into a pipe whose reader has gone, the dump ends with the status of an output
+// that cannot be written, and says so, rather than die of the signal.
+TEST_F(DumpTest, IntoAClosedPipeItEndsWithOne) {
+    Serve(sample::ListPage("cooking", 1));
+    // The pipe's reader closes its end, and only then does the dump start.
+    const ScratchDirectory scratch;
+    const std::string script =
+        "exec 3>&1; { while [ ! -e \"$1/closed\" ]; do sleep 0.01; done; \"$0\" --dump cooking;"
+        " echo \"status=$?\" >&3; } | { exec <&-; : >\"$1/closed\"; }";
+    ChildResult result = RunChild("/bin/sh", {"-c", script, PQV_TERMINAL_PROGRAM, scratch.Path().string()},
+                                  {"http_proxy=" + server.ProxyUrl(), "no_proxy", "NO_PROXY", "HTTP_PROXY"}, "",
+                                  20000);
+    EXPECT_EQ(result.output, "status=1\n") << result.errors;
+    EXPECT_NE(result.errors.find("could not be written"), std::string::npos) << result.errors;
 }
 
 // "--" comes before a board ID that begins with '-', and the help asked for

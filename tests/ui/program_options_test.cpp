@@ -90,6 +90,9 @@ const AnswerCase kAnswers[] = {
     {"AnUnknownOption", {"--board", "cooking"}, 2, "", "unexpected argument '--board'\nUsage: pocket-quenvale"},
     {"TwoBoards", {"cats", "dogs"}, 2, "", "unexpected argument 'dogs'"},
     {"HelpWithMore", {"--help", "x"}, 2, "", "unexpected argument '--help'"},
+    // ESC and BEL by their pictures, ␛ and ␇: no terminal is sent a sequence.
+    {"AnArgumentWithControlCharacters", {"a", "\x1b]0;PWN\x07"}, 2, "",
+     "unexpected argument '\xe2\x90\x9b]0;PWN\xe2\x90\x87'\n"},
     {"ABoardIdNotUtf8", {"\xFF"}, 2, "", "pocket-quenvale: an argument is not UTF-8\n"},
     {"ADumpArgumentNotUtf8", {"--dump", "\xC0"}, 2, "", "an argument is not UTF-8"},
     {"TheReaderWithoutATerminal", {"cooking"}, 1, "", "standard input and output must be a terminal"},
@@ -116,6 +119,7 @@ TEST_P(ProgramAnswerTest, PrintsItsAnswerWithoutATerminal) {
     } else {
         EXPECT_EQ(result.output, c.output);
     }
+    EXPECT_EQ(result.errors.find_first_of("\x1b\x07"), std::string::npos) << result.errors;
     if (c.said[0] == 0) {
         EXPECT_EQ(result.errors, "");
     } else {

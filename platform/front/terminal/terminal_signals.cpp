@@ -24,10 +24,23 @@ bool (*transferWaitHook)() = nullptr;
 // Signals the handler notes for the loop: those that end the program (or, with
 // SIGINT during a load, give the load up) and SIGWINCH, a new size.
 constexpr int kNotedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals that end the program at once, as their default action would, once the
+// terminal is restored: the crashes, and every other signal whose default ends
+// a process and that the program does not take for its own use (timers, the
+// users' signals, resource limits). SIGPIPE is ignored instead (IgnoreBrokenPipes).
+constexpr int kEndingSignals[] = {SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGTRAP, SIGSYS,
+                                  SIGALRM, SIGUSR1, SIGUSR2,   SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                  SIGPROF, SIGIO,   SIGSTKFLT, SIGPWR};
+// The real-time signals, whose default action ends a process too.
+constexpr int kMostRealTimeSignals = 32;
 constexpr int kHandled = sizeof kNotedSignals / sizeof kNotedSignals[0] +
-                         sizeof kCrashSignals / sizeof kCrashSignals[0];
-struct sigaction previous[kHandled];
+                         sizeof kEndingSignals / sizeof kEndingSignals[0] + kMostRealTimeSignals;
+struct HandledSignal {
+    int signal;
+    struct sigaction previous;
+};
+HandledSignal handled[kHandled];
+int handledCount = 0;
 bool installed = false;
 
 char crashBytes[256];
@@ -61,7 +74,8 @@ void OnSignal(int signal) {
     errno = saved;
 }
 
-void OnCrash(int signal) {
+// Restores the terminal and ends the program by the signal's default action.
+void OnEndingSignal(int signal) {
     if (crashLength > 0) {
         ssize_t ignored = write(STDOUT_FILENO, crashBytes, static_cast<std::size_t>(crashLength));
         (void)ignored;
@@ -71,7 +85,27 @@ void OnCrash(int signal) {
     raise(signal);
 }
 
+// Installs handler for signal with flags, keeping the action it replaces.
+void Handle(int signal, void (*handler)(int), int flags) {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    HandledSignal& slot = handled[handledCount];
+    slot.signal = signal;
+    if (terminalCalls.sigaction(signal, &action, &slot.previous) == 0) ++handledCount;
+}
+
 }  // namespace
+
+void IgnoreBrokenPipes() {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    terminalCalls.sigaction(SIGPIPE, &action, nullptr);
+}
 
 bool InstallTerminalSignals() {
     if (installed) return true;
@@ -79,32 +113,19 @@ bool InstallTerminalSignals() {
         wakePipe[0] = wakePipe[1] = -1;
         return false;
     }
-    int slot = 0;
-    for (int signal : kNotedSignals) {
-        struct sigaction action;
-        std::memset(&action, 0, sizeof action);
-        action.sa_handler = OnSignal;
-        action.sa_flags = SA_RESTART;
-        sigemptyset(&action.sa_mask);
-        terminalCalls.sigaction(signal, &action, &previous[slot++]);
-    }
-    for (int signal : kCrashSignals) {
-        struct sigaction action;
-        std::memset(&action, 0, sizeof action);
-        action.sa_handler = OnCrash;
-        action.sa_flags = SA_RESETHAND;
-        sigemptyset(&action.sa_mask);
-        terminalCalls.sigaction(signal, &action, &previous[slot++]);
-    }
+    handledCount = 0;
+    for (int signal : kNotedSignals) Handle(signal, OnSignal, SA_RESTART);
+    for (int signal : kEndingSignals) Handle(signal, OnEndingSignal, SA_RESETHAND);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX && handledCount < kHandled; ++signal)
+        Handle(signal, OnEndingSignal, SA_RESETHAND);
     installed = true;
     return true;
 }
 
 void RemoveTerminalSignals() {
     if (!installed) return;
-    int slot = 0;
-    for (int signal : kNotedSignals) terminalCalls.sigaction(signal, &previous[slot++], nullptr);
-    for (int signal : kCrashSignals) terminalCalls.sigaction(signal, &previous[slot++], nullptr);
+    for (int i = 0; i < handledCount; ++i) terminalCalls.sigaction(handled[i].signal, &handled[i].previous, nullptr);
+    handledCount = 0;
     installed = false;
     for (int& end : wakePipe) {
         if (end >= 0) close(end);

@@ -4,11 +4,16 @@
 // TerminalAbandonsTransfer as the HTTP layer's question, user_gives_up.h);
 // Ctrl+C at any other time, SIGTERM, SIGHUP and SIGQUIT ask the program to end,
 // with the terminal restored. A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT)
-// restores the terminal from the handler itself, with async-signal-safe calls
-// only, and then takes its course.
+// and every other signal whose default action ends a process (SIGALRM, SIGUSR1,
+// SIGUSR2, SIGXCPU, the real-time signals, ...) restore the terminal from the
+// handler itself, with async-signal-safe calls only, and then take their course.
 #pragma once
 
 #include <termios.h>
+
+// Ignores SIGPIPE for the rest of the program, as it starts: a write to a
+// closed pipe or connection is then an error its writer sees and reports.
+void IgnoreBrokenPipes();
 
 // Installs the handlers (before curses starts, so that curses keeps its own off
 // these signals) and makes the wake pipe. False when the pipe cannot be made.
