@@ -18,6 +18,13 @@
 
 const WCHAR boardHost[] = TEXT(PQV_BOARD_HOST);
 
+// Whether the board host is reached over TLS from the first request: the build
+// says (CMake option BOARD_TLS). Without it a plain request that the host
+// redirects to https on the same name is followed there.
+#if !defined(PQV_BOARD_TLS)
+#error "PQV_BOARD_TLS is set by the build"
+#endif
+
 namespace {
 
 // Of page, of one read and of progress text, each followed by a NUL.
@@ -27,7 +34,9 @@ constexpr DWORD kMostBytes = kBufferSize - 1;
 // passes only the system's own cache by; PRAGMA_NOCACHE asks proxies too, as
 // RELOAD alone does on the handheld and on Linux.
 constexpr DWORD kRequestFlags =
-    kDesktopWindows ? INTERNET_FLAG_RELOAD | INTERNET_FLAG_PRAGMA_NOCACHE : INTERNET_FLAG_RELOAD;
+    (kDesktopWindows ? INTERNET_FLAG_RELOAD | INTERNET_FLAG_PRAGMA_NOCACHE : INTERNET_FLAG_RELOAD) |
+    (PQV_BOARD_TLS ? INTERNET_FLAG_SECURE : 0);
+constexpr INTERNET_PORT kBoardPort = PQV_BOARD_TLS ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_INVALID_PORT_NUMBER;
 
 const char kTextDownloading[] = "\xB4\xD9\xBF\xEE\xB7\xCE\xB5\xE5 \xC1\xDF ";  // "다운로드 중 "
 const char kTextMark[] = "\xA2\xB9";                                          // "▷"
@@ -66,7 +75,7 @@ FetchResult FetchPage(const FetchProfile& profile, const char* path, char* page)
     HINTERNET internet =
         InternetOpenW(profile.agentName, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
     if (internet == nullptr) return kFetchNotConnected;
-    HINTERNET connection = InternetConnectW(internet, boardHost, INTERNET_INVALID_PORT_NUMBER,
+    HINTERNET connection = InternetConnectW(internet, boardHost, kBoardPort,
                                             TEXT(""), TEXT(""), INTERNET_SERVICE_HTTP, 0, 0);
     if (connection == nullptr) {
         InternetCloseHandle(internet);

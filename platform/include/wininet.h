@@ -8,9 +8,11 @@ typedef WORD INTERNET_PORT;
 
 #define INTERNET_OPEN_TYPE_PRECONFIG 0   // the environment's proxy settings
 #define INTERNET_DEFAULT_HTTP_PORT 80
+#define INTERNET_DEFAULT_HTTPS_PORT 443
 #define INTERNET_INVALID_PORT_NUMBER 0   // the service's default port
 #define INTERNET_SERVICE_HTTP 3
 #define INTERNET_FLAG_RELOAD 0x80000000  // from the host, never from a cache
+#define INTERNET_FLAG_SECURE 0x00800000  // over TLS, the host's certificate verified
 // Proxies asked for a fresh copy too: the desktop system's RELOAD passes only its
 // own cache by, where this layer's RELOAD asks every cache on the way.
 #define INTERNET_FLAG_PRAGMA_NOCACHE 0x00000100

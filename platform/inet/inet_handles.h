@@ -30,7 +30,7 @@ struct InetConnection : InetHandle {
     InetConnection() : InetHandle(InetKind::connection) {}
     std::string agent;
     std::string host;
-    unsigned port = INTERNET_DEFAULT_HTTP_PORT;
+    unsigned port = INTERNET_INVALID_PORT_NUMBER;  // the scheme's default
 };
 
 // A request handle: one curl transfer on a multi handle of its own (its

@@ -1,6 +1,7 @@
 // What a test changes in the HTTP layer: time-outs of its own in place of the
 // layer's limits (inet_limits.h), so that a stalled transfer ends in seconds,
-// and refusals of the Internet handle or the connection. Nothing is set as the
+// refusals of the Internet handle or the connection, and a certificate
+// authority of the test's own for its TLS hosts. Nothing is set as the
 // program starts, and the program never sets them: the tests do, and the
 // headless program from its PQV_TEST_TIMEOUTS_MS seam (headless_main.cpp).
 #pragma once
@@ -13,6 +14,9 @@ struct InetTestHooks {
     std::uint64_t responseTimeoutMs = 0;  // 0: the layer's kResponseTimeoutMs
     bool refuseOpen = false;              // InternetOpenW returns null
     bool refuseConnect = false;           // InternetConnectW returns null
+    // A file of certificate authorities trusted beside the system's store (a
+    // test's own), or null.
+    const char* certificateAuthorities = nullptr;
 };
 
 // Tests put it back with inetTestHooks = InetTestHooks{}.

@@ -4,6 +4,7 @@
 #include "platform/inet/connection_watch.h"
 #include "platform/inet/inet_handles.h"
 #include "platform/inet/inet_limits.h"
+#include "platform/inet/inet_test_hooks.h"
 #include "platform/nls/utf8.h"
 #include "platform/memory/program_memory.h"
 
@@ -38,9 +39,13 @@ std::string RequestTarget(const std::string& path) {
     return target;
 }
 
-std::string RequestUrl(const InetConnection& connection, const std::string& path) {
-    std::string url = "http://" + connection.host;
-    if (connection.port != INTERNET_DEFAULT_HTTP_PORT) url += ":" + std::to_string(connection.port);
+// The URL of path on the connection's host: https when secure, the port left
+// out when it is the scheme's default.
+std::string RequestUrl(const InetConnection& connection, const std::string& path, bool secure) {
+    const unsigned defaultPort = secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
+    std::string url = (secure ? "https://" : "http://") + connection.host;
+    if (connection.port != INTERNET_INVALID_PORT_NUMBER && connection.port != defaultPort)
+        url += ":" + std::to_string(connection.port);
     return url + RequestTarget(path);
 }
 
@@ -138,8 +143,15 @@ bool PrepareTransfer(InetRequest& request, const InetConnection& connection, con
     void* self = &request;
     CURLcode results[] = {
         curlCalls.easySetoptText(easy, CURLOPT_URL, url.c_str()),
-        curlCalls.easySetoptText(easy, CURLOPT_PROTOCOLS_STR, "http"),
+        curlCalls.easySetoptText(easy, CURLOPT_PROTOCOLS_STR, "http,https"),
         curlCalls.easySetoptText(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"),
+        // TLS only with the host's certificate verified, against the system's store.
+        curlCalls.easySetoptLong(easy, CURLOPT_SSL_VERIFYPEER, 1L),
+        curlCalls.easySetoptLong(easy, CURLOPT_SSL_VERIFYHOST, 2L),
+        curlCalls.easySetoptLong(easy, CURLOPT_PROXY_SSL_VERIFYPEER, 1L),
+        curlCalls.easySetoptLong(easy, CURLOPT_PROXY_SSL_VERIFYHOST, 2L),
+        // A proxy's answer to CONNECT is no answer of the host's.
+        curlCalls.easySetoptLong(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L),
         curlCalls.easySetoptLong(easy, CURLOPT_HTTPGET, 1L),
         curlCalls.easySetoptLong(easy, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1}),
         curlCalls.easySetoptText(easy, CURLOPT_USERAGENT, connection.agent.c_str()),
@@ -162,6 +174,9 @@ bool PrepareTransfer(InetRequest& request, const InetConnection& connection, con
     };
     for (CURLcode result : results)
         if (result != CURLE_OK) return false;
+    if (inetTestHooks.certificateAuthorities != nullptr &&
+        curlCalls.easySetoptText(easy, CURLOPT_CAINFO, inetTestHooks.certificateAuthorities) != CURLE_OK)
+        return false;
     if (CURLSH* kept = KeptConnections(); kept != nullptr)
         return curlCalls.easySetoptPointer(easy, CURLOPT_SHARE, kept) == CURLE_OK;
     return true;
@@ -186,7 +201,9 @@ InetRequest::~InetRequest() {
 }
 
 // Opens a GET request for "/" + objectName on the connection's host; with
-// INTERNET_FLAG_RELOAD it asks every cache on the way for a fresh copy. It is
+// INTERNET_FLAG_RELOAD it asks every cache on the way for a fresh copy, with
+// INTERNET_FLAG_SECURE it goes over TLS (the host's certificate verified; a
+// certificate that fails fails the transfer). It is
 // sent on a connection an earlier request kept, when one to the same host (or
 // proxy) is still open (KeptConnections).
 // Redirects are followed (at most 10) and a gzip body is inflated. Only GET is
@@ -202,7 +219,8 @@ HINTERNET HttpOpenRequestW(HINTERNET connection, LPCWSTR verb, LPCWSTR objectNam
     if (request->easy == nullptr || request->multi == nullptr) return nullptr;
     if (curlCalls.multiSetoptLong(request->multi, CURLMOPT_MAXCONNECTS, kKeptConnections) != CURLM_OK)
         return nullptr;
-    if (!PrepareTransfer(*request, *host, RequestUrl(*host, nls::Utf8FromUtf16(objectName)), flags))
+    const bool secure = (flags & INTERNET_FLAG_SECURE) != 0;
+    if (!PrepareTransfer(*request, *host, RequestUrl(*host, nls::Utf8FromUtf16(objectName), secure), flags))
         return nullptr;
     return RegisterInetHandle(request.release());
 }

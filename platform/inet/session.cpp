@@ -82,8 +82,9 @@ HINTERNET InternetOpenW(LPCWSTR agent, DWORD accessType, LPCWSTR proxy, LPCWSTR 
     return RegisterInetHandle(session);
 }
 
-// Makes a connection handle for HTTP to serverName at serverPort (0: port 80).
-// It only records the host: an unreachable host shows when a request is sent.
+// Makes a connection handle for HTTP to serverName at serverPort (0: the
+// default port of each request's scheme, 80 or 443). It only records the host:
+// an unreachable host shows when a request is sent.
 // User names and passwords are not supported: none is sent.
 HINTERNET InternetConnectW(HINTERNET internet, LPCWSTR serverName, INTERNET_PORT serverPort,
                            LPCWSTR, LPCWSTR, DWORD service, DWORD, DWORD_PTR) {
@@ -95,8 +96,7 @@ HINTERNET InternetConnectW(HINTERNET internet, LPCWSTR serverName, INTERNET_PORT
     auto* connection = new InetConnection();
     connection->agent = session->agent;
     connection->host = host;
-    connection->port =
-        serverPort == INTERNET_INVALID_PORT_NUMBER ? INTERNET_DEFAULT_HTTP_PORT : serverPort;
+    connection->port = serverPort;
     return RegisterInetHandle(connection);
 }
 

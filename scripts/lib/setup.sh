@@ -17,11 +17,12 @@ pqv_demo_packages=(
 # dependencies), lintian to check the package, file (which cpack runs to find the
 # programs it gives dpkg-shlibdeps); nftables, with which the tests drop a
 # connection's packets in a network namespace of their own; locales, for the
-# ko_KR.EUC-KR locale a terminal test runs the reader under. clang's runtime
+# ko_KR.EUC-KR locale a terminal test runs the reader under; openssl, with which
+# the TLS tests make their own certificate authority. clang's runtime
 # (sanitizers, libFuzzer) is named for clang's version: pqv_clang_runtime_package.
 pqv_test_packages=(
   clang libgtest-dev libgmock-dev libbenchmark-dev tmux valgrind
-  dpkg-dev lintian file nftables locales
+  dpkg-dev lintian file nftables locales openssl
 )
 
 # The Windows step only (scripts/test-windows): the mingw-w64 cross toolchain and

@@ -15,6 +15,7 @@
 #include "board/fetch.h"
 #include "tests/support/case_name.h"
 #include "tests/support/inet_fixture.h"
+#include "tests/support/tls_host.h"
 #include "tests/ui/screen_fixture.h"
 #include "ui/list_screen.h"
 #include "ui/post_screen.h"
@@ -406,6 +407,30 @@ INSTANTIATE_TEST_SUITE_P(
                         true,
                         kFetchFailed}),
     CaseName());
+
+// A board host that moved to https on the same name: its plain pages redirect
+// there. Its page is read from a host whose certificate holds, and a host
+// whose certificate fails the check gives a failed load that says so.
+TEST_F(FetchTest, ABoardThatMovedToHttpsReadsOnlyFromAVerifiedHost) {
+    for (inettest::Shown shown : {inettest::Shown::valid, inettest::Shown::expired}) {
+        SCOPED_TRACE(shown == inettest::Shown::valid ? "valid" : "expired");
+        inettest::TlsBoardHost host(shown);
+        if (!host.Ready()) GTEST_SKIP() << host.Why();
+        Reply moved{301, ""};
+        moved.headers = {"Location: https://" + std::string(build::kBoardHost) + "/list.php?page=1&id=cooking"};
+        server.Script(loopback::Respond(moved));
+        FetchResult result = FetchPage(ListFetchProfile, "list.php?page=1&id=cooking", page.data());
+        if (shown == inettest::Shown::valid) {
+            EXPECT_EQ(result, kFetchComplete);
+            EXPECT_NE(Page().find("<title>"), std::string::npos);
+            EXPECT_NE(StatusTexts().back(), kFailed);
+        } else {
+            EXPECT_EQ(result, kFetchFailedBeforeBody);
+            EXPECT_EQ(Page(), "");
+            EXPECT_EQ(StatusTexts().back(), kFailed);
+        }
+    }
+}
 
 TEST_F(FetchTest, RefusedConnectionGivesAnEmptyPageAndAFailure) {
     loopback::RefusingPort refusing;

@@ -457,4 +457,89 @@ void Server::EndConnection(int connection, bool reset) {
     changed_.notify_all();
 }
 
+Tunnel::Tunnel(int targetPort) : targetPort_(targetPort) {
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    wake_ = eventfd(0, EFD_CLOEXEC);
+    if (listener_ < 0 || wake_ < 0) throw std::runtime_error("socket");
+    port_ = BindLoopback(listener_);
+    if (listen(listener_, 16) != 0) throw std::runtime_error("listen");
+    acceptor_ = std::thread([this] { AcceptLoop(); });
+}
+
+Tunnel::~Tunnel() {
+    std::uint64_t one = 1;
+    if (write(wake_, &one, sizeof one) != sizeof one) std::abort();
+    acceptor_.join();
+    for (std::thread& join : joins_) join.join();
+    close(listener_);
+    close(wake_);
+}
+
+std::string Tunnel::ProxyUrl() const { return LoopbackUrl(port_); }
+
+std::vector<std::string> Tunnel::Requests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+}
+
+void Tunnel::AcceptLoop() {
+    for (;;) {
+        pollfd fds[2] = {{listener_, POLLIN, 0}, {wake_, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
+        if (fds[1].revents != 0) return;
+        if ((fds[0].revents & POLLIN) == 0) continue;
+        int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) continue;
+        std::lock_guard<std::mutex> lock(mutex_);
+        joins_.emplace_back([this, client] { Join(client); });
+    }
+}
+
+// Reads the CONNECT head, answers it and copies both ways until either end
+// closes or the tunnel stops.
+void Tunnel::Join(int client) {
+    std::string head;
+    char byte;
+    while (head.size() < 65536 && (head.size() < 4 || head.compare(head.size() - 4, 4, "\r\n\r\n") != 0)) {
+        if (recv(client, &byte, 1, 0) != 1) {
+            close(client);
+            return;
+        }
+        head += byte;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requests_.push_back(head);
+    }
+    int target = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(targetPort_));
+    const std::string established = "HTTP/1.1 200 Connection established\r\n\r\n";
+    if (target < 0 || head.rfind("CONNECT ", 0) != 0 ||
+        connect(target, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        send(client, established.data(), established.size(), MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(established.size())) {
+        if (target >= 0) close(target);
+        close(client);
+        return;
+    }
+    char buffer[16384];
+    for (;;) {
+        pollfd fds[3] = {{client, POLLIN, 0}, {target, POLLIN, 0}, {wake_, POLLIN, 0}};
+        if (poll(fds, 3, -1) < 0 && errno != EINTR) break;
+        if (fds[2].revents != 0) break;
+        bool ended = false;
+        for (int side = 0; side < 2 && !ended; ++side) {
+            if (fds[side].revents == 0) continue;
+            ssize_t got = recv(fds[side].fd, buffer, sizeof buffer, 0);
+            ended = got <= 0 || send(fds[1 - side].fd, buffer, static_cast<std::size_t>(got), MSG_NOSIGNAL) != got;
+        }
+        if (ended) break;
+    }
+    close(target);
+    close(client);
+}
+
 }  // namespace loopback

@@ -163,4 +163,32 @@ private:
     std::vector<int> peerPorts_;
 };
 
+// A proxy that only tunnels: each CONNECT it is sent is answered 200 and joined,
+// byte for byte, to the loopback port it was made for, whatever host the
+// request names (a TLS host of the test's own, reached as https_proxy).
+class Tunnel {
+public:
+    explicit Tunnel(int targetPort);
+    ~Tunnel();
+    Tunnel(const Tunnel&) = delete;
+    Tunnel& operator=(const Tunnel&) = delete;
+
+    std::string ProxyUrl() const;
+    // The CONNECT request heads so far, in arrival order.
+    std::vector<std::string> Requests() const;
+
+private:
+    void AcceptLoop();
+    void Join(int client);
+
+    int targetPort_;
+    int listener_ = -1;
+    int wake_ = -1;  // eventfd, readable once the tunnel stops
+    int port_ = 0;
+    std::thread acceptor_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> requests_;
+    std::vector<std::thread> joins_;
+};
+
 }  // namespace loopback

@@ -83,6 +83,7 @@ std::string HostUsage() {
            "  --slow-latency MS         board \"slow\": the least wait (default 1000)\n"
            "  --slow-trickle BYTES_PER_SEC  board \"slow\": the most bytes a second (default 8192)\n"
            "  --log                     one line a request on stderr, naming its connection\n"
+           "  --tls CERT KEY            serve TLS (HTTPS) with the certificate and key of these PEM files\n"
            "  --any-address             let --listen take an address beyond loopback: only in a\n"
            "                            network namespace of its own (bench/link.sh)\n"
            "Every board ID of 1 to 50 letters, digits, '_' or '-' has list pages and posts.\n"
@@ -147,6 +148,14 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
                 return false;
             }
             (flag == "--board-host" ? options.boardHost : options.staticHost) = std::string(text);
+        } else if (flag == "--tls") {
+            std::string_view key;
+            if (!value(text) || !value(key)) {
+                error = "--tls wants a certificate file and a key file";
+                return false;
+            }
+            options.tlsCertificate = std::string(text);
+            options.tlsKey = std::string(key);
         } else {
             error = "unknown option " + std::string(flag);
             return false;

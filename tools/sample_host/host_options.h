@@ -18,6 +18,8 @@ struct HostOptions {
     std::string staticHost;              // the layout images' host that pages name
     int slowLatencyMs = 1000;            // board "slow": at least this wait ...
     long slowTricklePerSecond = 8192;    // ... and at most this many bytes a second
+    std::string tlsCertificate;          // PEM files: with both, it serves TLS (HTTPS)
+    std::string tlsKey;
 };
 
 // The options with the build's host names.

@@ -54,7 +54,7 @@ std::optional<std::string> Param(const httplib::Request& request, const char* na
 
 struct SampleHost::State {
     HostOptions options;
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> server;  // made as it starts: plain, or TLS
     std::thread thread;
     std::shared_ptr<Stopper> stopper = std::make_shared<Stopper>();
     std::atomic<long> requests{0};
@@ -129,22 +129,33 @@ bool SampleHost::Start(std::string& error) {
     }
     // A client that hangs up mid-body must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
+    if (state.options.tlsCertificate.empty()) {
+        state.server = std::make_unique<httplib::Server>();
+    } else {
+        auto tls = std::make_unique<httplib::SSLServer>(state.options.tlsCertificate.c_str(),
+                                                        state.options.tlsKey.c_str());
+        if (!tls->is_valid()) {
+            error = "cannot serve TLS with " + state.options.tlsCertificate + " and " + state.options.tlsKey;
+            return false;
+        }
+        state.server = std::move(tls);
+    }
     // Connections stay open for the client's next request, as a board's host
     // keeps them: 2 s idle at most, and up to 1000 requests each.
-    state.server.set_keep_alive_timeout(2);
-    state.server.set_keep_alive_max_count(1000);
+    state.server->set_keep_alive_timeout(2);
+    state.server->set_keep_alive_max_count(1000);
     // The head and the body go out in writes of their own: with Nagle's
     // algorithm the body would wait for the head's acknowledgement, a round trip.
-    state.server.set_tcp_nodelay(true);
-    state.server.Get(".*", [&state](const httplib::Request& request, httplib::Response& response) {
+    state.server->set_tcp_nodelay(true);
+    state.server->Get(".*", [&state](const httplib::Request& request, httplib::Response& response) {
         state.Serve(request, response);
     });
     std::string address = state.options.address;
     if (address.size() >= 2 && address.front() == '[') address = address.substr(1, address.size() - 2);
     if (state.options.port == 0) {
-        state.port = state.server.bind_to_any_port(address);
+        state.port = state.server->bind_to_any_port(address);
         if (state.port <= 0) state.port = 0;
-    } else if (state.server.bind_to_port(address, state.options.port)) {
+    } else if (state.server->bind_to_port(address, state.options.port)) {
         state.port = state.options.port;
     }
     if (state.port == 0) {
@@ -152,11 +163,11 @@ bool SampleHost::Start(std::string& error) {
         return false;
     }
     state.thread = std::thread([&state] {
-        state.server.listen_after_bind();
+        state.server->listen_after_bind();
         state.listenEnded = true;
     });
     // stop() only reaches a server that has begun to listen.
-    while (!state.server.is_running() && !state.listenEnded) std::this_thread::yield();
+    while (!state.server->is_running() && !state.listenEnded) std::this_thread::yield();
     state.running = true;
     return true;
 }
@@ -175,7 +186,7 @@ void SampleHost::Stop() {
     State& state = *state_;
     if (!state.running) return;
     state.stopper->Stop();
-    state.server.stop();
+    state.server->stop();
     state.thread.join();  // the listener returns once its workers are done
     state.running = false;
 }

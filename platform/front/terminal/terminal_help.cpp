@@ -9,7 +9,11 @@ std::string TerminalHelpText() {
            KeyHelpText() +
            "\n"
            "Environment:\n"
-           "  http_proxy, no_proxy    how the board host is reached\n"
+           "  http_proxy              the proxy for plain requests (not HTTP_PROXY)\n"
+           "  https_proxy             the proxy for TLS ones (a board that moved to https)\n"
+           "  all_proxy               the proxy for either when the one above is not set\n"
+           "  no_proxy                hosts reached without a proxy (each but the first\n"
+           "                          also in capitals)\n"
            "  NO_COLOR                no colours: reverse video and bold only\n"
            "  PQV_AMBIGUOUS_WIDTH     1 or 2: cells the terminal gives characters such as\n"
            "                          \xe2\x94\x81 and \xe2\x96\xb7 (measured at start otherwise)\n"
