@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/inet/answer_head.h"
 #include "platform/sys/curl_calls.h"
 #include "platform/sys/sys.h"
 
@@ -51,9 +52,7 @@ struct InetRequest : InetHandle {
     bool over = false;      // the transfer ended, or was ended
     bool failed = false;    // ... by an error, a time-out or the user
     bool paused = false;    // curl holds body bytes until the buffer has room
-    int headerBlocks = 0;   // response header blocks received (one per redirect)
-    bool inBlock = false;   // a header block's status line came, its blank line not yet
-    int encodings = 0;      // Content-Encoding headers in the block being received
+    AnswerHead head;        // the answer's head so far (one block per redirect)
     std::uint64_t sentAt = 0;
     std::uint64_t lastActivity = 0;  // when a byte of the response last arrived
     curl_off_t downloaded = 0;       // body bytes as curl last counted them

@@ -1,6 +1,7 @@
 // HTTP requests: a GET on a curl easy handle of its own, and its sending.
 #include <cstring>
 
+#include "platform/inet/answer_head.h"
 #include "platform/inet/connection_watch.h"
 #include "platform/inet/inet_handles.h"
 #include "platform/inet/inet_limits.h"
@@ -72,50 +73,13 @@ std::size_t ReceiveBody(char* data, std::size_t size, std::size_t count, void* u
     return bytes;
 }
 
-bool StartsWithNoCase(const std::string& text, const char* start) {
-    std::size_t i = 0;
-    for (; start[i] != 0; ++i) {
-        if (i == text.size()) return false;
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != start[i]) return false;
-    }
-    return true;
-}
-
-// One content coding whose inflation is bounded (about a thousandfold): curl
-// would also decode others and chains of them, which inflate without such a bound.
-bool IsBoundedCoding(std::string value) {
-    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ' ||
-                              value.back() == '\t'))
-        value.pop_back();
-    std::size_t start = value.find_first_not_of(" \t");
-    value = start == std::string::npos ? std::string() : value.substr(start);
-    for (const char* coding : {"gzip", "x-gzip", "deflate", "identity"})
-        if (value.size() == std::strlen(coding) && StartsWithNoCase(value, coding)) return true;
-    return false;
-}
-
-// curl's header callback: counts the header blocks (their blank last line) and
-// ends the transfer, as a failure, on a body in a coding the layer did not ask
-// for, or in more than one. The codings are counted for each answer (a
-// redirect's, then the page's) from its status line, the first line of its
-// block; a header line later in the block is a header, whatever its name.
+// curl's header callback: the answer's head line by line (answer_head.h); a
+// line it refuses ends the transfer, as a failure.
 std::size_t ReceiveHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto& request = *static_cast<InetRequest*>(user);
     std::size_t bytes = size * count;
     request.lastActivity = sys.nowMilliseconds();
-    std::string line(data, bytes);
-    if (line == "\r\n" || line == "\n") {
-        ++request.headerBlocks;
-        request.inBlock = false;
-    } else if (!request.inBlock) {
-        request.inBlock = true;
-        request.encodings = 0;
-    } else if (StartsWithNoCase(line, "content-encoding:")) {
-        if (++request.encodings > 1 || !IsBoundedCoding(line.substr(17))) return 0;
-    }
-    return bytes;
+    return TakeHeadLine(request.head, data, bytes) ? bytes : 0;
 }
 
 // curl's progress callback: body bytes that arrived, even while a compressed
@@ -183,7 +147,7 @@ bool PrepareTransfer(InetRequest& request, const InetConnection& connection, con
 }
 
 bool HasAnswer(const InetRequest& request) {
-    return request.headerBlocks > 0 || request.Buffered() > 0;
+    return request.head.blocks > 0 || request.Buffered() > 0;
 }
 
 }  // namespace
