@@ -342,9 +342,10 @@ TEST_F(TerminalSessionTest, ATerminalWithoutAnAlternateScreenIsLeftCleared) {
 }
 
 // Keys in encodings the terminal's description may not name (PuTTY's and
-// VT220's Home, End and F1), focus reports, a bracketed paste and a sequence
-// of no key: the keys act, the paste is typed without its marks, and nothing
-// else reaches the board ID box, whatever TERM says.
+// VT220's Home, End and F1, the keypad's digits, operators and Enter in
+// application mode), focus reports, control strings, a bracketed paste and a
+// sequence of no key: the keys act, the paste is typed without its marks, and nothing else
+// reaches the board ID box, whatever TERM says.
 struct TermCase {
     const char* name;
     const char* term;
@@ -364,18 +365,28 @@ TEST_P(KeyEncodingTest, KnownKeysActAndNoSequenceIsTyped) {
     session.Type("X");
     session.Type("\x1b[4~");  // End
     session.Type("Y\x1b[I\x1b[O\x1b[200~P\x1b[201~\x1b[99~Z");
+    session.Type("\x1bOq\x1bOw\x1bOm");  // the keypad's 1, 7 and -
+    // Late replies to another program's questions: control strings, dropped whole.
+    session.Type("\x1b]11;rgb:0000/0000/0000\x1b\\\x1b]10;rgb:ffff/ffff/ffff\x07\x1bP>|xterm(1)\x1b\\");
     // The box holds that and no more: blanks before it, its fill after.
-    ASSERT_TRUE(session.WaitForText(" XabYPZ_", &pane)) << pane;
+    ASSERT_TRUE(session.WaitForText(" XabYPZ17-_", &pane)) << pane;
     session.Type("\x1b[11~");  // F1: the left soft key opens the board
     // The load over, so that Ctrl+C ends the program.
-    sample::ListRow first = FirstRow("XabYPZ", 1);
+    sample::ListRow first = FirstRow("XabYPZ17-", 1);
+    ASSERT_TRUE(ShowsLoadedList(session, first, &pane)) << pane;
+    // Back to the start screen, where the keypad's Enter opens the board again.
+    session.Keys({"Escape"});
+    ASSERT_TRUE(session.WaitForText(" XabYPZ17-_", &pane)) << pane;
+    session.Type("\x1bOM");
     ASSERT_TRUE(ShowsLoadedList(session, first, &pane)) << pane;
     session.Keys({"C-c"});
     ExpectEndedRestored(session, "130");
 }
 
 INSTANTIATE_TEST_SUITE_P(Terms, KeyEncodingTest,
-                         ::testing::Values(TermCase{"Xterm", "xterm"}, TermCase{"Xterm256", "xterm-256color"}),
+                         ::testing::Values(TermCase{"Xterm", "xterm"}, TermCase{"Xterm256", "xterm-256color"},
+                                           TermCase{"Tmux256", "tmux-256color"}, TermCase{"Screen", "screen"},
+                                           TermCase{"Vt220", "vt220"}),
                          CaseName());
 
 // Mouse reports in both forms, whatever form TERM's description names: an SGR

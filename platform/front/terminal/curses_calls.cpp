@@ -72,6 +72,23 @@ constexpr LetterKey kLetterKeys[] = {
     {'R', FunctionKey(3), FunctionKey(3)}, {'S', FunctionKey(4), FunctionKey(4)},
 };
 
+// The keypad in application mode (SS3, ESC O and a letter), which the reader
+// turns on: Enter, and the digits and operators as the characters they are,
+// whatever the terminal's description makes of them.
+struct KeypadKey {
+    char letter;
+    TerminalKey key;          // TerminalKey::None: the character below
+    std::uint32_t character;
+};
+constexpr KeypadKey kKeypadKeys[] = {
+    {'M', TerminalKey::Enter, 0}, {'p', TerminalKey::None, '0'}, {'q', TerminalKey::None, '1'},
+    {'r', TerminalKey::None, '2'}, {'s', TerminalKey::None, '3'}, {'t', TerminalKey::None, '4'},
+    {'u', TerminalKey::None, '5'}, {'v', TerminalKey::None, '6'}, {'w', TerminalKey::None, '7'},
+    {'x', TerminalKey::None, '8'}, {'y', TerminalKey::None, '9'}, {'j', TerminalKey::None, '*'},
+    {'k', TerminalKey::None, '+'}, {'l', TerminalKey::None, ','}, {'m', TerminalKey::None, '-'},
+    {'n', TerminalKey::None, '.'}, {'o', TerminalKey::None, '/'}, {'X', TerminalKey::None, '='},
+};
+
 // Sequences that are not keys of the program: read whole and dropped.
 constexpr const char* kDroppedSequences[] = {
     "\x1b[I", "\x1b[O",        // focus in, focus out
@@ -102,10 +119,12 @@ int sgrMouseCode = 0;  // the codes of ours for the introducers (0: none)
 int x10MouseCode = 0;
 bool askedForSgrMouse = false;
 
-// The codes bound to the common sequences, and their keys.
+// The codes bound to the common sequences, and their keys (or, for the
+// keypad's characters, the character).
 struct BoundCode {
     int code;
     TerminalKey key;
+    std::uint32_t character = 0;
 };
 BoundCode boundCodes[512];
 int boundCount = 0;
@@ -157,6 +176,14 @@ void BindCommonSequences(int own) {
     }
     // The Linux console's F1 to F4.
     for (unsigned n = 1; n <= 4; ++n) BindSequence(csi + "[" + static_cast<char>('A' + n - 1), FunctionKey(n), &own);
+    // The keypad's, in place of whatever the description binds them to.
+    for (const KeypadKey& keypad : kKeypadKeys) {
+        const std::string sequence = std::string("\x1bO") + keypad.letter;
+        define_key(sequence.c_str(), 0);
+        BindSequence(sequence, keypad.key, &own);
+        if (boundCount > 0 && boundCodes[boundCount - 1].code == own - 1)
+            boundCodes[boundCount - 1].character = keypad.character;
+    }
     for (const char* dropped : kDroppedSequences) BindSequence(dropped, TerminalKey::None, &own);
 }
 
@@ -424,6 +451,12 @@ void CursesRead(CursesInput* input) {
         }
         if (code == KEY_RESIZE) {
             input->kind = CursesInput::Kind::Resize;
+            return;
+        }
+        for (int i = 0; i < boundCount; ++i) {
+            if (boundCodes[i].character == 0 || code != static_cast<wint_t>(boundCodes[i].code)) continue;
+            input->kind = CursesInput::Kind::Character;
+            input->character = boundCodes[i].character;
             return;
         }
         input->key = KeyOf(code);

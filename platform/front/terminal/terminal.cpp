@@ -68,6 +68,7 @@ class TerminalFrontEnd {
     void LayOut(HWND dialog);
     bool ReadOneInput(bool* gaveUpLoad = nullptr);
     void DropSequenceRest(std::uint32_t introducer);
+    void DropControlString();
     void OnMouse(const CursesInput& input);
     void OnPress(HWND top, const ScreenLayout& layout, int row, int column);
     void OnRelease();
@@ -183,6 +184,15 @@ bool TerminalFrontEnd::Start(std::string* error) {
     return true;
 }
 
+namespace {
+
+// The C1 characters that begin a control string: DCS, SOS, OSC, PM, APC.
+bool IsControlStringIntroducer(std::uint32_t c) {
+    return c == 0x90 || c == 0x98 || c == 0x9D || c == 0x9E || c == 0x9F;
+}
+
+}  // namespace
+
 // The terminal is taken when the program first shows a screen or waits for
 // input, and not before: a program that only prints (its help, a dump) never
 // takes it. When it cannot be had, every screen's run ends before a timer of
@@ -297,10 +307,22 @@ bool TerminalFrontEnd::ReadOneInput(bool* gaveUpLoad) {
         repaintAll_ = true;
         return true;
     }
+    // A control string (OSC, DCS, APC, PM, SOS) by its C1 introducer: a late
+    // reply to another program's question, dropped whole.
+    if (input.kind == CursesInput::Kind::Character && IsControlStringIntroducer(input.character)) {
+        DropControlString();
+        return true;
+    }
     CursesInput after;
     if (IsEscape(input)) terminalCalls.cursesRead(&after);
     if (gaveUpLoad != nullptr && IsEscape(input) && after.kind == CursesInput::Kind::Nothing) {
         *gaveUpLoad = true;
+        return true;
+    }
+    // The same by ESC and its 7-bit introducer.
+    if (IsEscape(input) && after.kind == CursesInput::Kind::Character &&
+        IsControlStringIntroducer(after.character + 0x40)) {
+        DropControlString();
         return true;
     }
     // An escape sequence curses did not take for a key: read to its end and
@@ -314,6 +336,21 @@ bool TerminalFrontEnd::ReadOneInput(bool* gaveUpLoad) {
     EventsOfInput(input, after, OpenMenu(), &events);
     for (const InputEvent& one : events) Push(one);
     return true;
+}
+
+// Reads a control string's rest, up to its end (ST, as ESC \\ or C1, or BEL)
+// or as far as input has come: dropped, never typed.
+void TerminalFrontEnd::DropControlString() {
+    bool escaped = false;
+    for (;;) {
+        CursesInput next;
+        terminalCalls.cursesRead(&next);
+        if (next.kind == CursesInput::Kind::Nothing) return;
+        if (next.kind != CursesInput::Kind::Character) continue;
+        const std::uint32_t c = next.character;
+        if (c == 0x07 || c == 0x9C || (escaped && c == '\\')) return;
+        escaped = c == 0x1B;
+    }
 }
 
 // Reads the rest of an escape sequence that began ESC introducer: for '['
