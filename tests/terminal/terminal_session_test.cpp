@@ -389,6 +389,58 @@ INSTANTIATE_TEST_SUITE_P(Terms, KeyEncodingTest,
                                            TermCase{"Vt220", "vt220"}),
                          CaseName());
 
+// A bracketed paste is text: into the board ID box its line breaks are nothing,
+// a Tab a space and other control characters nothing, and nothing of it acts
+// as a key (no board is opened: the host sees no request).
+struct PasteCase {
+    const char* name;
+    const char* pasted;
+    const char* shown;  // the box's text after it
+};
+void PrintTo(const PasteCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class PasteTest : public TerminalSessionTest, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(PasteTest, IsTypedAsTextAndPressesNoKey) {
+    const PasteCase& c = GetParam();
+    TmuxSession session(80, 24, ReaderEnvironment(StartHost()), PQV_TERMINAL_PROGRAM, {});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
+    session.Type(std::string("\x1b[200~") + c.pasted + "\x1b[201~");
+    session.Type("!");  // typed after the paste: the box's last character
+    ASSERT_TRUE(session.WaitForText(std::string(" ") + c.shown + "!_", &pane)) << pane;
+    EXPECT_EQ(host_->RequestCount(), 0) << "the paste pressed a key";
+    session.Keys({"Escape"});
+    ExpectEndedRestored(session, "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastes, PasteTest,
+                         ::testing::Values(PasteCase{"LineBreaks", "tra\r\nv\rel\n", "travel"},
+                                           PasteCase{"Tab", "a\tb", "a b"},
+                                           PasteCase{"ControlBytes", "x\x01\x08\x7f\x0by", "xy"}),
+                         CaseName());
+
+// A paste on a screen without a box does nothing: on the list, its Enter opens
+// no post and its digits choose nothing.
+TEST_F(TerminalSessionTest, APasteOnTheListDoesNothing) {
+    TmuxSession session(80, 24, ReaderEnvironment(StartHost()), PQV_TERMINAL_PROGRAM, {"cooking"});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    const sample::ListRow first = FirstRow("cooking", 1);
+    ASSERT_TRUE(ShowsLoadedList(session, first, &pane)) << pane;
+    const std::string before = pane;
+    const long requests = host_->RequestCount();
+    session.Type("\x1b[200~2\r\t\x1b[201~");
+    session.Type("\x1b[200~\r\x1b[201~");
+    // The reader still answers, on the same screen: Ctrl+L draws it again as it was.
+    session.Keys({"C-l"});
+    EXPECT_TRUE(session.WaitForScreen(before, &pane)) << pane << "\nrather than\n" << before;
+    EXPECT_EQ(host_->RequestCount(), requests);
+    session.Keys({"C-c"});
+    ExpectEndedRestored(session, "130");
+}
+
 // Mouse reports in both forms, whatever form TERM's description names: an SGR
 // press and its release in one write highlight the row clicked; so does an X10
 // click; an SGR click past column 223, on the right soft key, turns the page.

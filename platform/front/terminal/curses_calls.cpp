@@ -41,7 +41,7 @@ constexpr int kOwnKeyCodes = KEY_MAX + 0x400;
 // name it, so that a key is never typed as text. Keys with xterm's modifiers
 // (ESC [ 1 ; m X, ESC [ n ; m ~) and rxvt's (ESC [ n ^, $, @) are their plain
 // keys, but Control with Home and End. TerminalKey::None: sequences read and
-// dropped (Insert, focus reports, the marks around a bracketed paste).
+// dropped (Insert, focus reports).
 
 // ESC [ n ~ and its modified forms: VT220, PuTTY, rxvt, the Linux console.
 struct TildeKey {
@@ -91,9 +91,11 @@ constexpr KeypadKey kKeypadKeys[] = {
 
 // Sequences that are not keys of the program: read whole and dropped.
 constexpr const char* kDroppedSequences[] = {
-    "\x1b[I", "\x1b[O",        // focus in, focus out
-    "\x1b[200~", "\x1b[201~",  // the start and the end of a bracketed paste
+    "\x1b[I", "\x1b[O",  // focus in, focus out
 };
+// The marks around a bracketed paste: what comes between them is text.
+constexpr const char kPasteStart[] = "\x1b[200~";
+constexpr const char kPasteEnd[] = "\x1b[201~";
 
 // Bracketed paste, which xterm and its kin understand and others ignore.
 constexpr char kBracketedPasteOn[] = "\x1b[?2004h";
@@ -185,6 +187,8 @@ void BindCommonSequences(int own) {
             boundCodes[boundCount - 1].character = keypad.character;
     }
     for (const char* dropped : kDroppedSequences) BindSequence(dropped, TerminalKey::None, &own);
+    BindSequence(kPasteStart, TerminalKey::PasteStart, &own);
+    BindSequence(kPasteEnd, TerminalKey::PasteEnd, &own);
 }
 
 // Finds the code of each extended key: the terminal's own sequence when its
@@ -343,8 +347,8 @@ bool CursesStart() {
         openScreen = nullptr;
         return false;
     }
-    // A paste comes between marks (dropped as they are read): typed text, never
-    // keys curses could take its bytes for.
+    // A paste comes between marks: typed text, never keys curses could take
+    // its bytes for (the front end reads it so).
     putp(kBracketedPasteOn);
     std::fflush(stdout);
     return true;

@@ -36,6 +36,8 @@ enum class TerminalKey : unsigned {
     Backspace,
     Delete,
     BackTab,
+    PasteStart,  // the marks around a bracketed paste
+    PasteEnd,
     Function1,  // Function1 + n - 1 is Fn, up to F12
     Function12 = Function1 + 11,
 };

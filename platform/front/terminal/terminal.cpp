@@ -69,6 +69,7 @@ class TerminalFrontEnd {
     bool ReadOneInput(bool* gaveUpLoad = nullptr);
     void DropSequenceRest(std::uint32_t introducer);
     void DropControlString();
+    bool pasting_ = false;  // between the marks of a bracketed paste
     void OnMouse(const CursesInput& input);
     void OnPress(HWND top, const ScreenLayout& layout, int row, int column);
     void OnRelease();
@@ -186,6 +187,10 @@ bool TerminalFrontEnd::Start(std::string* error) {
 
 namespace {
 
+// How long the input may pause inside a bracketed paste before the paste is
+// taken to have ended without its mark.
+constexpr int kPasteEndsAfterMs = 1000;
+
 // The C1 characters that begin a control string: DCS, SOS, OSC, PM, APC.
 bool IsControlStringIntroducer(std::uint32_t c) {
     return c == 0x90 || c == 0x98 || c == 0x9D || c == 0x9E || c == 0x9F;
@@ -266,8 +271,11 @@ InputWait TerminalFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
         if (deadline != kNoDeadline && now >= deadline) return InputWait::Deadline;
         int timeout = -1;
         if (deadline != kNoDeadline) timeout = static_cast<int>(std::min<std::uint64_t>(deadline - now, INT_MAX));
+        // A paste whose end mark never comes ends once the input has paused.
+        if (pasting_ && (timeout < 0 || timeout > kPasteEndsAfterMs)) timeout = kPasteEndsAfterMs;
         struct pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
         int ready = terminalCalls.poll(waits, 2, timeout);
+        if (ready == 0) pasting_ = false;
         DrainSignalWake();
         // A hung-up terminal: nothing left to read (a hang-up with input is read
         // once more first). Its session leader may take the SIGHUP alone, as a
@@ -311,6 +319,22 @@ bool TerminalFrontEnd::ReadOneInput(bool* gaveUpLoad) {
     // reply to another program's question, dropped whole.
     if (input.kind == CursesInput::Kind::Character && IsControlStringIntroducer(input.character)) {
         DropControlString();
+        return true;
+    }
+    if (input.kind == CursesInput::Kind::Key &&
+        (input.key == TerminalKey::PasteStart || input.key == TerminalKey::PasteEnd)) {
+        pasting_ = input.key == TerminalKey::PasteStart;
+        return true;
+    }
+    if (pasting_) {
+        // Text into the focused box, never keys; where another control has the
+        // focus, nothing. With none yet, the first character gives it to the
+        // screen's first control, as a typed one does.
+        std::vector<InputEvent> events;
+        HWND focus = GetFocus();
+        if (input.kind == CursesInput::Kind::Character && (focus == nullptr || KindOfWindow(focus) == WindowKind::Edit))
+            EventsOfPastedCharacter(input.character, &events);
+        for (const InputEvent& one : events) Push(one);
         return true;
     }
     CursesInput after;

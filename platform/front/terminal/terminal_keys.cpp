@@ -108,6 +108,19 @@ void OfKey(TerminalKey key, std::vector<InputEvent>* events) {
     if (const KeyAction* action = Find(kKeys, key)) AddEvents(*action, events);
 }
 
+// Adds c as typed text, one UTF-16 unit an event; a control character, a
+// surrogate or a value beyond Unicode is nothing.
+void OfText(std::uint32_t c, std::vector<InputEvent>* events) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || nls::IsSurrogate(c) || c > 0x10FFFF) return;
+    if (c >= 0x10000) {
+        const nls::SurrogatePair pair = nls::SplitIntoSurrogates(c);
+        events->push_back(CharacterEvent(pair.high));
+        events->push_back(CharacterEvent(pair.low));
+        return;
+    }
+    events->push_back(CharacterEvent(static_cast<char16_t>(c)));
+}
+
 void OfCharacter(std::uint32_t c, const MenuState& menu, std::vector<InputEvent>* events) {
     if (const KeyAction* action = Find(kCharacterKeys, c)) {
         AddEvents(*action, events);
@@ -123,17 +136,14 @@ void OfCharacter(std::uint32_t c, const MenuState& menu, std::vector<InputEvent>
         }
         return;
     }
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || nls::IsSurrogate(c) || c > 0x10FFFF) return;
-    if (c >= 0x10000) {
-        const nls::SurrogatePair pair = nls::SplitIntoSurrogates(c);
-        events->push_back(CharacterEvent(pair.high));
-        events->push_back(CharacterEvent(pair.low));
-        return;
-    }
-    events->push_back(CharacterEvent(static_cast<char16_t>(c)));
+    OfText(c, events);
 }
 
 }  // namespace
+
+void EventsOfPastedCharacter(std::uint32_t c, std::vector<InputEvent>* events) {
+    OfText(c == '\t' ? ' ' : c, events);
+}
 
 bool IsEscape(const CursesInput& input) {
     return input.kind == CursesInput::Kind::Character && input.character == 0x1B;

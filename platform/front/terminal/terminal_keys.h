@@ -6,8 +6,8 @@
 // one UTF-16 unit an event (a character beyond the BMP as its surrogate pair);
 // other control characters, Alt with anything but 1 or 2, and escape sequences
 // of no key of ours (the common terminals' encodings are known whatever TERM
-// says: curses_calls.cpp) are dropped. A paste is typed text; its bracketing
-// marks are dropped.
+// says: curses_calls.cpp) are dropped. A paste is text (EventsOfPastedCharacter),
+// never keys.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +47,11 @@ std::string KeyHelpText();
 
 // Ctrl+L's character: the front end draws the whole screen again.
 constexpr std::uint32_t kRedrawCharacter = 0x0C;
+
+// The events of a character inside a bracketed paste, into a box: the
+// character typed, a Tab as a space; CR, LF and every other control character
+// nothing. No character of a paste is a key.
+void EventsOfPastedCharacter(std::uint32_t c, std::vector<InputEvent>* events);
 
 // Whether input is the ESC character that may start an Alt key.
 bool IsEscape(const CursesInput& input);
