@@ -86,4 +86,6 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${PQV_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The descriptions of the terminals Debian keeps apart (kitty, alacritty, foot, PuTTY).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ncurses-term")
 include(CPack)

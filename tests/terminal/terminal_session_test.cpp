@@ -315,18 +315,55 @@ TEST_F(TerminalSessionTest, ABoardOnTheCommandLineOpensItsListWithoutAKey) {
 }
 
 // A terminal the reader cannot draw on is refused with a clear message naming
-// the dump: an unknown type, and one that cannot move its cursor.
-TEST_F(TerminalSessionTest, ATerminalThatCannotShowScreensIsRefused) {
-    for (const char* type : {"dumb", "no-such-terminal"}) {
-        SCOPED_TRACE(type);
-        TmuxSession session(80, 24, ReaderEnvironment("http://127.0.0.1:9"), kEnv, UnderTerm(type));
-        ASSERT_TRUE(session.Started());
-        std::string pane;
+// the dump: one that cannot move its cursor, and a type the system has no
+// description of, with the two ways out. A type without a description whose
+// name says it speaks xterm's language is drawn as xterm-256color, with a line
+// that says so.
+struct TermTypeCase {
+    const char* name;
+    const char* type;
+    bool shown;        // the start screen shows; else refused with status 1
+    const char* said;  // in the pane, after the program
+};
+void PrintTo(const TermTypeCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class TermTypeTest : public TerminalSessionTest, public ::testing::WithParamInterface<TermTypeCase> {};
+
+TEST_P(TermTypeTest, IsUsedOrRefusedWithItsReason) {
+    const TermTypeCase& c = GetParam();
+    TmuxSession session(80, 24, ReaderEnvironment("http://127.0.0.1:9"), kEnv, UnderTerm(c.type));
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    if (c.shown) {
+        ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
+        session.Keys({"Escape"});
+        ExpectEndedRestored(session, "0");
+    } else {
         ASSERT_TRUE(session.WaitForText("exit=1", &pane)) << pane;
-        EXPECT_NE(pane.find(std::string("cannot use the terminal (TERM=") + type + ")"), std::string::npos) << pane;
+        EXPECT_NE(pane.find(std::string("cannot use the terminal (TERM=") + c.type + ")"), std::string::npos)
+            << pane;
         EXPECT_NE(pane.find("--dump"), std::string::npos) << pane;
     }
+    // Said on a line of its own, which the pane may wrap.
+    EXPECT_TRUE(session.WaitFor(
+        [&](std::string shown) {
+            std::erase(shown, '\n');
+            return shown.find(c.said) != std::string::npos;
+        },
+        &pane))
+        << pane;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, TermTypeTest,
+    ::testing::Values(TermTypeCase{"Dumb", "dumb", false, "it must be one that can move its cursor"},
+                      TermTypeCase{"NoDescription", "no-such-terminal", false,
+                                   "no terminfo entry here (install ncurses-term, or run with TERM=xterm-256color)"},
+                      TermTypeCase{"XtermKinWithoutADescription", "xterm-pqv-no-such", true,
+                                   "TERM=xterm-pqv-no-such has no terminfo entry here; drawing as xterm-256color"},
+                      TermTypeCase{"ColoursWithoutADescription", "pqv-no-such-256color", true,
+                                   "drawing as xterm-256color"}),
+    CaseName());
 
 // On a terminal without an alternate screen the reader leaves it cleared, the
 // cursor at its top: nothing of its last screen under the shell's next line.

@@ -336,22 +336,23 @@ int Append(char* out, int size, int used, const char* capability) {
 
 }  // namespace
 
-bool CursesStart() {
-    openScreen = newterm(nullptr, stdout, stdin);
-    if (openScreen == nullptr) return false;
+CursesStartResult CursesStart(const char* type) {
+    // curses makes a screen for any type the system describes (dumb too).
+    openScreen = newterm(type, stdout, stdin);
+    if (openScreen == nullptr) return CursesStartResult::NoEntry;
     set_term(openScreen);
     // A terminal that cannot move its cursor (TERM=dumb) shows no screen.
     if (TerminalString("cup") == nullptr) {
         endwin();
         delscreen(openScreen);
         openScreen = nullptr;
-        return false;
+        return CursesStartResult::CannotMoveCursor;
     }
     // A paste comes between marks: typed text, never keys curses could take
     // its bytes for (the front end reads it so).
     putp(kBracketedPasteOn);
     std::fflush(stdout);
-    return true;
+    return CursesStartResult::Started;
 }
 
 void CursesSetModes(int escapeDelayMs) {

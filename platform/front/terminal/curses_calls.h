@@ -64,10 +64,14 @@ struct CursesInput {
     unsigned buttons = 0;         // Mouse: mouse_buttons bits
 };
 
+// How CursesStart went.
+enum class CursesStartResult { Started, NoEntry, CannotMoveCursor };
+
 // Opens the screen on standard input and output (the alternate screen where the
-// terminal has one). False when there is no usable terminal: none of TERM's
-// type, or one that cannot move its cursor.
-bool CursesStart();
+// terminal has one), for the terminal of type (null: TERM's). NoEntry when the
+// system has no description of that type, CannotMoveCursor for one that cannot
+// move its cursor.
+CursesStartResult CursesStart(const char* type);
 
 // The input modes: characters as typed with signals kept (cbreak), no echo,
 // Enter not turned into a line feed, function keys and the mouse decoded,

@@ -131,6 +131,22 @@ MenuState OpenMenu() {
 
 bool Choosable(const SoftMenuItemView& item) { return item.enabled && !item.separator && !item.popup; }
 
+// What a terminal whose type has no description here is drawn as, when its
+// name says it speaks xterm's language.
+constexpr char kXtermFallback[] = "xterm-256color";
+
+// Whether the type's name says it speaks xterm's language: xterm's own and its
+// kin's, or any with 256 colours.
+bool SpeaksXterm(const std::string& type) {
+    static constexpr const char* kFamilies[] = {"xterm", "alacritty", "foot", "kitty", "wezterm", "contour"};
+    for (const char* family : kFamilies) {
+        const std::string name = family;
+        if (type == name || type.rfind(name + "-", 0) == 0) return true;
+    }
+    const std::string colours = "-256color";
+    return type.size() > colours.size() && type.compare(type.size() - colours.size(), colours.size(), colours) == 0;
+}
+
 bool StartTerminal(struct termios* shellModes, std::string* error) {
     if (!terminalCalls.isatty(STDIN_FILENO) || !terminalCalls.isatty(STDOUT_FILENO)) {
         *error = "standard input and output must be a terminal";
@@ -140,10 +156,22 @@ bool StartTerminal(struct termios* shellModes, std::string* error) {
         *error = "cannot read the terminal's modes";
         return false;
     }
-    if (!terminalCalls.cursesStart()) {
-        const char* type = terminalCalls.getenv("TERM");
-        *error = std::string("cannot use the terminal (TERM=") + (type != nullptr ? type : "") +
-                 "): it must be one that can move its cursor; --dump prints a page without a terminal";
+    const char* named = terminalCalls.getenv("TERM");
+    const std::string type = named != nullptr ? named : "";
+    CursesStartResult started = terminalCalls.cursesStart(nullptr);
+    if (started == CursesStartResult::NoEntry && SpeaksXterm(type)) {
+        started = terminalCalls.cursesStart(kXtermFallback);
+        if (started == CursesStartResult::Started)
+            std::fprintf(stderr, "pocket-quenvale: TERM=%s has no terminfo entry here; drawing as %s\n",
+                         type.c_str(), kXtermFallback);
+    }
+    if (started != CursesStartResult::Started) {
+        *error = "cannot use the terminal (TERM=" + type + "): ";
+        if (started == CursesStartResult::NoEntry)
+            *error += "it has no terminfo entry here (install ncurses-term, or run with TERM=xterm-256color)";
+        else
+            *error += "it must be one that can move its cursor";
+        *error += "; --dump prints a page without a terminal";
         return false;
     }
     terminalCalls.cursesSetModes(kEscapeDelayMs);

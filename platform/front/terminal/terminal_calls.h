@@ -19,7 +19,7 @@
 #include "platform/front/terminal/curses_calls.h"
 
 struct TerminalCalls {
-    bool (*cursesStart)();
+    CursesStartResult (*cursesStart)(const char* type);
     void (*cursesSetModes)(int escapeDelayMs);
     void (*cursesKeepProgramModes)();
     void (*cursesEnd)();
