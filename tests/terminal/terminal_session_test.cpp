@@ -715,6 +715,41 @@ TEST_P(GiveUpTest, GivesUpASlowLoadAndTheProgramGoesOnUntilCtrlCEndsItWith130) {
 INSTANTIATE_TEST_SUITE_P(Keys, GiveUpTest,
                          ::testing::Values(GiveUpCase{"CtrlC", "C-c"}, GiveUpCase{"Escape", "Escape"}), CaseName());
 
+// A stop means everything asked for before it: F2 three times during a load
+// that hangs, then the stop, gives up the load and the two pages asked for
+// behind it; a key pressed after the stop acts as ever.
+TEST_P(GiveUpTest, AStopAlsoDropsTheKeysPressedBeforeIt) {
+    loopback::Server server;
+    const std::string page = sample::ListPage("cats", 1);
+    server.Script(loopback::Respond(loopback::Reply{200, page}));
+    loopback::Reply hanging{200, page};
+    server.Script({loopback::Send(loopback::Head(hanging) + page.substr(0, page.size() / 2)),
+                   loopback::SilenceUntilClosed()});
+    server.Script(loopback::Respond(loopback::Reply{200, sample::ListPage("cats", 3)}));
+    TmuxSession session(80, 24, ReaderEnvironment(server.ProxyUrl()), PQV_TERMINAL_PROGRAM, {"cats"});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(ShowsLoadedList(session, FirstRow("cats", 1), &pane)) << pane;
+    session.Keys({"F2", "F2", "F2"});
+    const std::string hint = " Esc \xec\xa4\x91\xec\xa7\x80";  // 중지: the second page hangs
+    ASSERT_TRUE(session.WaitForText(hint, &pane)) << pane;
+    session.Keys({GetParam().key});
+    ASSERT_TRUE(session.WaitFor(
+        [&](const std::string& shown) {
+            return shown.find("\xeb\x8b\xa4\xec\x9a\xb4\xeb\xa1\x9c\xeb\x93\x9c \xec\x8b\xa4\xed\x8c\xa8") !=
+                       std::string::npos &&  // 다운로드 실패
+                   shown.find(" F1 ") != std::string::npos;
+        },
+        &pane))
+        << pane;
+    // The key after the stop: the next page, the third request.
+    session.Keys({"F2"});
+    ASSERT_TRUE(ShowsLoadedList(session, FirstRow("cats", 3), &pane)) << pane;
+    EXPECT_EQ(server.Requests().size(), 3u) << "a page asked for before the stop was loaded";
+    session.Keys({"C-c"});
+    ExpectEndedRestored(session, "130");
+}
+
 // scripts/demo on this build tree: the boards to try wait for Enter; Ctrl+C
 // during a slow load gives up the load and leaves the host serving, so the next
 // refresh shows the list; Ctrl+C then ends the reader and the demo with 130.

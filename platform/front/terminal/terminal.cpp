@@ -55,7 +55,7 @@ class TerminalFrontEnd {
     static void WindowChanged(void* self, HWND window, WindowChange change) {
         static_cast<TerminalFrontEnd*>(self)->Changed(window, change);
     }
-    static bool TransferWait();
+    static bool TransferWait(bool interrupted);
     static void ScrollStep(void* self);
 
     bool Start(std::string* error);
@@ -69,6 +69,7 @@ class TerminalFrontEnd {
     bool ReadOneInput(bool* gaveUpLoad = nullptr);
     void DropSequenceRest(std::uint32_t introducer);
     void DropControlString();
+    void DropWaitingInput();
     bool pasting_ = false;  // between the marks of a bracketed paste
     void OnMouse(const CursesInput& input);
     void OnPress(HWND top, const ScreenLayout& layout, int row, int column);
@@ -254,7 +255,7 @@ void TerminalFrontEnd::Stop() {
     RemoveTerminalSignals();
 }
 
-bool TerminalFrontEnd::TransferWait() {
+bool TerminalFrontEnd::TransferWait(bool interrupted) {
     if (running == nullptr) return false;
     // A load holds the loop: the layout follows a resize meanwhile.
     if (TakeResize()) {
@@ -262,7 +263,10 @@ bool TerminalFrontEnd::TransferWait() {
         running->Redraw();
     }
     // Escape gives up the load, as Ctrl+C does; the other keys pressed
-    // meanwhile wait for the loop, as the handheld's queue keeps them.
+    // meanwhile wait for the loop, as the handheld's queue keeps them. A stop
+    // means everything asked for before it: the keys pressed before Escape or
+    // Ctrl+C go with the load (those still unread were typed before Ctrl+C).
+    if (interrupted) running->DropWaitingInput();
     bool gaveUp = false;
     while (running->ReadOneInput(&gaveUp)) {
     }
@@ -369,6 +373,7 @@ bool TerminalFrontEnd::ReadOneInput(bool* gaveUpLoad) {
     if (IsEscape(input)) terminalCalls.cursesRead(&after);
     if (gaveUpLoad != nullptr && IsEscape(input) && after.kind == CursesInput::Kind::Nothing) {
         *gaveUpLoad = true;
+        events_.clear();  // the keys pressed before it go with the load
         return true;
     }
     // The same by ESC and its 7-bit introducer.
@@ -388,6 +393,18 @@ bool TerminalFrontEnd::ReadOneInput(bool* gaveUpLoad) {
     EventsOfInput(input, after, OpenMenu(), &events);
     for (const InputEvent& one : events) Push(one);
     return true;
+}
+
+// Drops the events queued and every input not read yet (a resize is still
+// followed): what the user asked for before a stop.
+void TerminalFrontEnd::DropWaitingInput() {
+    events_.clear();
+    for (;;) {
+        CursesInput input;
+        terminalCalls.cursesRead(&input);
+        if (input.kind == CursesInput::Kind::Nothing) break;
+        if (input.kind == CursesInput::Kind::Resize) FollowSize();
+    }
 }
 
 // Reads a control string's rest, up to its end (ST, as ESC \\ or C1, or BEL)

@@ -19,7 +19,7 @@ volatile sig_atomic_t abandonLoad = 0;   // Ctrl+C came during a load
 volatile sig_atomic_t quitSignal = 0;    // the signal that asks the program to end
 volatile sig_atomic_t resized = 0;
 int wakePipe[2] = {-1, -1};
-bool (*transferWaitHook)() = nullptr;
+bool (*transferWaitHook)(bool interrupted) = nullptr;
 
 // Signals the handler notes for the loop: those that end the program (or, with
 // SIGINT during a load, give the load up) and SIGWINCH, a new size.
@@ -163,15 +163,14 @@ void NoteInputWait() {
 
 bool TerminalAbandonsTransfer() {
     loadRunning = 1;
-    if (transferWaitHook != nullptr && transferWaitHook()) return true;
-    if (abandonLoad != 0) {
-        abandonLoad = 0;
-        return true;
-    }
-    return quitSignal != 0;
+    // Taken before the hook runs: what it reads afterwards came after Ctrl+C.
+    const bool interrupted = abandonLoad != 0;
+    abandonLoad = 0;
+    if (transferWaitHook != nullptr && transferWaitHook(interrupted)) return true;
+    return interrupted || quitSignal != 0;
 }
 
-void SetTransferWaitHook(bool (*hook)()) { transferWaitHook = hook; }
+void SetTransferWaitHook(bool (*hook)(bool interrupted)) { transferWaitHook = hook; }
 
 void SetCrashRestore(const char* bytes, int length, const struct termios* modes) {
     crashLength = 0;

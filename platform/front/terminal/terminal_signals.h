@@ -44,8 +44,9 @@ bool TerminalAbandonsTransfer();
 
 // A step the front end runs each time a transfer wait asks (for instance to
 // follow a resize while a load blocks the loop, or to read the keys pressed
-// meanwhile): true when the user gave up the load there. Null for none.
-void SetTransferWaitHook(bool (*hook)());
+// meanwhile): true when the user gave up the load there. interrupted: Ctrl+C
+// has just given the load up (the keys pressed before it go with it). Null for none.
+void SetTransferWaitHook(bool (*hook)(bool interrupted));
 
 // What a crash handler writes to restore the terminal: bytes for standard
 // output and the modes standard input had before curses started.
