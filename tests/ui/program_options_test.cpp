@@ -4,6 +4,7 @@
 // no terminal to run in.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,18 @@ const AnswerCase kAnswers[] = {
 
 class ProgramAnswerTest : public ::testing::TestWithParam<AnswerCase> {};
 
+// The most columns a line of the help takes: one for an ASCII character, two
+// for any other (Hangul takes two, and ━ and ▷ two on some terminals).
+std::size_t Columns(const std::string& line) {
+    std::size_t columns = 0;
+    for (char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) columns += 1;
+        else if ((byte & 0xC0) != 0x80) columns += 2;
+    }
+    return columns;
+}
+
 TEST_P(ProgramAnswerTest, PrintsItsAnswerWithoutATerminal) {
     const AnswerCase& c = GetParam();
     loopback::Server server;
@@ -109,6 +122,8 @@ TEST_P(ProgramAnswerTest, PrintsItsAnswerWithoutATerminal) {
     EXPECT_TRUE(server.Requests().empty()) << "nothing is loaded, not even the board on the command line";
     EXPECT_EQ(result.exitStatus, c.status) << result.errors;
     if (c.output == "help") {
+        std::istringstream lines(result.output);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(Columns(line), 80u) << line;
         // The program's part, then the terminal front end's (its keys).
         EXPECT_EQ(result.output.rfind("Usage: pocket-quenvale [BOARD | --help | --version]\n", 0), 0u);
         const std::string frontEnd = TerminalHelpText();
