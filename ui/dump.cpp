@@ -64,10 +64,13 @@ void WriteJsonHead(HANDLE out, const char* name, int value, WCHAR* wide) {
 
 // The status of a dump whose page was printed, and its line on standard error:
 // a lost output first, then a transfer cut short, then a page with nothing to read.
+// "What came is printed" only when read: a list's title came, or a post's text.
 int PrintedStatus(FetchResult fetched, bool read, const char* nothing) {
     if (OutputLost()) return Refuse("the output could not be written", kDumpNotWritten);
-    if (FetchFailed(fetched)) return Refuse("the transfer failed before the page's end: what came is printed",
-                                            kDumpTransferFailed);
+    if (FetchFailed(fetched))
+        return Refuse(read ? "the transfer failed before the page's end: what came is printed"
+                           : "the transfer failed before the page's end, before anything of it could be read",
+                      kDumpTransferFailed);
     if (!read) return Refuse(nothing, kDumpNothingRead);
     return kDumpRead;
 }

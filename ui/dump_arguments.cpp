@@ -33,16 +33,22 @@ int ReadRequest(const WCHAR* const* words, int count, DumpRequest* request) {
     // "--" comes before a board ID that begins with '-'.
     const int boardAt = count > 0 && IsWord(words[0], "--") ? 1 : 0;
     if (count <= boardAt) return Refuse("--dump needs a board ID", kDumpRefused);
+    // An option is no board ID: one that begins with '-' comes after "--".
+    if (boardAt == 0 && words[0][0] == '-')
+        return Refuse("--dump needs a board ID first (one that begins with '-' after --)", kDumpRefused);
     request->board = words[boardAt];
     bool paged = false;
     for (int i = boardAt + 1; i < count; ++i) {
         if (IsWord(words[i], "--json")) {
+            if (request->json) return Refuse("--json is given twice", kDumpRefused);
             request->json = true;
         } else if (IsWord(words[i], "--page") && i + 1 < count) {
+            if (paged) return Refuse("--page is given twice", kDumpRefused);
             if (!ReadDecimal(words[++i], &request->page) || request->page < kFirstPage || request->page > kLastPage)
                 return Refuse("--page takes a page from 1 to 10", kDumpRefused);
             paged = true;
         } else if (IsWord(words[i], "--post") && i + 1 < count) {
+            if (request->post) return Refuse("--post is given twice", kDumpRefused);
             if (!ReadDecimal(words[++i], &request->postNumber))
                 return Refuse("--post takes a post number", kDumpRefused);
             request->post = true;

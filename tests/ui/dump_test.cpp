@@ -206,7 +206,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "before its first byte"},
         // What came is printed: the caption and the rows before the cut.
         StatusCase{"ATransferCutHalfWay", {"--dump", "cooking"}, {HalfThenReset(sample::ListPage("cooking", 1))},
-                   false, "*", 3, "before the page's end"},
+                   false, "*", 3, "before the page's end: what came is printed"},
+        // Cut before the post's text: nothing printed, and not said to be.
+        StatusCase{"APostCutBeforeItsText", {"--dump", "cooking", "--post", "5"},
+                   {{loopback::Send(loopback::Head(Reply{200, sample::PostPage("cooking", 5)}) +
+                                    sample::PostPage("cooking", 5).substr(0, 64)),
+                     loopback::Reset()}},
+                   false, "", 3, "before the page's end, before anything of it could be read"},
         // The list screen's own caption, as it shows it with its failure message.
         StatusCase{"APageWithoutAList", {"--dump", "error"}, {Good(sample::ErrorPage())}, false,
                    "Project Pocket Quenvale\n", 4, "no list"},
@@ -309,7 +315,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgumentsCase{"PostNotANumber", {"--dump", "cats", "--post", "abc"}},
                       BadArgumentsCase{"PostNegative", {"--dump", "cats", "--post", "-3"}},
                       BadArgumentsCase{"PageAndPost", {"--dump", "cats", "--page", "2", "--post", "3"}},
-                      BadArgumentsCase{"UnknownOption", {"--dump", "cats", "--frames"}}),
+                      BadArgumentsCase{"UnknownOption", {"--dump", "cats", "--frames"}},
+                      // An option where the board ID goes is no board ID.
+                      BadArgumentsCase{"JsonForABoard", {"--dump", "--json"}},
+                      BadArgumentsCase{"PageForABoard", {"--dump", "--page", "2"}},
+                      BadArgumentsCase{"PageTwice", {"--dump", "cats", "--page", "2", "--page", "3"}},
+                      BadArgumentsCase{"PostTwice", {"--dump", "cats", "--post", "2", "--post", "3"}},
+                      BadArgumentsCase{"JsonTwice", {"--dump", "cats", "--json", "--json"}}),
     CaseName());
 
 }  // namespace
