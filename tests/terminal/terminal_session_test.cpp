@@ -543,6 +543,38 @@ TEST_P(MouseReportTest, ClicksInEitherFormAndPastColumn223) {
 INSTANTIATE_TEST_SUITE_P(Terms, MouseReportTest,
                          ::testing::Values(TermCase{"Xterm", "xterm"}, TermCase{"Screen", "screen"}), CaseName());
 
+// An X10 click past column 95, whose coordinate bytes are 0x80 and more: raw,
+// as xterm sends them, and in UTF-8, as a terminal in that mode does; each on
+// the right soft key turns the page.
+TEST_F(TerminalSessionTest, AnX10ClickPastColumn95IsReadRawOrInUtf8) {
+    constexpr int kColumns = 200, kRows = 30;
+    TmuxSession session(kColumns, kRows, ReaderEnvironment(StartHost()), PQV_TERMINAL_PROGRAM, {"cooking"});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(ShowsLoadedList(session, FirstRow("cooking", 1), &pane)) << pane;
+    const char column = static_cast<char>(32 + 195), row = static_cast<char>(32 + kRows);
+    session.Bytes(std::string("\x1b[M ") + column + row + "\x1b[M#" + column + row);
+    ASSERT_TRUE(ShowsLoadedList(session, FirstRow("cooking", 2), &pane)) << pane;
+    const std::string utf8Column = "\xc3\xa3";  // 227 in UTF-8
+    session.Bytes("\x1b[M " + utf8Column + row + "\x1b[M#" + utf8Column + row);
+    ASSERT_TRUE(ShowsLoadedList(session, FirstRow("cooking", 3), &pane)) << pane;
+    session.Keys({"C-c"});
+    ExpectEndedRestored(session, "130");
+}
+
+// A report cut short by a key takes nothing of it: the Backspace after it acts.
+TEST_F(TerminalSessionTest, AnUnreadableX10ReportLeavesTheKeyAfterIt) {
+    TmuxSession session(80, 24, ReaderEnvironment(StartHost()), PQV_TERMINAL_PROGRAM, {});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
+    session.Type("ab");
+    session.Bytes("\x1b[M\x08");  // Ctrl+H, a Backspace
+    ASSERT_TRUE(session.WaitForText(" a_", &pane)) << pane;
+    session.Keys({"Escape"});
+    ExpectEndedRestored(session, "0");
+}
+
 // The screens in the terminal's own encoding: a UTF-8 locale's, EUC-KR's (the
 // system's ko_KR.EUC-KR, which scripts/test makes), and UTF-8 for the C locale,
 // which names none.

@@ -115,6 +115,16 @@ class TmuxSession {
     }
     // Text typed as it stands (UTF-8).
     void Type(const std::string& text) const { Run({"send-keys", "-t", "t", "-l", text}); }
+    // Bytes sent as they stand, whatever they are (send-keys -H).
+    void Bytes(const std::string& bytes) const {
+        std::vector<std::string> arguments = {"send-keys", "-t", "t", "-H"};
+        static const char kHex[] = "0123456789abcdef";
+        for (char c : bytes) {
+            const auto byte = static_cast<unsigned char>(c);
+            arguments.push_back(std::string{kHex[byte >> 4], kHex[byte & 15]});
+        }
+        Run(arguments);
+    }
 
     void Resize(int columns, int rows) const {
         Run({"resize-window", "-t", "t", "-x", std::to_string(columns), "-y", std::to_string(rows)});

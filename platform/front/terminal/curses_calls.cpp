@@ -104,8 +104,8 @@ constexpr char kBracketedPasteOff[] = "\x1b[?2004l";
 // Mouse reports in the two forms terminals send: the SGR form (ESC [ < button
 // ; column ; row, then M pressed or m released), which reaches every column
 // and which the reader asks for (?1006); and the X10 form (ESC [ M and three
-// bytes of 32 plus the button, the column and the row), which stops at
-// column 223, from terminals without the other.
+// bytes of 32 plus the button, the column and the row, raw or in UTF-8), which
+// stops at column 223 (raw), from terminals without the other.
 constexpr char kSgrMouseIntroducer[] = "\x1b[<";
 constexpr char kX10MouseIntroducer[] = "\x1b[M";
 constexpr char kSgrMouseOn[] = "\x1b[?1006h";
@@ -304,12 +304,35 @@ void ReadSgrReport(CursesInput* input) {
     }
 }
 
+// The next byte of an X10 report as the terminal sent it, waited for a moment:
+// a raw byte (the coordinates past 95 are bytes of 0x80 and more), or, where the
+// terminal encodes them in UTF-8, the character of two bytes; -1 when none came.
+// A byte that cannot be a report's (below 32) is left to be read as input.
+long NextX10Value() {
+    wtimeout(stdscr, kReportRestMs);
+    int value = wgetch(stdscr);
+    if (value >= 0xC2 && value <= 0xDF) {
+        int next = wgetch(stdscr);
+        if (next >= 0x80 && next <= 0xBF) value = ((value & 0x1F) << 6) | (next & 0x3F);
+        else if (next != ERR && next <= 0xFF) ungetch(next);
+    } else if (value > 0xFF) {
+        value = ERR;  // a key: no byte of a report
+    }
+    nodelay(stdscr, TRUE);
+    if (value == ERR) return -1;
+    if (value < 32) {
+        ungetch(value);
+        return -1;
+    }
+    return value;
+}
+
 // The rest of an X10 report: its three bytes. Its release names no button; it
 // is the left one's, the one button a press is kept for.
 void ReadX10Report(CursesInput* input) {
     long values[3];
     for (long& value : values) {
-        value = NextReportCharacter() - 32;
+        value = NextX10Value() - 32;
         if (value < 0) {
             input->kind = CursesInput::Kind::Other;
             return;
