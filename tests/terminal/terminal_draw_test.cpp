@@ -337,6 +337,45 @@ TEST_F(DrawScreenTest, ThePostsCaretIsShownAndStaysOnTheBoxWhenScrolledAway) {
     EXPECT_EQ(cursor.cursorColumn, place->cells.column);
 }
 
+// At the end of a line that fills the box's width the caret stays shown, on
+// that line: in the post (after End on a wrapped line) and in the board ID box.
+TEST_F(DrawScreenTest, TheCaretStaysShownAtTheEndOfAFullLine) {
+    HWND post = MakeScreen(IDD_POST);
+    HWND box = GetDlgItem(post, IDC_POST_TEXT);
+    Draw(post, 24, 80);
+    EditView view;
+    ASSERT_TRUE(ViewEdit(box, &view));
+    ScreenLayout layout = LayOutDialog(post, 24, 80);
+    const Placement* place = PlacementOf(layout, box);
+    ASSERT_NE(place, nullptr);
+    // A first line of exactly the width a line may take, then more.
+    std::u16string text(static_cast<std::size_t>(view.columns), u'a');
+    text += u" more words on the next line";
+    SetWindowTextW(box, text.c_str());
+    SetFocus(box);
+    SendMessageW(box, WM_KEYDOWN, VK_END, 0);
+    Draw(post, 24, 80);
+    ASSERT_TRUE(ViewEdit(box, &view));
+    ASSERT_EQ(view.caretLine, 0u);
+    EXPECT_TRUE(cursor.cursorShown);
+    EXPECT_EQ(cursor.cursorRow, place->cells.row);
+    EXPECT_GE(cursor.cursorColumn, place->cells.column + view.columns - 1);
+    EXPECT_LT(cursor.cursorColumn, place->cells.column + place->cells.columns);
+
+    HWND start = MakeScreen(IDD_START);
+    HWND id = GetDlgItem(start, IDC_BOARD_ID);
+    SetFocus(id);
+    Draw(start, 24, 80);
+    layout = LayOutDialog(start, 24, 80);
+    place = PlacementOf(layout, id);
+    ASSERT_NE(place, nullptr);
+    for (int i = 0; i < place->cells.columns; ++i) SendMessageW(id, WM_CHAR, u'b', 1);
+    Draw(start, 24, 80);
+    EXPECT_TRUE(cursor.cursorShown);
+    EXPECT_EQ(cursor.cursorRow, place->cells.row);
+    EXPECT_LT(cursor.cursorColumn, place->cells.column + place->cells.columns);
+}
+
 TEST_F(DrawScreenTest, ATerminalTooSmallShowsANoticeWithTheLeastSize) {
     HWND list = MakeScreen(IDD_LIST);
     Grid grid = Draw(list, 10, 30);

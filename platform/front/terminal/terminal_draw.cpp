@@ -107,10 +107,8 @@ void DrawEdit(HWND control, const CellRect& cells, int textRow, bool focused, Dr
             std::u16string rule(static_cast<std::size_t>(std::max(0, cells.columns - used)), u'_');
             DrawText(textRow, cells.column + used, cells.columns - used, rule, 0, rule.size(), look, drawing);
         }
-        if (focused) {
-            if (view.caretColumn < cells.columns) RestCursor(drawing, textRow, cells.column + view.caretColumn, true);
-            else RestCursor(drawing, textRow, cells.column, false);
-        }
+        // At the end of a text that fills the box, the caret rests on its last cell.
+        if (focused) RestCursor(drawing, textRow, cells.column + std::min(view.caretColumn, cells.columns - 1), true);
         return;
     }
     for (int r = 0; r < cells.rows; ++r) {
@@ -124,10 +122,11 @@ void DrawEdit(HWND control, const CellRect& cells, int textRow, bool focused, Dr
         DrawScrollBar(cells.row, cells.column + cells.columns - 1, cells.rows, view.scroll,
                       static_cast<std::size_t>(cells.rows), view.lines.size());
     if (!focused) return;
-    if (view.caretLine >= view.scroll && view.caretLine < view.scroll + static_cast<std::size_t>(cells.rows) &&
-        view.caretColumn < width + 1 && view.caretColumn < cells.columns) {
-        RestCursor(drawing, cells.row + static_cast<int>(view.caretLine - view.scroll), cells.column + view.caretColumn,
-                   true);
+    // After the last character of a line that fills the width (a blank it ends
+    // with hangs past it), the caret rests on the cell after the text, on that line.
+    if (view.caretLine >= view.scroll && view.caretLine < view.scroll + static_cast<std::size_t>(cells.rows)) {
+        const int column = std::min({view.caretColumn, width, cells.columns - 1});
+        RestCursor(drawing, cells.row + static_cast<int>(view.caretLine - view.scroll), cells.column + column, true);
     } else {
         RestCursor(drawing, cells.row, cells.column, false);  // the caret scrolled out of the box
     }
