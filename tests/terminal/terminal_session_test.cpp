@@ -458,6 +458,22 @@ INSTANTIATE_TEST_SUITE_P(Pastes, PasteTest,
                                            PasteCase{"ControlBytes", "x\x01\x08\x7f\x0by", "xy"}),
                          CaseName());
 
+// Ctrl+U empties the board ID box, as in a shell; what is typed after it goes in.
+TEST_F(TerminalSessionTest, CtrlUEmptiesTheBoardIdBox) {
+    TmuxSession session(80, 24, ReaderEnvironment(StartHost()), PQV_TERMINAL_PROGRAM, {});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
+    session.Type("cooking");
+    ASSERT_TRUE(session.WaitForText(" cooking_", &pane)) << pane;
+    session.Keys({"Left", "Left", "C-u"});
+    session.Type("x");
+    ASSERT_TRUE(session.WaitForText(" x___", &pane)) << pane;
+    EXPECT_EQ(pane.find("cooking"), std::string::npos) << pane;
+    session.Keys({"Escape"});
+    ExpectEndedRestored(session, "0");
+}
+
 // A paste on a screen without a box does nothing: on the list, its Enter opens
 // no post and its digits choose nothing.
 TEST_F(TerminalSessionTest, APasteOnTheListDoesNothing) {

@@ -70,6 +70,7 @@ class TerminalFrontEnd {
     void DropSequenceRest(std::uint32_t introducer);
     void DropControlString();
     void DropWaitingInput();
+    void EmptyFocusedBox();
     bool pasting_ = false;  // between the marks of a bracketed paste
     void OnMouse(const CursesInput& input);
     void OnPress(HWND top, const ScreenLayout& layout, int row, int column);
@@ -369,6 +370,12 @@ bool TerminalFrontEnd::ReadOneInput(bool* gaveUpLoad) {
         for (const InputEvent& one : events) Push(one);
         return true;
     }
+    // Ctrl+U, as in a shell: the focused one-line box emptied, as End and a
+    // Backspace for each of its units would.
+    if (input.kind == CursesInput::Kind::Character && input.character == kEmptyBoxCharacter) {
+        EmptyFocusedBox();
+        return true;
+    }
     CursesInput after;
     if (IsEscape(input)) terminalCalls.cursesRead(&after);
     if (gaveUpLoad != nullptr && IsEscape(input) && after.kind == CursesInput::Kind::Nothing) {
@@ -393,6 +400,20 @@ bool TerminalFrontEnd::ReadOneInput(bool* gaveUpLoad) {
     EventsOfInput(input, after, OpenMenu(), &events);
     for (const InputEvent& one : events) Push(one);
     return true;
+}
+
+// Queues the keys that empty the focused box, when it is a one-line box that
+// takes typing; nothing otherwise.
+void TerminalFrontEnd::EmptyFocusedBox() {
+    HWND focus = GetFocus();
+    EditView view;
+    if (KindOfWindow(focus) != WindowKind::Edit || !ViewEdit(focus, &view) || view.multiLine || view.readOnly) return;
+    InputEvent key;
+    key.kind = InputKind::Key;
+    key.key = VK_END;
+    Push(key);
+    key.key = VK_BACK;
+    for (std::size_t units = TextOfWindow(focus).size(); units > 0; --units) Push(key);
 }
 
 // Drops the events queued and every input not read yet (a resize is still

@@ -186,6 +186,7 @@ const KeyHelp kKeyHelp[] = {
     {"Escape", "leave the screen; while a page loads (the bottom line\nthen says \"Esc \xec\xa4\x91\xec\xa7\x80\"), give up the load"},
     {"Ctrl+C", "give up a page that is loading; otherwise quit"},
     {"Ctrl+L", "draw the whole screen again"},
+    {"Ctrl+U", "empty the board ID box"},
     {"mouse", "tap to focus, press or highlight; double tap opens a post;\nthe wheel scrolls the list or the post"},
 };
 const int kKeyHelpCount = static_cast<int>(sizeof kKeyHelp / sizeof kKeyHelp[0]);

@@ -48,6 +48,9 @@ std::string KeyHelpText();
 // Ctrl+L's character: the front end draws the whole screen again.
 constexpr std::uint32_t kRedrawCharacter = 0x0C;
 
+// Ctrl+U's character: the front end empties the focused one-line box.
+constexpr std::uint32_t kEmptyBoxCharacter = 0x15;
+
 // The events of a character inside a bracketed paste, into a box: the
 // character typed, a Tab as a space; CR, LF and every other control character
 // nothing. No character of a paste is a key.
