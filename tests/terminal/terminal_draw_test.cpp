@@ -319,6 +319,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DrawScreenTest, ThePostsCaretIsShownAndStaysOnTheBoxWhenScrolledAway) {
     HWND post = MakeScreen(IDD_POST);
     HWND box = GetDlgItem(post, IDC_POST_TEXT);
+    SHMENUBARINFO info{};
+    info.cbSize = sizeof info;
+    info.hwndParent = post;
+    info.dwFlags = SHCMBF_HMENU;
+    info.nToolBarId = IDM_POST;
+    ASSERT_TRUE(SHCreateMenuBar(&info));
     std::u16string text;
     for (int i = 0; i < 100; ++i) text += u"line\r\n";
     SetWindowTextW(box, text.c_str());
@@ -331,8 +337,23 @@ TEST_F(DrawScreenTest, ThePostsCaretIsShownAndStaysOnTheBoxWhenScrolledAway) {
     EXPECT_EQ(cursor.cursorRow, place->cells.row);
     EXPECT_EQ(cursor.cursorColumn, place->cells.column);
     SendMessageW(box, EM_LINESCROLL, 0, 50);  // the wheel: the caret stays on line 0
-    Draw(post, 24, 80);
+    Grid grid = Draw(post, 24, 80);
     EXPECT_FALSE(cursor.cursorShown);
+    // Where the view is, on the bar between the soft keys: its first line and the lines.
+    EditView view;
+    ASSERT_TRUE(ViewEdit(box, &view));
+    EXPECT_EQ(view.scroll, 50u);
+    const std::string position = std::to_string(view.scroll + 1) + "/" + std::to_string(view.lines.size());
+    const std::string bar = grid.Line(layout.barRow);
+    EXPECT_NE(bar.find("  " + position + "  "), std::string::npos) << bar;
+    EXPECT_NE(bar.find(" F1 "), std::string::npos) << bar;
+    // With fewer cells between the keys, a shorter form or none; never over a key.
+    for (int columns : {40, 44, 50}) {
+        grid = Draw(post, 24, columns);
+        const std::string narrow = grid.Line(LayOutDialog(post, 24, columns).barRow);
+        EXPECT_EQ(narrow.rfind(" F1 ", 0), 0u) << narrow;
+        EXPECT_EQ(narrow.substr(narrow.size() - 4), " F2 ") << narrow;
+    }
     EXPECT_EQ(cursor.cursorRow, place->cells.row);
     EXPECT_EQ(cursor.cursorColumn, place->cells.column);
 }

@@ -174,6 +174,26 @@ void DrawControls(HWND dialog, const ScreenLayout& layout, const Looks& looks, D
 
 // The soft-key bar: " F1 label" on the left, "label F2 " on the right; while a
 // page loads, " Esc 중지" alone.
+// Where the view of the dialog's first box with more lines than it shows is:
+// its first line shown and its lines, " 12/340 ", or in fewer cells "12/340" or
+// "4%", whichever fits in room cells; empty when none fits or no box scrolls.
+std::u16string ViewPosition(HWND dialog, int room) {
+    for (HWND control : ControlsOf(dialog)) {
+        EditView view;
+        if (KindOfWindow(control) != WindowKind::Edit || !ViewEdit(control, &view) || !view.multiLine ||
+            view.lines.size() <= static_cast<std::size_t>(view.rows))
+            continue;
+        const std::string first = std::to_string(view.scroll + 1), total = std::to_string(view.lines.size());
+        const std::size_t last = view.lines.size() - static_cast<std::size_t>(view.rows);
+        const std::string percent = std::to_string(std::min(view.scroll, last) * 100 / last) + "%";
+        for (const std::string& form : {" " + first + "/" + total + " ", first + "/" + total, percent}) {
+            if (static_cast<int>(form.size()) <= room) return std::u16string(form.begin(), form.end());
+        }
+        return u"";
+    }
+    return u"";
+}
+
 void DrawBar(HWND dialog, const ScreenLayout& layout, int columns, const Looks& looks, bool loading,
              Drawing* drawing, SoftKeyBarView* bar) {
     unsigned look = looks.Bar();
@@ -183,18 +203,24 @@ void DrawBar(HWND dialog, const ScreenLayout& layout, int columns, const Looks& 
         DrawText(layout.barRow, 0, columns, hint, 0, hint.size(), look, drawing);
         return;
     }
-    if (!ViewSoftKeyBar(SoftKeyBarOf(dialog), bar)) return;
+    const bool keys = ViewSoftKeyBar(SoftKeyBarOf(dialog), bar);
     int half = columns / 2;
-    if (!bar->keys.empty()) {
+    int leftCells = 0, rightCells = 0;
+    if (keys && !bar->keys.empty()) {
         std::u16string left = u" " + std::u16string(kLeftKeyName) + u" " + bar->keys[0];
         unsigned keyLook = bar->openKey == 0 ? (look | kBold) : look;
-        DrawText(layout.barRow, 0, half, left, 0, left.size(), keyLook, drawing);
+        leftCells = DrawText(layout.barRow, 0, half, left, 0, left.size(), keyLook, drawing);
     }
-    if (bar->keys.size() > 1) {
+    if (keys && bar->keys.size() > 1) {
         std::u16string right = bar->keys[1] + u" " + std::u16string(kRightKeyName) + u" ";
         unsigned keyLook = bar->openKey == 1 ? (look | kBold) : look;
+        rightCells = std::min(columns - half, TextCells(right, 0, right.size()));
         DrawAligned(layout.barRow, half, columns - half, right, Align::Right, keyLook, drawing);
     }
+    // A long text's place between the keys, with a cell apart from each.
+    const int room = columns - leftCells - rightCells - 2;
+    std::u16string position = ViewPosition(dialog, room);
+    if (!position.empty()) DrawAligned(layout.barRow, leftCells + 1, room, position, Align::Centre, look, drawing);
 }
 
 std::u16string MenuLine(const SoftKeyBarView& bar, std::size_t i) {
