@@ -38,6 +38,9 @@ constexpr DWORD kRequestFlags =
     (PQV_BOARD_TLS ? INTERNET_FLAG_SECURE : 0);
 constexpr INTERNET_PORT kBoardPort = PQV_BOARD_TLS ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_INVALID_PORT_NUMBER;
 
+// Why the last fetch that failed failed.
+FetchFailure lastFailure = {0, 0};
+
 const char kTextDownloading[] = "\xB4\xD9\xBF\xEE\xB7\xCE\xB5\xE5 \xC1\xDF ";  // "다운로드 중 "
 const char kTextMark[] = "\xA2\xB9";                                          // "▷"
 const char kTextFailed[] = "\xB4\xD9\xBF\xEE\xB7\xCE\xB5\xE5 \xBD\xC7\xC6\xD0";     // "다운로드 실패"
@@ -103,7 +106,10 @@ FetchResult FetchPage(const FetchProfile& profile, const char* path, char* page)
             wanted = available < kMostBytes ? available : kMostBytes;
         DWORD got = 0;
         // A failed read gives no bytes and ends the body as its end does.
-        if (!InternetReadFile(request, chunk, wanted, &got)) failed = true;
+        if (!InternetReadFile(request, chunk, wanted, &got)) {
+            failed = true;
+            lastFailure.error = GetLastError();
+        }
         if (got > wanted) got = wanted;
         bodyLength += got;
         chunk[got] = 0;
@@ -128,5 +134,8 @@ FetchResult FetchPage(const FetchProfile& profile, const char* path, char* page)
     InternetCloseHandle(connection);
     InternetCloseHandle(internet);
     if (!failed) return kFetchComplete;
+    lastFailure.bodyBytes = bodyLength;
     return bodyLength > 0 ? kFetchFailed : kFetchFailedBeforeBody;
 }
+
+FetchFailure LastFetchFailure() { return lastFailure; }

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+
 // The board host, which serves list.php at its root over plain HTTP: a setting,
 // fixed when the program is built.
 extern const WCHAR boardHost[];
@@ -51,3 +53,13 @@ inline bool FetchedNothing(FetchResult result) {
 // or kFetchFailed (kFetchFailedBeforeBody when no byte of the body came), with
 // what arrived converted to code page 949. Every handle is closed.
 FetchResult FetchPage(const FetchProfile& profile, const char* path, char* page);
+
+// Why the last fetch that ended as kFetchFailed or kFetchFailedBeforeBody
+// failed: the HTTP layer's word for it (GetLastError after the read that
+// failed: ERROR_INTERNET_*, 0 when it said nothing) and the bytes of the body
+// that had come.
+struct FetchFailure {
+    DWORD error;
+    std::size_t bodyBytes;
+};
+FetchFailure LastFetchFailure();

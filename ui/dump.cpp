@@ -3,6 +3,8 @@
 // dump_arguments.h's, its writing program_output.h's).
 #include "ui/dump.h"
 
+#include <wininet.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -64,23 +66,56 @@ void WriteJsonHead(HANDLE out, const char* name, int value, WCHAR* wide) {
 
 // The status of a dump whose page was printed, and its line on standard error:
 // a lost output first, then a transfer cut short, then a page with nothing to read.
+// Why a transfer failed, as the HTTP layer says it (GetLastError's codes).
+struct FailureCause {
+    DWORD error;
+    const char* words;
+};
+const FailureCause kFailureCauses[] = {
+    {ERROR_INTERNET_NAME_NOT_RESOLVED, "the host's name, or the proxy's, did not resolve"},
+    {ERROR_INTERNET_CANNOT_CONNECT, "the connection was refused, or there is no route to the host"},
+    {ERROR_INTERNET_TIMEOUT, "it timed out"},
+    {ERROR_INTERNET_CONNECTION_RESET, "the connection was reset"},
+    {ERROR_INTERNET_CONNECTION_ABORTED, "the connection was closed early"},
+    {ERROR_INTERNET_SEC_CERT_ERRORS, "the host's certificate failed the check"},
+    {ERROR_HTTP_INVALID_SERVER_RESPONSE, "the host's answer could not be taken"},
+    {ERROR_INTERNET_OPERATION_CANCELLED, "it was given up"},
+};
+
+// The words for error; null when the layer said nothing known.
+const char* CauseOf(DWORD error) {
+    for (const FailureCause& cause : kFailureCauses)
+        if (cause.error == error) return cause.words;
+    return nullptr;
+}
+
 // "What came is printed" only when read: a list's title came, or a post's text.
 int PrintedStatus(FetchResult fetched, bool read, const char* nothing) {
     if (OutputLost()) return Refuse("the output could not be written", kDumpNotWritten);
-    if (FetchFailed(fetched))
-        return Refuse(read ? "the transfer failed before the page's end: what came is printed"
-                           : "the transfer failed before the page's end, before anything of it could be read",
-                      kDumpTransferFailed);
+    if (FetchFailed(fetched)) {
+        const FetchFailure failure = LastFetchFailure();
+        const char* cause = CauseOf(failure.error);
+        char why[256];
+        std::snprintf(why, sizeof why, "the transfer failed before the page's end, after %lu bytes%s%s%s: %s",
+                      static_cast<unsigned long>(failure.bodyBytes), cause != nullptr ? " (" : "", cause != nullptr ? cause : "",
+                      cause != nullptr ? ")" : "",
+                      read ? "what came is printed" : "nothing of the page could be read");
+        return Refuse(why, kDumpTransferFailed);
+    }
     if (!read) return Refuse(nothing, kDumpNothingRead);
     return kDumpRead;
 }
 
-// The status of a fetch that brought no byte of the page, with its line.
+// The status of a fetch that brought no byte of the page, with its line: why,
+// where the layer said.
 int FetchedNothingStatus(FetchResult fetched) {
-    return Refuse(fetched == kFetchNotConnected
-                      ? "the page could not be fetched: no connection to the board host"
-                      : "the page could not be fetched: the transfer failed before its first byte",
-                  kDumpTransferFailed);
+    if (fetched == kFetchNotConnected)
+        return Refuse("the page could not be fetched: no connection to the board host", kDumpTransferFailed);
+    const char* cause = CauseOf(LastFetchFailure().error);
+    char why[256];
+    std::snprintf(why, sizeof why, "the page could not be fetched: %s",
+                  cause != nullptr ? cause : "the transfer failed before its first byte");
+    return Refuse(why, kDumpTransferFailed);
 }
 
 // The list screen's caption once it has shown list, into wide (kBufferSize

@@ -17,6 +17,16 @@ typedef WORD INTERNET_PORT;
 // own cache by, where this layer's RELOAD asks every cache on the way.
 #define INTERNET_FLAG_PRAGMA_NOCACHE 0x00000100
 
+// Why a call failed, as GetLastError gives it after the call.
+#define ERROR_INTERNET_TIMEOUT 12002              // a time-out: no answer, or silence
+#define ERROR_INTERNET_NAME_NOT_RESOLVED 12007    // the host's (or the proxy's) name
+#define ERROR_INTERNET_OPERATION_CANCELLED 12017  // the user gave the transfer up
+#define ERROR_INTERNET_CANNOT_CONNECT 12029       // refused, or no route to the host
+#define ERROR_INTERNET_CONNECTION_ABORTED 12030   // the connection ended before the answer's end
+#define ERROR_INTERNET_CONNECTION_RESET 12031     // the connection was reset
+#define ERROR_INTERNET_SEC_CERT_ERRORS 12055      // the host's certificate failed the check
+#define ERROR_HTTP_INVALID_SERVER_RESPONSE 12152  // an answer the layer does not take
+
 HINTERNET InternetOpenW(LPCWSTR agent, DWORD accessType, LPCWSTR proxy, LPCWSTR proxyBypass,
                         DWORD flags);
 HINTERNET InternetConnectW(HINTERNET internet, LPCWSTR serverName, INTERNET_PORT serverPort,

@@ -51,6 +51,7 @@ struct InetRequest : InetHandle {
     bool attached = false;  // on its multi handle
     bool over = false;      // the transfer ended, or was ended
     bool failed = false;    // ... by an error, a time-out or the user
+    DWORD error = 0;        // why it failed: an ERROR_INTERNET_* code (wininet.h)
     bool paused = false;    // curl holds body bytes until the buffer has room
     AnswerHead head;        // the answer's head so far (one block per redirect)
     std::uint64_t sentAt = 0;
@@ -92,10 +93,10 @@ void ForgetKeptConnections();
 // asked every kLookEveryMs.
 void PumpTransfer(InetRequest& request, bool (*ready)(const InetRequest&));
 
-// Ends a transfer as failed: takes it off its multi handle, which stops it and
+// Ends a transfer as failed, for error (ERROR_INTERNET_*): takes it off its multi handle, which stops it and
 // closes its connection rather than keep it (CURLOPT_FORBID_REUSE): the rest of
 // the answer would still be on the way. What it had buffered can still be read.
-void FailTransfer(InetRequest& request);
-// Ends a transfer as failed and drops its unread bytes: a time-out or the user
-// giving up fails the read at once.
-void GiveUpTransfer(InetRequest& request);
+void FailTransfer(InetRequest& request, DWORD error);
+// Ends a transfer as failed, for error, and drops its unread bytes: a time-out
+// or the user giving up fails the read at once.
+void GiveUpTransfer(InetRequest& request, DWORD error);

@@ -191,7 +191,8 @@ HINTERNET HttpOpenRequestW(HINTERNET connection, LPCWSTR verb, LPCWSTR objectNam
 
 // Sends the request and waits for the first header block of the answer, or
 // for the transfer to fail (an unreachable host, a time-out, the user giving
-// up). Extra headers and a request body are not supported.
+// up: FALSE, and GetLastError says why). Extra headers and a request body are
+// not supported.
 BOOL HttpSendRequestW(HINTERNET handle, LPCWSTR headers, DWORD headersLength, LPVOID optional,
                       DWORD optionalLength) {
     auto* request = static_cast<InetRequest*>(FindInetHandle(handle, InetKind::request));
@@ -201,9 +202,13 @@ BOOL HttpSendRequestW(HINTERNET handle, LPCWSTR headers, DWORD headersLength, LP
     request->sentAt = request->lastActivity = sys.nowMilliseconds();
     if (curlCalls.multiAddHandle(request->multi, request->easy) != CURLM_OK) {
         request->over = request->failed = true;
+        request->error = ERROR_INTERNET_CANNOT_CONNECT;
+        SetLastError(request->error);
         return FALSE;
     }
     request->started = request->attached = true;
     PumpTransfer(*request, HasAnswer);
-    return HasAnswer(*request) || !request->failed ? TRUE : FALSE;
+    if (HasAnswer(*request) || !request->failed) return TRUE;
+    SetLastError(request->error);
+    return FALSE;
 }

@@ -11,6 +11,32 @@ namespace {
 // The front end's question (user_gives_up.h); null while none is installed.
 UserGivesUpQuestion userGivesUpQuestion = nullptr;
 
+// Why curl's transfer failed, as the layer's callers are told (GetLastError).
+DWORD ErrorOfTransfer(CURLcode result) {
+    switch (result) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return ERROR_INTERNET_NAME_NOT_RESOLVED;
+        case CURLE_COULDNT_CONNECT:
+            return ERROR_INTERNET_CANNOT_CONNECT;
+        case CURLE_OPERATION_TIMEDOUT:
+            return ERROR_INTERNET_TIMEOUT;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CACERT_BADFILE:
+            return ERROR_INTERNET_SEC_CERT_ERRORS;
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+            return ERROR_INTERNET_CONNECTION_RESET;
+        case CURLE_PARTIAL_FILE:
+        case CURLE_GOT_NOTHING:
+            return ERROR_INTERNET_CONNECTION_ABORTED;
+        default:
+            return ERROR_HTTP_INVALID_SERVER_RESPONSE;  // refused codings, redirects, bad framing
+    }
+}
+
 // The transfer's own end, when curl reports it.
 void CollectEnd(InetRequest& request) {
     int left = 0;
@@ -18,6 +44,7 @@ void CollectEnd(InetRequest& request) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == request.easy) {
             request.over = true;
             request.failed = message->data.result != CURLE_OK;
+            if (request.failed) request.error = ErrorOfTransfer(message->data.result);
         }
     }
 }
@@ -34,7 +61,8 @@ void ResumeWhenRoom(InetRequest& request) {
     if (InetRequest::kBufferBytes - request.Buffered() < CURL_MAX_WRITE_SIZE) return;
     request.paused = false;
     request.lastActivity = sys.nowMilliseconds();
-    if (curlCalls.easyPause(request.easy, CURLPAUSE_CONT) != CURLE_OK) FailTransfer(request);
+    if (curlCalls.easyPause(request.easy, CURLPAUSE_CONT) != CURLE_OK)
+        FailTransfer(request, ERROR_INTERNET_CONNECTION_ABORTED);
 }
 
 }  // namespace
@@ -46,7 +74,7 @@ void SetUserGivesUpQuestion(UserGivesUpQuestion question) { userGivesUpQuestion 
 
 bool UserGivesUp() { return userGivesUpQuestion != nullptr && userGivesUpQuestion(); }
 
-void FailTransfer(InetRequest& request) {
+void FailTransfer(InetRequest& request, DWORD error) {
     if (request.attached) {
         // Closed as it comes off; should curl refuse the option, it closes a
         // connection taken off before its transfer's end all the same.
@@ -55,24 +83,29 @@ void FailTransfer(InetRequest& request) {
     }
     request.attached = false;
     request.over = request.failed = true;
+    request.error = error;
 }
 
-void GiveUpTransfer(InetRequest& request) {
-    FailTransfer(request);
+void GiveUpTransfer(InetRequest& request, DWORD error) {
+    FailTransfer(request, error);
     request.begin = request.end = 0;
 }
 
 void PumpTransfer(InetRequest& request, bool (*ready)(const InetRequest&)) {
     while (!request.over) {
         std::uint64_t now = sys.nowMilliseconds();
-        if (UserGivesUp() || now >= request.sentAt + ResponseTimeoutMs()) {
-            GiveUpTransfer(request);
+        if (UserGivesUp()) {
+            GiveUpTransfer(request, ERROR_INTERNET_OPERATION_CANCELLED);
+            return;
+        }
+        if (now >= request.sentAt + ResponseTimeoutMs()) {
+            GiveUpTransfer(request, ERROR_INTERNET_TIMEOUT);
             return;
         }
         if (ready(request)) return;
         int running = 0;
         if (curlCalls.multiPerform(request.multi, &running) != CURLM_OK) {
-            FailTransfer(request);
+            FailTransfer(request, ERROR_INTERNET_CONNECTION_ABORTED);
             return;
         }
         CollectEnd(request);
@@ -81,12 +114,12 @@ void PumpTransfer(InetRequest& request, bool (*ready)(const InetRequest&)) {
         std::uint64_t deadline = std::min(request.lastActivity + SilenceTimeoutMs(),
                                           request.sentAt + ResponseTimeoutMs());
         if (now >= deadline) {
-            GiveUpTransfer(request);
+            GiveUpTransfer(request, ERROR_INTERNET_TIMEOUT);
             return;
         }
         int wait = static_cast<int>(std::min(kLookEveryMs, deadline - now));
         if (curlCalls.multiPoll(request.multi, nullptr, 0, wait, nullptr) != CURLM_OK) {
-            FailTransfer(request);
+            FailTransfer(request, ERROR_INTERNET_CONNECTION_ABORTED);
             return;
         }
     }
@@ -94,14 +127,17 @@ void PumpTransfer(InetRequest& request, bool (*ready)(const InetRequest&)) {
 
 // Waits until body bytes can be read or the body has ended and gives their
 // number: 0 at the end. FALSE, with 0, when the transfer failed or timed out,
-// when the user gave up, or when the request was never sent.
+// when the user gave up, or when the request was never sent; GetLastError then
+// says why (ERROR_INTERNET_*).
 BOOL InternetQueryDataAvailable(HINTERNET handle, LPDWORD bytesAvailable, DWORD, DWORD_PTR) {
     if (bytesAvailable != nullptr) *bytesAvailable = 0;
     InetRequest* request = RequestOf(handle);
     if (request == nullptr || bytesAvailable == nullptr || !request->started) return FALSE;
     PumpTransfer(*request, HasBytes);
     *bytesAvailable = static_cast<DWORD>(request->Buffered());
-    return request->Buffered() > 0 || !request->failed ? TRUE : FALSE;
+    if (request->Buffered() > 0 || !request->failed) return TRUE;
+    SetLastError(request->error);
+    return FALSE;
 }
 
 // Reads at most bytesToRead body bytes into buffer, waiting for the first of
@@ -120,5 +156,7 @@ BOOL InternetReadFile(HINTERNET handle, LPVOID buffer, DWORD bytesToRead, LPDWOR
     if (request->begin == request->end) request->begin = request->end = 0;
     *bytesRead = static_cast<DWORD>(taken);
     ResumeWhenRoom(*request);
-    return taken > 0 || !request->failed ? TRUE : FALSE;
+    if (taken > 0 || !request->failed) return TRUE;
+    SetLastError(request->error);
+    return FALSE;
 }

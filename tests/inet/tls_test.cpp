@@ -51,6 +51,9 @@ TEST_P(TlsTest, ReadsThePageOnlyFromAVerifiedHost) {
     EXPECT_EQ(HttpSendRequestW(handles.request, nullptr, 0, nullptr, 0) != FALSE, c.read || c.redirected);
     inettest::Received received = ReadAll(handles.request);
     EXPECT_EQ(received.lastReadFailed, !c.read);
+    if (!c.read) {
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INTERNET_SEC_CERT_ERRORS)) << "why the read failed";
+    }
     EXPECT_EQ(received.body, c.read ? sample::ListPage("cooking", 1) : "");
     EXPECT_EQ(server.Requests().size(), c.redirected ? 1u : 0u);
     // On the wire: one tunnel to the board host's TLS port, through the proxy.

@@ -31,6 +31,7 @@ struct FaultCase {
     Answer answer;  // gate 1 opens after the first read that gave bytes
     bool sent;      // what HttpSendRequestW answers
     std::string body;
+    DWORD error;    // GetLastError after the read that failed
     Body check = Body::exactly;
 };
 void PrintTo(const FaultCase& testCase, std::ostream* out) { *out << testCase.name; }
@@ -51,6 +52,7 @@ TEST_P(TransferFaultTest, EndsAsAFailedReadKeepingWhatArrived) {
     EXPECT_EQ(HttpSendRequestW(handles.request, nullptr, 0, nullptr, 0) != FALSE, GetParam().sent);
     inettest::Received received = ReadAll(handles.request, 64999, [&](int) { server.OpenGate(1); });
     EXPECT_TRUE(received.lastReadFailed);
+    EXPECT_EQ(GetLastError(), GetParam().error) << "why the read failed";
     if (GetParam().check == Body::exactly) {
         EXPECT_EQ(received.body, GetParam().body);
     } else {
@@ -69,68 +71,83 @@ TEST_P(TransferFaultTest, EndsAsAFailedReadKeepingWhatArrived) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, TransferFaultTest,
     ::testing::Values(
-        FaultCase{"ResetBeforeHeaders", {loopback::Reset()}, false, ""},
-        FaultCase{"ClosedBeforeHeaders", {loopback::Close()}, false, ""},
-        FaultCase{"SilentBeforeHeaders", {loopback::SilenceUntilClosed()}, false, ""},
+        FaultCase{"ResetBeforeHeaders", {loopback::Reset()}, false, "",
+                  ERROR_INTERNET_CONNECTION_RESET},
+        FaultCase{"ClosedBeforeHeaders", {loopback::Close()}, false, "",
+                  ERROR_INTERNET_CONNECTION_ABORTED},
+        FaultCase{"SilentBeforeHeaders", {loopback::SilenceUntilClosed()}, false, "",
+                  ERROR_INTERNET_TIMEOUT},
         FaultCase{"HeadersTrickledPastTheResponseTime",
                   {loopback::SendSlowly(HeadOf(3) + "abc", 200)},
                   false,
-                  ""},
+                  "",
+                  ERROR_INTERNET_TIMEOUT},
         FaultCase{"HeadersThenSilence",
                   {loopback::Send(HeadOf(5)), loopback::SilenceUntilClosed()},
                   true,
-                  ""},
+                  "",
+                  ERROR_INTERNET_TIMEOUT},
         FaultCase{"SilentMidBody",
                   {loopback::Send(HeadOf(10) + "01234"), loopback::SilenceUntilClosed()},
                   true,
-                  "01234"},
+                  "01234",
+                  ERROR_INTERNET_TIMEOUT},
         FaultCase{
             "ResetMidBody",
             {loopback::Send(HeadOf(10) + "01234"), loopback::WaitForGate(1), loopback::Reset()},
             true,
-            "01234"},
+            "01234",
+                  ERROR_INTERNET_CONNECTION_RESET},
         FaultCase{
             "ClosedMidBody",
             {loopback::Send(HeadOf(10) + "01234"), loopback::WaitForGate(1), loopback::Close()},
             true,
-            "01234"},
+            "01234",
+                  ERROR_INTERNET_CONNECTION_ABORTED},
         FaultCase{
             "ChunkedCutShort",
             {loopback::Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nabcde\r\n"),
              loopback::WaitForGate(1), loopback::Close()},
             true,
-            "abcde"},
+            "abcde",
+                  ERROR_INTERNET_CONNECTION_ABORTED},
         FaultCase{"EndlessTrickle",
                   {loopback::Send(UntilCloseHead()), loopback::SendForever("x", 20)},
                   true,
                   "x",
+                  ERROR_INTERNET_TIMEOUT,
                   Body::prefixOfRepeats},
         FaultCase{"CodingNotAskedFor",
                   {loopback::Send("HTTP/1.1 200 OK\r\nContent-Encoding: br\r\n"
                                   "Content-Length: 2\r\n\r\nok")},
                   false,
-                  ""},
+                  "",
+                  ERROR_HTTP_INVALID_SERVER_RESPONSE},
         FaultCase{"ChainOfCodings",
                   {loopback::Send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip, gzip\r\n"
                                   "Content-Length: 2\r\n\r\nok")},
                   false,
-                  ""},
+                  "",
+                  ERROR_HTTP_INVALID_SERVER_RESPONSE},
         FaultCase{"CodingHeaderTwice",
                   {loopback::Send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n"
                                   "Content-Encoding: gzip\r\nContent-Length: 2\r\n\r\nok")},
                   false,
-                  ""},
+                  "",
+                  ERROR_HTTP_INVALID_SERVER_RESPONSE},
         // A header named like a status line starts no new answer: its codings count with the first.
         FaultCase{"CodingsAroundAHeaderNamedLikeAStatusLine",
                   {loopback::Send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nHTTP/1.1: x\r\n"
                                   "Content-Encoding: gzip\r\nContent-Length: 2\r\n\r\nok")},
                   false,
-                  ""},
+                  "",
+                  ERROR_HTTP_INVALID_SERVER_RESPONSE},
         FaultCase{"HeaderLineOfAMegabyte",
                   {loopback::Send("HTTP/1.1 200 OK\r\nX-Long: " + std::string(1 << 20, 'a') +
                                   "\r\nContent-Length: 2\r\n\r\nok")},
                   false,
-                  ""}),
+                  "",
+                  ERROR_HTTP_INVALID_SERVER_RESPONSE}),
     CaseName());
 
 TEST_F(InetTest, RefusedConnectionFailsAtSendNotAtConnect) {

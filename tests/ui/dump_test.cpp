@@ -201,18 +201,22 @@ TEST_P(DumpStatusTest, EndsWithItsOwnStatusAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Statuses, DumpStatusTest,
     ::testing::Values(
-        StatusCase{"TheHostCannotBeReached", {"--dump", "cooking"}, {}, true, "", 3, "could not be fetched"},
+        // Each with its cause, as the HTTP layer knows it.
+        StatusCase{"TheHostCannotBeReached", {"--dump", "cooking"}, {}, true, "", 3,
+                   "could not be fetched: the connection was refused, or there is no route to the host"},
         StatusCase{"AResetBeforeAnyByte", {"--dump", "cooking", "--post", "5"}, {{loopback::Reset()}}, false, "", 3,
-                   "before its first byte"},
+                   "could not be fetched: the connection was reset"},
+        StatusCase{"ClosedBeforeAnyByte", {"--dump", "cooking"}, {{loopback::Close()}}, false, "", 3,
+                   "could not be fetched: the connection was closed early"},
         // What came is printed: the caption and the rows before the cut.
         StatusCase{"ATransferCutHalfWay", {"--dump", "cooking"}, {HalfThenReset(sample::ListPage("cooking", 1))},
-                   false, "*", 3, "before the page's end: what came is printed"},
+                   false, "*", 3, " bytes (the connection was reset): what came is printed"},
         // Cut before the post's text: nothing printed, and not said to be.
         StatusCase{"APostCutBeforeItsText", {"--dump", "cooking", "--post", "5"},
                    {{loopback::Send(loopback::Head(Reply{200, sample::PostPage("cooking", 5)}) +
                                     sample::PostPage("cooking", 5).substr(0, 64)),
                      loopback::Reset()}},
-                   false, "", 3, "before the page's end, before anything of it could be read"},
+                   false, "", 3, "after 64 bytes (the connection was reset): nothing of the page could be read"},
         // The list screen's own caption, as it shows it with its failure message.
         StatusCase{"APageWithoutAList", {"--dump", "error"}, {Good(sample::ErrorPage())}, false,
                    "Project Pocket Quenvale\n", 4, "no list"},
