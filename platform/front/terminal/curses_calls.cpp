@@ -16,6 +16,10 @@ namespace {
 
 SCREEN* openScreen = nullptr;
 
+// Whether the system describes the terminal type (null: TERM's); defined at the
+// end of the file.
+bool TerminalTypeDescribed(const char* type);
+
 // Keys curses knows by their terminfo names only (extended capabilities): each
 // with the sequence xterm sends for it, and the code curses reports it with
 // once CursesSetModes has found or made one (0 until then).
@@ -360,9 +364,11 @@ int Append(char* out, int size, int used, const char* capability) {
 }  // namespace
 
 CursesStartResult CursesStart(const char* type) {
-    // curses makes a screen for any type the system describes (dumb too).
+    // Asked before a screen is made: curses keeps what a newterm that failed
+    // allocated, and a second newterm would lose it.
+    if (!TerminalTypeDescribed(type)) return CursesStartResult::NoEntry;
     openScreen = newterm(type, stdout, stdin);
-    if (openScreen == nullptr) return CursesStartResult::NoEntry;
+    if (openScreen == nullptr) return CursesStartResult::CannotMoveCursor;
     set_term(openScreen);
     // A terminal that cannot move its cursor (TERM=dumb) shows no screen.
     if (TerminalString("cup") == nullptr) {
@@ -507,3 +513,18 @@ int CursesRestoreBytes(char* out, int size) {
     used = AppendBytes(out, size, used, kSgrMouseOff);
     return used;
 }
+
+// Last in the file: <term.h> names every capability as a macro (columns,
+// lines, buttons, ...), which would rename the words of the code above it.
+#include <term.h>
+
+namespace {
+
+bool TerminalTypeDescribed(const char* type) {
+    int found = 0;
+    if (setupterm(type, fileno(stdout), &found) != OK) return false;
+    del_curterm(cur_term);
+    return true;
+}
+
+}  // namespace
