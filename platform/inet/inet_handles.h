@@ -97,6 +97,9 @@ void PumpTransfer(InetRequest& request, bool (*ready)(const InetRequest&));
 // closes its connection rather than keep it (CURLOPT_FORBID_REUSE): the rest of
 // the answer would still be on the way. What it had buffered can still be read.
 void FailTransfer(InetRequest& request, DWORD error);
+// What a call on request answers: TRUE when it succeeded, else FALSE, with the
+// request's error as the thread's last error (GetLastError).
+BOOL Succeeded(bool succeeded, const InetRequest& request);
 // Ends a transfer as failed, for error, and drops its unread bytes: a time-out
 // or the user giving up fails the read at once.
 void GiveUpTransfer(InetRequest& request, DWORD error);

@@ -203,12 +203,9 @@ BOOL HttpSendRequestW(HINTERNET handle, LPCWSTR headers, DWORD headersLength, LP
     if (curlCalls.multiAddHandle(request->multi, request->easy) != CURLM_OK) {
         request->over = request->failed = true;
         request->error = ERROR_INTERNET_CANNOT_CONNECT;
-        SetLastError(request->error);
-        return FALSE;
+        return Succeeded(false, *request);
     }
     request->started = request->attached = true;
     PumpTransfer(*request, HasAnswer);
-    if (HasAnswer(*request) || !request->failed) return TRUE;
-    SetLastError(request->error);
-    return FALSE;
+    return Succeeded(HasAnswer(*request) || !request->failed, *request);
 }

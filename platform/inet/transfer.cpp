@@ -11,30 +11,32 @@ namespace {
 // The front end's question (user_gives_up.h); null while none is installed.
 UserGivesUpQuestion userGivesUpQuestion = nullptr;
 
-// Why curl's transfer failed, as the layer's callers are told (GetLastError).
+// Why curl's transfer failed, as the layer's callers are told (GetLastError);
+// any other result is an answer the layer could not take (refused codings,
+// redirects, bad framing).
+struct TransferError {
+    CURLcode result;
+    DWORD error;
+};
+constexpr TransferError kTransferErrors[] = {
+    {CURLE_COULDNT_RESOLVE_HOST, ERROR_INTERNET_NAME_NOT_RESOLVED},
+    {CURLE_COULDNT_RESOLVE_PROXY, ERROR_INTERNET_NAME_NOT_RESOLVED},
+    {CURLE_COULDNT_CONNECT, ERROR_INTERNET_CANNOT_CONNECT},
+    {CURLE_OPERATION_TIMEDOUT, ERROR_INTERNET_TIMEOUT},
+    {CURLE_PEER_FAILED_VERIFICATION, ERROR_INTERNET_SEC_CERT_ERRORS},
+    {CURLE_SSL_CONNECT_ERROR, ERROR_INTERNET_SEC_CERT_ERRORS},
+    {CURLE_SSL_CERTPROBLEM, ERROR_INTERNET_SEC_CERT_ERRORS},
+    {CURLE_SSL_CACERT_BADFILE, ERROR_INTERNET_SEC_CERT_ERRORS},
+    {CURLE_RECV_ERROR, ERROR_INTERNET_CONNECTION_RESET},
+    {CURLE_SEND_ERROR, ERROR_INTERNET_CONNECTION_RESET},
+    {CURLE_PARTIAL_FILE, ERROR_INTERNET_CONNECTION_ABORTED},
+    {CURLE_GOT_NOTHING, ERROR_INTERNET_CONNECTION_ABORTED},
+};
+
 DWORD ErrorOfTransfer(CURLcode result) {
-    switch (result) {
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY:
-            return ERROR_INTERNET_NAME_NOT_RESOLVED;
-        case CURLE_COULDNT_CONNECT:
-            return ERROR_INTERNET_CANNOT_CONNECT;
-        case CURLE_OPERATION_TIMEDOUT:
-            return ERROR_INTERNET_TIMEOUT;
-        case CURLE_PEER_FAILED_VERIFICATION:
-        case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_SSL_CERTPROBLEM:
-        case CURLE_SSL_CACERT_BADFILE:
-            return ERROR_INTERNET_SEC_CERT_ERRORS;
-        case CURLE_RECV_ERROR:
-        case CURLE_SEND_ERROR:
-            return ERROR_INTERNET_CONNECTION_RESET;
-        case CURLE_PARTIAL_FILE:
-        case CURLE_GOT_NOTHING:
-            return ERROR_INTERNET_CONNECTION_ABORTED;
-        default:
-            return ERROR_HTTP_INVALID_SERVER_RESPONSE;  // refused codings, redirects, bad framing
-    }
+    for (const TransferError& known : kTransferErrors)
+        if (known.result == result) return known.error;
+    return ERROR_HTTP_INVALID_SERVER_RESPONSE;
 }
 
 // The transfer's own end, when curl reports it.
@@ -69,6 +71,12 @@ void ResumeWhenRoom(InetRequest& request) {
 
 static_assert(InetRequest::kBufferBytes >= 2 * CURL_MAX_WRITE_SIZE,
               "the buffer must take a write of curl's while it still holds unread bytes");
+
+BOOL Succeeded(bool succeeded, const InetRequest& request) {
+    if (succeeded) return TRUE;
+    SetLastError(request.error);
+    return FALSE;
+}
 
 void SetUserGivesUpQuestion(UserGivesUpQuestion question) { userGivesUpQuestion = question; }
 
@@ -135,9 +143,7 @@ BOOL InternetQueryDataAvailable(HINTERNET handle, LPDWORD bytesAvailable, DWORD,
     if (request == nullptr || bytesAvailable == nullptr || !request->started) return FALSE;
     PumpTransfer(*request, HasBytes);
     *bytesAvailable = static_cast<DWORD>(request->Buffered());
-    if (request->Buffered() > 0 || !request->failed) return TRUE;
-    SetLastError(request->error);
-    return FALSE;
+    return Succeeded(request->Buffered() > 0 || !request->failed, *request);
 }
 
 // Reads at most bytesToRead body bytes into buffer, waiting for the first of
@@ -156,7 +162,5 @@ BOOL InternetReadFile(HINTERNET handle, LPVOID buffer, DWORD bytesToRead, LPDWOR
     if (request->begin == request->end) request->begin = request->end = 0;
     *bytesRead = static_cast<DWORD>(taken);
     ResumeWhenRoom(*request);
-    if (taken > 0 || !request->failed) return TRUE;
-    SetLastError(request->error);
-    return FALSE;
+    return Succeeded(taken > 0 || !request->failed, *request);
 }

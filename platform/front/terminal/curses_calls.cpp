@@ -147,13 +147,21 @@ int CodeOfSequence(const char* sequence) {
     return code > 0 ? code : 0;
 }
 
-// Binds sequence to a code of ours for key, unless curses knows it already.
-void BindSequence(const std::string& sequence, TerminalKey key, int* own) {
+// Binds sequence to a code of ours for key (or, with key None, character),
+// unless curses knows it already.
+void BindSequence(const std::string& sequence, TerminalKey key, int* own, std::uint32_t character = 0) {
     if (boundCount == static_cast<int>(sizeof boundCodes / sizeof boundCodes[0])) return;
     if (key_defined(sequence.c_str()) != 0) return;  // the terminal's own, or a prefix of one
     if (define_key(sequence.c_str(), *own) != OK) return;
-    boundCodes[boundCount++] = {*own, key};
+    boundCodes[boundCount++] = {*own, key, character};
     ++*own;
+}
+
+// The binding of ours that code reports, or null.
+const BoundCode* BoundCodeOf(wint_t code) {
+    for (int i = 0; i < boundCount; ++i)
+        if (code == static_cast<wint_t>(boundCodes[i].code)) return &boundCodes[i];
+    return nullptr;
 }
 
 // Binds ESC [ head ; m tail for xterm's modifiers m, 2 to 8: Control with
@@ -186,9 +194,7 @@ void BindCommonSequences(int own) {
     for (const KeypadKey& keypad : kKeypadKeys) {
         const std::string sequence = std::string("\x1bO") + keypad.letter;
         define_key(sequence.c_str(), 0);
-        BindSequence(sequence, keypad.key, &own);
-        if (boundCount > 0 && boundCodes[boundCount - 1].code == own - 1)
-            boundCodes[boundCount - 1].character = keypad.character;
+        BindSequence(sequence, keypad.key, &own, keypad.character);
     }
     for (const char* dropped : kDroppedSequences) BindSequence(dropped, TerminalKey::None, &own);
     BindSequence(kPasteStart, TerminalKey::PasteStart, &own);
@@ -253,8 +259,7 @@ TerminalKey KeyOf(wint_t code) {
     }
     for (const ExtendedKey& key : extendedKeys)
         if (key.code != 0 && code == static_cast<wint_t>(key.code)) return key.key;
-    for (int i = 0; i < boundCount; ++i)
-        if (code == static_cast<wint_t>(boundCodes[i].code)) return boundCodes[i].key;
+    if (const BoundCode* bound = BoundCodeOf(code)) return bound->key;
     if (code >= static_cast<wint_t>(KEY_F(1)) && code <= static_cast<wint_t>(KEY_F(12)))
         return FunctionKey(static_cast<unsigned>(code - KEY_F(0)));
     return TerminalKey::None;
@@ -487,10 +492,9 @@ void CursesRead(CursesInput* input) {
             input->kind = CursesInput::Kind::Resize;
             return;
         }
-        for (int i = 0; i < boundCount; ++i) {
-            if (boundCodes[i].character == 0 || code != static_cast<wint_t>(boundCodes[i].code)) continue;
+        if (const BoundCode* bound = BoundCodeOf(code); bound != nullptr && bound->character != 0) {
             input->kind = CursesInput::Kind::Character;
-            input->character = boundCodes[i].character;
+            input->character = bound->character;
             return;
         }
         input->key = KeyOf(code);
