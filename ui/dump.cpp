@@ -73,6 +73,9 @@ struct FailureCause {
 };
 const FailureCause kFailureCauses[] = {
     {ERROR_INTERNET_NAME_NOT_RESOLVED, "the host's name, or the proxy's, did not resolve"},
+    {ERROR_CONNECTION_REFUSED, "the connection was refused"},
+    {ERROR_NETWORK_UNREACHABLE, "there is no route to the host"},
+    {ERROR_HOST_UNREACHABLE, "there is no route to the host"},
     {ERROR_INTERNET_CANNOT_CONNECT, "the connection was refused, or there is no route to the host"},
     {ERROR_INTERNET_TIMEOUT, "it timed out"},
     {ERROR_INTERNET_CONNECTION_RESET, "the connection was reset"},

@@ -10,7 +10,7 @@ LPVOID LockResource(HGLOBAL loaded);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
 
 // The calling thread's last error: what a call that failed set it to (the HTTP
-// layer's ERROR_INTERNET_* codes, wininet.h). A call that succeeds leaves it.
+// layer's ERROR_INTERNET_* codes, wininet.h, and the system's, winerror.h). A call that succeeds leaves it.
 DWORD GetLastError();
 void SetLastError(DWORD error);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windef.h>
+#include <winerror.h>
 #include <winbase.h>
 #include <winuser.h>
 #include <winnls.h>

@@ -21,7 +21,7 @@ typedef WORD INTERNET_PORT;
 #define ERROR_INTERNET_TIMEOUT 12002              // a time-out: no answer, or silence
 #define ERROR_INTERNET_NAME_NOT_RESOLVED 12007    // the host's (or the proxy's) name
 #define ERROR_INTERNET_OPERATION_CANCELLED 12017  // the user gave the transfer up
-#define ERROR_INTERNET_CANNOT_CONNECT 12029       // refused, or no route to the host
+#define ERROR_INTERNET_CANNOT_CONNECT 12029       // no connection (winerror.h tells why, where known)
 #define ERROR_INTERNET_CONNECTION_ABORTED 12030   // the connection ended before the answer's end
 #define ERROR_INTERNET_CONNECTION_RESET 12031     // the connection was reset
 #define ERROR_INTERNET_SEC_CERT_ERRORS 12055      // the host's certificate failed the check

@@ -1,5 +1,6 @@
 // Receiving a response: waiting for its bytes, with time-outs, and reading them.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/inet/inet_handles.h"
@@ -33,7 +34,26 @@ constexpr TransferError kTransferErrors[] = {
     {CURLE_GOT_NOTHING, ERROR_INTERNET_CONNECTION_ABORTED},
 };
 
-DWORD ErrorOfTransfer(CURLcode result) {
+// Where the system said why a connection could not be made, its code: a refusal
+// and the two kinds of missing route.
+struct ConnectError {
+    long systemError;
+    DWORD error;
+};
+constexpr ConnectError kConnectErrors[] = {
+    {ECONNREFUSED, ERROR_CONNECTION_REFUSED},
+    {ENETUNREACH, ERROR_NETWORK_UNREACHABLE},
+    {EHOSTUNREACH, ERROR_HOST_UNREACHABLE},
+};
+
+// The caller's code for a transfer of easy that ended with result.
+DWORD ErrorOfTransfer(CURL* easy, CURLcode result) {
+    if (result == CURLE_COULDNT_CONNECT) {
+        long systemError = 0;
+        if (curlCalls.easyGetinfoLong(easy, CURLINFO_OS_ERRNO, &systemError) == CURLE_OK)
+            for (const ConnectError& known : kConnectErrors)
+                if (known.systemError == systemError) return known.error;
+    }
     for (const TransferError& known : kTransferErrors)
         if (known.result == result) return known.error;
     return ERROR_HTTP_INVALID_SERVER_RESPONSE;
@@ -46,7 +66,7 @@ void CollectEnd(InetRequest& request) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == request.easy) {
             request.over = true;
             request.failed = message->data.result != CURLE_OK;
-            if (request.failed) request.error = ErrorOfTransfer(message->data.result);
+            if (request.failed) request.error = ErrorOfTransfer(request.easy, message->data.result);
         }
     }
 }

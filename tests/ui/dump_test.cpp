@@ -14,6 +14,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/json_value.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/network_namespace.h"
 #include "tests/support/scratch_directory.h"
 #include "tools/sample_board/sample_board.h"
 
@@ -203,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Each with its cause, as the HTTP layer knows it.
         StatusCase{"TheHostCannotBeReached", {"--dump", "cooking"}, {}, true, "", 3,
-                   "could not be fetched: the connection was refused, or there is no route to the host"},
+                   "could not be fetched: the connection was refused"},
         StatusCase{"AResetBeforeAnyByte", {"--dump", "cooking", "--post", "5"}, {{loopback::Reset()}}, false, "", 3,
                    "could not be fetched: the connection was reset"},
         StatusCase{"ClosedBeforeAnyByte", {"--dump", "cooking"}, {{loopback::Close()}}, false, "", 3,
@@ -223,6 +224,18 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"APageWithoutAPost", {"--dump", "error", "--post", "5", "--json"}, {Good(sample::ErrorPage())},
                    false, "{\"board\":\"error\",\"post\":\"5\",\"text\":\"\"}\n", 4, "no post"}),
     CaseName());
+
+// In a network with loopback alone, a proxy elsewhere has no route: said so,
+// apart from a refusal.
+TEST_F(DumpTest, AProxyWithoutARouteIsSaidToHaveNone) {
+    NetworkNamespace network;
+    if (!network.Made()) GTEST_SKIP() << network.Why();
+    // A documentation address (TEST-NET-1), which no route of the namespace reaches.
+    ChildResult result = Dump({"--dump", "cooking"}, "http://192.0.2.1:8080");
+    EXPECT_EQ(result.exitStatus, 3) << result.errors;
+    EXPECT_NE(result.errors.find("could not be fetched: there is no route to the host"), std::string::npos)
+        << result.errors;
+}
 
 // The output's end refuses the dump's bytes: a full device, a closed descriptor.
 TEST_F(DumpTest, AnOutputThatCannotBeWrittenGivesOne) {
