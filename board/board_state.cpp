@@ -63,9 +63,11 @@ void BuildListPath() {
     AppendBoardId(board.requestPath, length, board.boardId);
 }
 
-void BuildPostPath() {
+void BuildPostPath() { BuildPostPathFor(board.rowPostNumbers[board.selectedRow]); }
+
+void BuildPostPathFor(int postNumber) {
     std::size_t length = AppendText(board.requestPath, 0, "list.php?id=");
     length = AppendBoardId(board.requestPath, length, board.boardId);
     length = AppendText(board.requestPath, length, "&no=");
-    AppendNumber(board.requestPath, length, board.rowPostNumbers[board.selectedRow]);
+    AppendNumber(board.requestPath, length, postNumber);
 }

@@ -34,3 +34,6 @@ void BuildListPath();
 
 // Replaces requestPath with "list.php?id=" boardId "&no=" rowPostNumbers[selectedRow].
 void BuildPostPath();
+
+// Replaces requestPath with "list.php?id=" boardId "&no=" postNumber.
+void BuildPostPathFor(int postNumber);

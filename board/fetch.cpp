@@ -63,6 +63,26 @@ std::size_t AppendBounded(char* target, std::size_t length, const char* text, st
 
 }  // namespace
 
+bool BuildPageAddress(const char* path, WCHAR* address, DWORD size) {
+    // The address's path begins at the root, where the request's may leave its '/' out.
+    char rooted[kBufferSize];
+    rooted[0] = '/';
+    std::strncpy(rooted + 1, path, kBufferSize - 2);
+    rooted[kBufferSize - 1] = 0;
+    WCHAR widePath[kBufferSize];
+    URL_COMPONENTSW parts = {};
+    parts.dwStructSize = sizeof parts;
+    parts.nScheme = PQV_BOARD_TLS ? INTERNET_SCHEME_HTTPS : INTERNET_SCHEME_HTTP;
+    parts.lpszHostName = const_cast<LPWSTR>(boardHost);  // read, never written
+    parts.nPort = kBoardPort;
+    parts.lpszUrlPath = const_cast<LPWSTR>(WidenText(rooted, widePath));
+    DWORD length = size;
+    if (size > 0) address[0] = 0;
+    if (InternetCreateUrlW(&parts, ICU_ESCAPE, address, &length)) return true;
+    if (size > 0) address[0] = 0;
+    return false;
+}
+
 // FetchPage (fetch.h): the request, the reads with their progress marks, the conversion.
 FetchResult FetchPage(const FetchProfile& profile, const char* path, char* page) {
     char chunk[kBufferSize];

@@ -9,6 +9,11 @@
 // fixed when the program is built.
 extern const WCHAR boardHost[];
 
+// The address of path on the board host, as a browser opens it (the scheme, the
+// host and the path escaped as the request sends it): into address, of size
+// characters. False, with address empty, when it does not fit.
+bool BuildPageAddress(const char* path, WCHAR* address, DWORD size);
+
 // What differs between one screen's requests and another's.
 struct FetchProfile {
     const WCHAR* agentName;          // sent as the user agent

@@ -62,6 +62,13 @@ void WriteJsonHead(HANDLE out, const char* name, int value, WCHAR* wide) {
     WriteJsonField(out, name, number, wide);
 }
 
+// Writes ",\"address\":" and the address of path on the board host.
+void WriteJsonAddress(HANDLE out, const char* path, WCHAR* wide) {
+    BuildPageAddress(path, wide, kBufferSize);
+    WriteBytes(out, ",\"address\":");
+    WriteJsonString(out, wide);
+}
+
 // --- the two dumps ---
 
 // The status of a dump whose page was printed, and its line on standard error:
@@ -146,6 +153,7 @@ int DumpList(const DumpRequest& request) {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     if (request.json) {
         WriteJsonHead(out, "page", request.page, wide);
+        WriteJsonAddress(out, board.requestPath, wide);
         WriteBytes(out, ",\"caption\":");
         WriteJsonString(out, ListCaption(list, wide));
         WriteBytes(out, ",\"rows\":[");
@@ -158,6 +166,8 @@ int DumpList(const DumpRequest& request) {
             std::snprintf(number, sizeof number, "%d", row.postNumber);  // as the post path has it
             WriteBytes(out, ",");
             WriteJsonField(out, "post", number, wide);
+            BuildPostPathFor(row.postNumber);
+            WriteJsonAddress(out, board.requestPath, wide);
             WriteBytes(out, ",");
             WriteJsonField(out, "author", row.author, wide);
             WriteBytes(out, ",");
@@ -188,9 +198,7 @@ int DumpPost(const DumpRequest& request) {
     char page[kBufferSize];
     static char postText[kBufferSize];
     WCHAR wide[kBufferSize];
-    board.rowPostNumbers[0] = request.postNumber;
-    board.selectedRow = 0;
-    BuildPostPath();
+    BuildPostPathFor(request.postNumber);
     FetchResult fetched = FetchQuietly(PostFetchProfile, page);
     if (FetchedNothing(fetched)) return FetchedNothingStatus(fetched);
     const bool read = ReadPost(page, postText) > 0;
@@ -198,6 +206,7 @@ int DumpPost(const DumpRequest& request) {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     if (request.json) {
         WriteJsonHead(out, "post", request.postNumber, wide);
+        WriteJsonAddress(out, board.requestPath, wide);
         WriteBytes(out, ",");
         WriteJsonField(out, "text", postText, wide);
         WriteBytes(out, "}\n");

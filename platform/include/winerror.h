@@ -2,6 +2,8 @@
 // (wininet.h): why a connection could not be made, where the layer knows it.
 #pragma once
 
+#define ERROR_INSUFFICIENT_BUFFER 122     // a buffer too small for what a call gives
+
 #define ERROR_CONNECTION_REFUSED 1225   // the host, or the proxy, refused the connection
 #define ERROR_NETWORK_UNREACHABLE 1231  // no route to the host's network
 #define ERROR_HOST_UNREACHABLE 1232     // no route to the host

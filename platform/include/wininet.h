@@ -41,3 +41,37 @@ BOOL InternetQueryDataAvailable(HINTERNET request, LPDWORD bytesAvailable, DWORD
                                 DWORD_PTR context);
 BOOL InternetReadFile(HINTERNET request, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead);
 BOOL InternetCloseHandle(HINTERNET handle);
+
+// An address made of its parts (InternetCreateUrlW): the scheme, the host and
+// port, and the path with its query; userName, password and extraInfo are not
+// supported (null or empty). Lengths of 0 mean the texts end with a NUL.
+typedef enum {
+    INTERNET_SCHEME_HTTP = 1,
+    INTERNET_SCHEME_HTTPS = 4,
+} INTERNET_SCHEME;
+
+typedef struct {
+    DWORD dwStructSize;  // sizeof the structure
+    LPWSTR lpszScheme;   // null: nScheme says
+    DWORD dwSchemeLength;
+    INTERNET_SCHEME nScheme;
+    LPWSTR lpszHostName;
+    DWORD dwHostNameLength;
+    INTERNET_PORT nPort;  // left out of the address when it is the scheme's default
+    LPWSTR lpszUserName;
+    DWORD dwUserNameLength;
+    LPWSTR lpszPassword;
+    DWORD dwPasswordLength;
+    LPWSTR lpszUrlPath;
+    DWORD dwUrlPathLength;
+    LPWSTR lpszExtraInfo;
+    DWORD dwExtraInfoLength;
+} URL_COMPONENTSW;
+
+#define ICU_ESCAPE 0x80000000  // what may not stand in an address as it is, as %XX
+
+// Writes the address of components into url, a buffer of *length characters:
+// TRUE, with *length the address's characters without its NUL; FALSE when it
+// does not fit (GetLastError: ERROR_INSUFFICIENT_BUFFER, *length then the
+// characters needed with the NUL) or a part is missing or not supported.
+BOOL InternetCreateUrlW(URL_COMPONENTSW* components, DWORD flags, LPWSTR url, LPDWORD length);

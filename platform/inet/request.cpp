@@ -1,6 +1,7 @@
 // HTTP requests: a GET on a curl easy handle of its own, and its sending.
 #include <cstring>
 
+#include "platform/inet/address.h"
 #include "platform/inet/answer_head.h"
 #include "platform/inet/connection_watch.h"
 #include "platform/inet/inet_handles.h"
@@ -17,37 +18,9 @@ namespace {
 constexpr long kReceiveBytes = 1024;
 constexpr long kMostRedirects = 10;
 
-// Bytes that may not stand in a request target as they are: they are written
-// as %XX. A '%' is kept, so an escaped path goes through unchanged.
-bool NeedsEscape(unsigned char c) {
-    return c <= 0x20 || c >= 0x7F || std::strchr("#\"<>\\^`{|}", c) != nullptr;
-}
-
-std::string RequestTarget(const std::string& path) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string target = "/";
-    std::size_t start = (!path.empty() && path[0] == '/') ? 1 : 0;
-    for (std::size_t i = start; i < path.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(path[i]);
-        if (NeedsEscape(c)) {
-            target += '%';
-            target += kHex[c >> 4];
-            target += kHex[c & 0x0F];
-        } else {
-            target += static_cast<char>(c);
-        }
-    }
-    return target;
-}
-
-// The URL of path on the connection's host: https when secure, the port left
-// out when it is the scheme's default.
+// The URL of path on the connection's host.
 std::string RequestUrl(const InetConnection& connection, const std::string& path, bool secure) {
-    const unsigned defaultPort = secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
-    std::string url = (secure ? "https://" : "http://") + connection.host;
-    if (connection.port != INTERNET_INVALID_PORT_NUMBER && connection.port != defaultPort)
-        url += ":" + std::to_string(connection.port);
-    return url + RequestTarget(path);
+    return AddressOf(secure, connection.host, connection.port, path);
 }
 
 bool IsGet(LPCWSTR verb) { return verb == nullptr || nls::Utf8FromUtf16(verb) == "GET"; }

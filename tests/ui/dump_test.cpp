@@ -88,6 +88,32 @@ TEST_F(DumpTest, AListPageAsJson) {
             expected.push_back(std::to_string(model.rows[i].number) + "|" + std::to_string(model.rows[i].postNumber) +
                                "|" + model.rows[i].author + "|" + model.rows[i].title);
     EXPECT_EQ(rows, expected);
+    // The list page's address is the one its request asked for through the proxy;
+    // a row's, its post's, as the list screen would ask for it.
+    const std::vector<std::string> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].rfind("GET " + dump["address"].string + " HTTP/1.1\r\n", 0), 0u) << requests[0];
+    ASSERT_FALSE(dump["rows"].array.empty());
+    const json::Value& first = dump["rows"].array[0];
+    EXPECT_EQ(first["address"].string,
+              std::string("http://") + build::kBoardHost + "/list.php?id=cooking&no=" + first["post"].string);
+}
+
+// Addresses are escaped as the requests are, whatever the board ID holds: the
+// post's is the one its request asked for.
+TEST_F(DumpTest, APostsAddressIsTheOneItsRequestAskedFor) {
+    for (const char* board : {"cooking", "a b;$(c)&d", "\xea\xb0\x80\"q"}) {
+        SCOPED_TRACE(board);
+        Serve(sample::PostPage("cooking", 5));
+        ChildResult result = Dump({"--dump", board, "--post", "5", "--json"});
+        EXPECT_EQ(result.exitStatus, 0) << result.errors;
+        json::Value dump = Json(result.output);
+        const std::vector<std::string> requests = server.Requests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.back().rfind("GET " + dump["address"].string + " HTTP/1.1\r\n", 0), 0u)
+            << requests.back();
+        EXPECT_EQ(dump["address"].string.find_first_of(" \""), std::string::npos) << dump["address"].string;
+    }
 }
 
 TEST_F(DumpTest, APostIsItsTextInLinesEndedByLf) {
@@ -222,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"APageWithoutAList", {"--dump", "error"}, {Good(sample::ErrorPage())}, false,
                    "Project Pocket Quenvale\n", 4, "no list"},
         StatusCase{"APageWithoutAPost", {"--dump", "error", "--post", "5", "--json"}, {Good(sample::ErrorPage())},
-                   false, "{\"board\":\"error\",\"post\":\"5\",\"text\":\"\"}\n", 4, "no post"}),
+                   false, "{\"board\":\"error\",\"post\":\"5\",\"address\":\"http://" PQV_TEST_BOARD_HOST
+                   "/list.php?id=error&no=5\",\"text\":\"\"}\n", 4, "no post"}),
     CaseName());
 
 // In a network with loopback alone, a proxy elsewhere has no route: said so,
