@@ -8,6 +8,7 @@
 #include "board/board_state.h"
 #include "board/convert.h"
 #include "scrape/list_reader.h"
+#include "ui/browser_key.h"
 #include "ui/post_screen.h"
 #include "ui/resources/resource.h"
 #include "ui/screens.h"
@@ -205,6 +206,7 @@ INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 
 LRESULT CALLBACK ListBoxSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_KEYDOWN && wParam == VK_RETURN) OpenSelectedPost(screens.listWindow);
+    if (TakeBrowserKey(screens.listWindow, message, wParam, BuildListPath)) return 0;
     LRESULT result = CallWindowProcW(screens.listBoxProc, window, message, wParam, lParam);
     return message == WM_GETDLGCODE ? WantEnterKey(result, lParam) : result;
 }

@@ -5,6 +5,7 @@
 #include "board/board_state.h"
 #include "board/convert.h"
 #include "scrape/post_reader.h"
+#include "ui/browser_key.h"
 #include "ui/resources/resource.h"
 #include "ui/screens.h"
 
@@ -30,11 +31,20 @@ const char kTextProcessing[] = "\xC3\xB3\xB8\xAE\xC1\xDF.....";  // "처리중..
     SetFocus(textBox);
 }
 
-// Records the screen, starts the one-shot load timer and builds the soft-key bar.
+// Text box IDC_POST_TEXT's keys: the browser key, then the box's own.
+LRESULT CALLBACK PostTextSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (TakeBrowserKey(screens.postWindow, message, wParam, BuildPostPath)) return 0;
+    return CallWindowProcW(screens.postTextProc, window, message, wParam, lParam);
+}
+
+// Records the screen, starts the one-shot load timer, builds the soft-key bar and
+// subclasses text box IDC_POST_TEXT.
 void InitPostScreen(HWND dialog) {
     screens.postWindow = dialog;
     SetTimer(dialog, IDT_POST_LOAD, kLoadDelay, nullptr);
     screens.postMenuBar = CreateScreenMenuBar(dialog, IDM_POST);
+    screens.postTextProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        GetDlgItem(dialog, IDC_POST_TEXT), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PostTextSubclassProc)));
 }
 
 // The screen's load: once, when the timer fires.

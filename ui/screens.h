@@ -24,6 +24,7 @@ struct ScreenState {
     HWND postMenuBar;
     WNDPROC startEditProc;     // board ID box IDC_BOARD_ID before subclassing
     WNDPROC listBoxProc;       // list box IDC_LIST_ROWS before subclassing
+    WNDPROC postTextProc;      // text box IDC_POST_TEXT before subclassing
     WCHAR openingBoard[kBoardIdReadCount];  // the command line's board ID, as far as box
                                             // IDC_BOARD_ID is read, opened at start; or empty
 };

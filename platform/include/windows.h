@@ -10,3 +10,4 @@
 #include <oleauto.h>
 #include <wcrt.h>
 #include <wincon.h>
+#include <shellapi.h>

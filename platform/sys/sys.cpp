@@ -6,8 +6,11 @@
 #include <malloc.h>
 #include <netinet/in.h>
 #include <pthread.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,6 +82,54 @@ long WriteBytes(int descriptor, const void* bytes, std::size_t count) {
     return static_cast<long>(done);
 }
 
+// The signals whose handling a started program begins with at their default,
+// whatever this program set: those it ignores or handles.
+constexpr int kSignalsReset[] = {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU,
+                                 SIGHUP, SIGTERM, SIGWINCH, SIGCHLD, SIGCONT, SIGALRM};
+
+int StartProgram(const char* const* arguments, bool withTerminal) {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return -1;
+    }
+    bool ready = true;
+    if (!withTerminal)
+        for (int descriptor : {0, 1, 2})
+            ready = ready && posix_spawn_file_actions_addopen(&actions, descriptor, "/dev/null",
+                                                              descriptor == 0 ? O_RDONLY : O_WRONLY, 0) == 0;
+    // The connections and pipes of this program stay its own.
+    ready = ready && posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
+    sigset_t reset, none;
+    sigemptyset(&reset);
+    sigemptyset(&none);
+    for (int signal : kSignalsReset) sigaddset(&reset, signal);
+    ready = ready && posix_spawnattr_setsigdefault(&attributes, &reset) == 0 &&
+            posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
+            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
+    pid_t process = -1;
+    if (ready && posix_spawnp(&process, arguments[0], &actions, &attributes, const_cast<char* const*>(arguments),
+                              environ) != 0)
+        process = -1;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return ready ? process : -1;
+}
+
+bool ProgramEnded(int process, bool wait) {
+    for (;;) {
+        int status = 0;
+        pid_t ended = waitpid(process, &status, wait ? 0 : WNOHANG);
+        if (ended == process) return true;
+        if (ended < 0 && errno == EINTR) continue;
+        return ended < 0;  // not a child of ours (any more): nothing to wait for
+    }
+}
+
+const char* EnvironmentValue(const char* name) { return std::getenv(name); }
+
 bool DescriptorIsOpen(int descriptor) { return fcntl(descriptor, F_GETFD) != -1 || errno != EBADF; }
 
 int OpenNullDevice() { return open("/dev/null", O_RDONLY); }
@@ -101,6 +152,9 @@ const SysCalls defaultSysCalls = {
     .writeBytes = WriteBytes,
     .descriptorIsOpen = DescriptorIsOpen,
     .openNullDevice = OpenNullDevice,
+    .environmentValue = EnvironmentValue,
+    .startProgram = StartProgram,
+    .programEnded = ProgramEnded,
 };
 
 SysCalls sys = defaultSysCalls;

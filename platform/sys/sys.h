@@ -1,5 +1,6 @@
 // The outside calls every part of the platform layer may make: memory, the
-// clock, the CPU and the stack, in one table, so that a test can swap an entry
+// clock, the CPU and the stack, sockets, the standard descriptors, the
+// environment and the programs it starts, in one table, so that a test can swap an entry
 // to make an allocation fail or the clock jump, and restore defaultSysCalls
 // afterwards. The program itself never changes the table. The HTTP layer's
 // calls (libcurl) and the terminal front end's (curses, the terminal's
@@ -51,6 +52,17 @@ struct SysCalls {
     // reading only, on the lowest free descriptor: it, or -1.
     bool (*descriptorIsOpen)(int descriptor);
     int (*openNullDevice)();
+
+    // The environment's value of name, or null (getenv).
+    const char* (*environmentValue)(const char* name);
+    // Starts arguments[0] (looked up on PATH; arguments end with a null) with
+    // no shell, every signal at its default and no descriptor of ours beyond
+    // the standard three: the terminal's when withTerminal, else /dev/null's.
+    // The process's id, or -1 when it could not start.
+    int (*startProgram)(const char* const* arguments, bool withTerminal);
+    // Whether process (one startProgram started) has ended; with wait, waits
+    // for its end first. It is then gone.
+    bool (*programEnded)(int process, bool wait);
 };
 
 extern SysCalls sys;

@@ -9,7 +9,7 @@ InputWait IdleNextInput(void*, std::uint64_t, InputEvent*) { return InputWait::E
 
 void IdleWindowChanged(void*, HWND, WindowChange) {}
 
-const FrontEnd kIdleFrontEnd = {nullptr, IdleNow, IdleNextInput, IdleWindowChanged};
+const FrontEnd kIdleFrontEnd = {nullptr, IdleNow, IdleNextInput, IdleWindowChanged, nullptr};
 
 const FrontEnd* installed = &kIdleFrontEnd;
 
@@ -25,4 +25,8 @@ InputWait FrontEndNextInput(std::uint64_t deadline, InputEvent* event) {
 
 void NotifyWindowChanged(HWND window, WindowChange change) {
     installed->windowChanged(installed->self, window, change);
+}
+
+bool FrontEndLendTerminal(bool lent) {
+    return installed->lendTerminal != nullptr && installed->lendTerminal(installed->self, lent);
 }

@@ -91,6 +91,11 @@ struct FrontEnd {
     // Called after a change a drawer may show; the drawer may repaint at once (a
     // load blocks the thread, and its progress texts must show meanwhile).
     void (*windowChanged)(void* self, HWND window, WindowChange change);
+
+    // With lent, gives its terminal to another program that is about to run
+    // there (true when it has one to give; null: it has none); without, takes it
+    // back once that program has ended, and shows the screen again.
+    bool (*lendTerminal)(void* self, bool lent);
 };
 
 // Makes front the window system's front end; null restores the idle one, whose
@@ -105,3 +110,7 @@ InputWait FrontEndNextInput(std::uint64_t deadline, InputEvent* event);
 
 // Tells the installed front end about a change.
 void NotifyWindowChanged(HWND window, WindowChange change);
+
+// Asks the installed front end to lend its terminal, or to take it back (see
+// FrontEnd::lendTerminal): whether it lent one.
+bool FrontEndLendTerminal(bool lent);

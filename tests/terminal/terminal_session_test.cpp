@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <regex>
 #include <sstream>
@@ -473,6 +474,66 @@ TEST_F(TerminalSessionTest, CtrlUEmptiesTheBoardIdBox) {
     session.Keys({"Escape"});
     ExpectEndedRestored(session, "0");
 }
+
+// Ctrl+O opens the page shown in $BROWSER: its first command that starts,
+// with the page's address as one argument that no shell reads, and the
+// terminal lent to it until it ends; then the screen comes back as it was.
+struct BrowserCase {
+    const char* name;
+    const char* board;  // on the command line
+    bool post;          // Ctrl+O on the first row's post rather than the list
+    const char* path;   // the address's path, escaped as the request's ("" for the post's)
+};
+void PrintTo(const BrowserCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class BrowserKeyTest : public TerminalSessionTest, public ::testing::WithParamInterface<BrowserCase> {};
+
+TEST_P(BrowserKeyTest, OpensThePageShownWithTheTerminalLent) {
+    const BrowserCase& c = GetParam();
+    const ScratchDirectory scratch;
+    const std::string browser = (scratch.Path() / "browser").string();
+    const std::string arguments = (scratch.Path() / "arguments").string();
+    {
+        std::ofstream script(browser);
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >'" << arguments
+               << "'\necho the browser has the terminal\nread line\n";
+    }
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    std::vector<std::string> environment = ReaderEnvironment(StartHost());
+    // A command that cannot start comes first: the next is tried.
+    environment.push_back("BROWSER=" + (scratch.Path() / "missing").string() + ":" + browser + " --page %s");
+    TmuxSession session(80, 24, environment, PQV_TERMINAL_PROGRAM, {c.board});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(session.WaitForText("\xec\x99\x84\xeb\xa3\x8c", &pane)) << pane;  // 완료
+    std::string path = c.path;
+    if (c.post) {
+        const sample::ListRow first = FirstRow(c.board, 1);
+        session.Keys({"Down", "Enter"});
+        ASSERT_TRUE(session.WaitForText("\xec\x9d\xb4\xeb\xa6\x84 : " + first.author, &pane)) << pane;  // 이름 :
+        path = "/list.php?id=" + std::string(c.board) + "&no=" + std::to_string(first.postNumber);
+    }
+    const std::string before = pane;
+    session.Keys({"C-o"});
+    ASSERT_TRUE(session.WaitForText("the browser has the terminal", &pane)) << pane;
+    EXPECT_EQ(session.Display("#{alternate_on}"), "0");
+    session.Keys({"Enter"});
+    EXPECT_TRUE(session.WaitForScreen(before, &pane)) << pane << "\nrather than\n" << before;
+    EXPECT_EQ(FileText(arguments), "--page\nhttp://" + std::string(PQV_TEST_BOARD_HOST) + path + "\n");
+    session.Keys({"Escape"});
+    session.Keys({"Escape"});
+    if (c.post) session.Keys({"Escape"});
+    ExpectEndedRestored(session, "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, BrowserKeyTest,
+    ::testing::Values(BrowserCase{"TheListPage", "cooking", false, "/list.php?page=1&id=cooking"},
+                      BrowserCase{"APost", "cooking", true, ""},
+                      // Word for word, as no shell would leave it, escaped as the request is.
+                      BrowserCase{"ABoardIdWithShellCharacters", "a;b$(touch ran)|`touch ran`&c", false,
+                                  "/list.php?page=1&id=a%3Bb%24%28touch%20ran%29%7C%60touch%20ran%60%26c"}),
+    CaseName());
 
 // A paste on a screen without a box does nothing: on the list, its Enter opens
 // no post and its digits choose nothing.

@@ -103,7 +103,7 @@ class TestResources {
 // is pending. After the last step, input has ended.
 class ScriptedFrontEnd {
   public:
-    ScriptedFrontEnd() : table_{this, Now, NextInput, WindowChanged} { InstallFrontEnd(&table_); }
+    ScriptedFrontEnd() : table_{this, Now, NextInput, WindowChanged, nullptr} { InstallFrontEnd(&table_); }
     ~ScriptedFrontEnd() {
         ResetWindowSystem();
         InstallFrontEnd(nullptr);

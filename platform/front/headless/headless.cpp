@@ -137,6 +137,7 @@ void HeadlessFrontEnd::Handle(const ScriptCommand& command, bool programRunning)
             event.kind = InputKind::Key;
             event.key = command.key;
             event.shift = command.shift;
+            event.control = command.control;
             events_.push_back(event);
             return;
         case ScriptVerb::SoftKey:

@@ -13,15 +13,15 @@ namespace {
 struct KeyName {
     const char* name;
     UINT key;
-    bool shift;
+    bool shift = false;
+    bool control = false;
 };
 
 const KeyName kKeys[] = {
-    {"RETURN", VK_RETURN, false}, {"ESCAPE", VK_ESCAPE, false}, {"TAB", VK_TAB, false},
-    {"SHIFT+TAB", VK_TAB, true},  {"UP", VK_UP, false},         {"DOWN", VK_DOWN, false},
-    {"LEFT", VK_LEFT, false},     {"RIGHT", VK_RIGHT, false},   {"PRIOR", VK_PRIOR, false},
-    {"NEXT", VK_NEXT, false},     {"HOME", VK_HOME, false},     {"END", VK_END, false},
-    {"BACK", VK_BACK, false},     {"DELETE", VK_DELETE, false},
+    {"RETURN", VK_RETURN}, {"ESCAPE", VK_ESCAPE}, {"TAB", VK_TAB},   {"SHIFT+TAB", VK_TAB, true},
+    {"UP", VK_UP},         {"DOWN", VK_DOWN},     {"LEFT", VK_LEFT}, {"RIGHT", VK_RIGHT},
+    {"PRIOR", VK_PRIOR},   {"NEXT", VK_NEXT},     {"HOME", VK_HOME}, {"END", VK_END},
+    {"BACK", VK_BACK},     {"DELETE", VK_DELETE}, {"CTRL+O", 'O', false, true},
 };
 
 // Splits off the first word (up to a space); rest is what follows that one space.
@@ -109,6 +109,7 @@ bool KeyByName(std::string_view verb, std::string_view rest, ScriptCommand* comm
         if (SameIgnoringCase(rest, key.name)) {
             command->key = key.key;
             command->shift = key.shift;
+            command->control = key.control;
             return true;
         }
     }

@@ -29,6 +29,7 @@ struct ScriptCommand {
     int number = 0;       // Command: the code; Select: the index; Menu: the item from 0; SoftKey: 0 left, 1 right
     UINT key = 0;         // Key: the virtual key
     bool shift = false;   // Key: SHIFT+TAB
+    bool control = false; // Key: CTRL+O
     bool on = false;      // Trace
 };
 

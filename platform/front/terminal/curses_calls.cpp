@@ -122,6 +122,7 @@ constexpr int kReportRestMs = 50;
 // The longest SGR report's rest: three numbers of five digits, two ';', M.
 constexpr int kSgrRestLength = 18;
 int sgrMouseCode = 0;  // the codes of ours for the introducers (0: none)
+mmask_t wantedMouse = 0;  // the reports asked for
 int x10MouseCode = 0;
 bool askedForSgrMouse = false;
 
@@ -407,6 +408,7 @@ void CursesSetModes(int escapeDelayMs) {
 #endif
     // Curses turns the reports on where the description has them; the SGR form
     // is asked for too (terminals that lack it ignore the request).
+    wantedMouse = wanted;
     askedForSgrMouse = mousemask(wanted, nullptr) != 0;
     FindExtendedKeys();
     if (askedForSgrMouse) {
@@ -433,6 +435,19 @@ void CursesEnd() {
         putp(clear);
         std::fflush(stdout);
     }
+}
+
+void CursesTakeBack() {
+    if (openScreen == nullptr) return;
+    // The program's modes come back with the next refresh; its reports and
+    // bracketed paste are asked for again here.
+    reset_prog_mode();
+    putp(kBracketedPasteOn);
+    if (askedForSgrMouse) {
+        mousemask(wantedMouse, nullptr);
+        putp(kSgrMouseOn);
+    }
+    std::fflush(stdout);
 }
 
 void CursesSize(int* rows, int* columns) {

@@ -87,6 +87,11 @@ void CursesKeepProgramModes();
 // terminal without an alternate screen is left cleared, the cursor at its top.
 void CursesEnd();
 
+// After CursesEnd, when the terminal was lent to another program: the
+// program's modes, mouse reports and bracketed paste again (the screen is drawn
+// whole by the next CursesShow that asks for it).
+void CursesTakeBack();
+
 // The screen's size in cells.
 void CursesSize(int* rows, int* columns);
 

@@ -39,7 +39,7 @@ constexpr std::uint64_t kGiveUpHintAfterMs = 300;
 
 class TerminalFrontEnd {
   public:
-    TerminalFrontEnd() : table_{this, Now, NextInput, WindowChanged} {}
+    TerminalFrontEnd() : table_{this, Now, NextInput, WindowChanged, LendTerminal} {}
 
     void Stop();
     const FrontEnd& Table() const { return table_; }
@@ -55,8 +55,10 @@ class TerminalFrontEnd {
     static void WindowChanged(void* self, HWND window, WindowChange change) {
         static_cast<TerminalFrontEnd*>(self)->Changed(window, change);
     }
+    static bool LendTerminal(void* self, bool lent) { return static_cast<TerminalFrontEnd*>(self)->Lend(lent); }
     static bool TransferWait(bool interrupted);
     static void ScrollStep(void* self);
+    bool Lend(bool lent);
 
     bool Start(std::string* error);
     bool EnsureStarted();
@@ -254,6 +256,25 @@ void TerminalFrontEnd::Stop() {
     if (started_) terminalCalls.cursesEnd();
     started_ = false;
     RemoveTerminalSignals();
+}
+
+// The terminal to another program and back: the shell's modes and screen while
+// it runs, and then the program's screen drawn whole, at the size the terminal
+// has now. What was typed for the other program stays its own.
+bool TerminalFrontEnd::Lend(bool lent) {
+    if (!started_) return false;
+    if (lent) {
+        NoteTerminalLent(true);
+        terminalCalls.cursesEnd();
+        return true;
+    }
+    terminalCalls.cursesTakeBack();
+    NoteTerminalLent(false);
+    FollowResize();
+    dirty_ = true;
+    repaintAll_ = true;
+    Redraw();
+    return true;
 }
 
 bool TerminalFrontEnd::TransferWait(bool interrupted) {

@@ -25,6 +25,7 @@ const TerminalCalls defaultTerminalCalls = {
     .cursesSetModes = CursesSetModes,
     .cursesKeepProgramModes = CursesKeepProgramModes,
     .cursesEnd = CursesEnd,
+    .cursesTakeBack = CursesTakeBack,
     .cursesSize = CursesSize,
     .cursesResize = CursesResize,
     .cursesStartColours = CursesStartColours,

@@ -23,6 +23,7 @@ struct TerminalCalls {
     void (*cursesSetModes)(int escapeDelayMs);
     void (*cursesKeepProgramModes)();
     void (*cursesEnd)();
+    void (*cursesTakeBack)();
     void (*cursesSize)(int* rows, int* columns);
     void (*cursesResize)(int rows, int columns);
     bool (*cursesStartColours)();

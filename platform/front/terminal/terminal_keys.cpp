@@ -77,6 +77,7 @@ constexpr KeyRow<TerminalKey> kKeys[] = {
 constexpr KeyRow<std::uint32_t> kCharacterKeys[] = {
     {0x09, Press(VK_TAB)},  {0x0A, Press(VK_RETURN)}, {0x0D, Press(VK_RETURN)},
     {0x08, Press(VK_BACK)}, {0x7F, Press(VK_BACK)},   {0x1B, Press(VK_ESCAPE)},
+    {0x0F, PressWithControl('O')},  // Ctrl+O
 };
 
 // The characters that come at once after ESC, an Alt key; the rest are dropped.
@@ -187,6 +188,7 @@ const KeyHelp kKeyHelp[] = {
     {"Ctrl+C", "give up a page that is loading; otherwise quit"},
     {"Ctrl+L", "draw the whole screen again"},
     {"Ctrl+U", "empty the board ID box"},
+    {"Ctrl+O", "open the list page or the post in the browser\n($BROWSER, else xdg-open)"},
     {"mouse", "tap to focus, press or highlight; double tap opens a post;\nthe wheel scrolls the list or the post"},
 };
 const int kKeyHelpCount = static_cast<int>(sizeof kKeyHelp / sizeof kKeyHelp[0]);

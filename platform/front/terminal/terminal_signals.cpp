@@ -16,6 +16,7 @@ namespace {
 
 volatile sig_atomic_t loadRunning = 0;   // a transfer wait has asked since the last input wait
 volatile sig_atomic_t abandonLoad = 0;   // Ctrl+C came during a load
+volatile sig_atomic_t terminalLent = 0;  // another program has the terminal
 volatile sig_atomic_t quitSignal = 0;    // the signal that asks the program to end
 volatile sig_atomic_t resized = 0;
 int wakePipe[2] = {-1, -1};
@@ -63,6 +64,13 @@ void OnSignal(int signal) {
             resized = 1;
             break;
         case SIGINT:
+        case SIGQUIT:
+            // The lent terminal's interrupt is its program's.
+            if (terminalLent != 0) break;
+            if (signal == SIGQUIT) {
+                if (quitSignal == 0) quitSignal = signal;
+                break;
+            }
             if (loadRunning != 0) abandonLoad = 1;
             else if (quitSignal == 0) quitSignal = SIGINT;
             break;
@@ -149,6 +157,8 @@ void DrainSignalWake() {
 }
 
 int QuitSignal() { return quitSignal; }
+
+void NoteTerminalLent(bool lent) { terminalLent = lent ? 1 : 0; }
 
 bool TakeResize() {
     if (resized == 0) return false;

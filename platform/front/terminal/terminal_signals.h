@@ -30,6 +30,10 @@ void DrainSignalWake();
 // SIGHUP, SIGQUIT), or 0.
 int QuitSignal();
 
+// While lent, the terminal belongs to another program the front end started
+// and waits for: its Ctrl+C and Ctrl+\ are that program's, not this one's.
+void NoteTerminalLent(bool lent);
+
 // Whether the terminal's size changed since the last call.
 bool TakeResize();
 

@@ -1,0 +1,127 @@
+// ShellExecuteW's browser: which commands it starts for an address, with which
+// words, whether it lends the terminal and waits, and what it refuses to start.
+// The programs are never started: the outside calls record them.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/sys/sys.h"
+#include "platform/user/front_end.h"
+#include "tests/support/case_name.h"
+
+namespace {
+
+struct Started {
+    std::vector<std::string> words;
+    bool withTerminal;
+};
+
+// What the calls saw, and the environment they answer from.
+std::map<std::string, std::string> environment;
+std::vector<Started> started;
+std::vector<std::string> missing;  // programs that cannot start
+std::vector<std::string> log;      // lends, starts and waits, in order
+
+const char* EnvironmentValue(const char* name) {
+    auto found = environment.find(name);
+    return found == environment.end() ? nullptr : found->second.c_str();
+}
+
+int StartProgram(const char* const* arguments, bool withTerminal) {
+    Started program{{}, withTerminal};
+    for (const char* const* at = arguments; *at != nullptr; ++at) program.words.push_back(*at);
+    for (const std::string& absent : missing)
+        if (program.words[0] == absent) return -1;
+    started.push_back(program);
+    log.push_back("start");
+    return 100 + static_cast<int>(started.size());
+}
+
+bool ProgramEnded(int, bool wait) {
+    if (wait) log.push_back("wait");
+    return true;
+}
+
+bool Lend(void*, bool lent) {
+    log.push_back(lent ? "lend" : "take back");
+    return true;
+}
+
+std::uint64_t Now(void*) { return 0; }
+InputWait NextInput(void*, std::uint64_t, InputEvent*) { return InputWait::Ended; }
+void WindowChanged(void*, HWND, WindowChange) {}
+const FrontEnd kTerminalFrontEnd = {nullptr, Now, NextInput, WindowChanged, Lend};
+
+struct BrowserCase {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    std::vector<std::string> missing;
+    const char16_t* address;
+    std::vector<std::vector<std::string>> started;  // the words of each program started
+    bool lent;
+    std::vector<std::string> log;
+    bool opened;
+};
+void PrintTo(const BrowserCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class ShellExecuteTest : public ::testing::TestWithParam<BrowserCase> {
+  protected:
+    void SetUp() override {
+        environment = GetParam().environment;
+        missing = GetParam().missing;
+        started.clear();
+        log.clear();
+        sys.environmentValue = EnvironmentValue;
+        sys.startProgram = StartProgram;
+        sys.programEnded = ProgramEnded;
+        InstallFrontEnd(&kTerminalFrontEnd);
+    }
+};
+
+TEST_P(ShellExecuteTest, StartsTheBrowserWithTheAddressAsOneWord) {
+    const BrowserCase& c = GetParam();
+    HINSTANCE result = ShellExecuteW(nullptr, u"open", c.address, nullptr, nullptr, SW_SHOWNORMAL);
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(result) > 32, c.opened);
+    std::vector<std::vector<std::string>> words;
+    for (const Started& program : started) {
+        words.push_back(program.words);
+        EXPECT_EQ(program.withTerminal, c.lent);
+    }
+    EXPECT_EQ(words, c.started);
+    EXPECT_EQ(log, c.log);
+}
+
+const char16_t kAddress[] = u"http://board.example/list.php?page=1&id=a%3Bb";
+const char kWord[] = "http://board.example/list.php?page=1&id=a%3Bb";
+
+INSTANTIATE_TEST_SUITE_P(
+    Browsers, ShellExecuteTest,
+    ::testing::Values(
+        // $BROWSER's commands take the terminal and are waited for.
+        BrowserCase{"BrowserAfterItsWords", {{"BROWSER", "w3m -o confirm_qq=0"}}, {}, kAddress,
+                    {{"w3m", "-o", "confirm_qq=0", kWord}}, true, {"lend", "start", "wait", "take back"}, true},
+        BrowserCase{"PercentSStandsForIt", {{"BROWSER", "lynx --url=%s --pct=100%%"}}, {}, kAddress,
+                    {{"lynx", std::string("--url=") + kWord, "--pct=100%"}}, true,
+                    {"lend", "start", "wait", "take back"}, true},
+        BrowserCase{"TheNextWhenOneCannotStart", {{"BROWSER", "absent:links"}}, {"absent"}, kAddress,
+                    {{"links", kWord}}, true, {"lend", "take back", "lend", "start", "wait", "take back"}, true},
+        BrowserCase{"NoneStarts", {{"BROWSER", "absent"}}, {"absent"}, kAddress, {}, true, {"lend", "take back"},
+                    false},
+        // xdg-open: alone beside a display, not waited for; with the terminal without one.
+        BrowserCase{"XdgOpenBesideADisplay", {{"DISPLAY", ":0"}}, {}, kAddress, {{"xdg-open", kWord}}, false,
+                    {"start"}, true},
+        BrowserCase{"XdgOpenWithoutADisplay", {}, {}, kAddress, {{"xdg-open", kWord}}, true,
+                    {"lend", "start", "wait", "take back"}, true},
+        // Only a page's address, and one that is one word, is ever handed on.
+        BrowserCase{"AFileIsRefused", {}, {}, u"file:///etc/passwd", {}, false, {}, false},
+        BrowserCase{"ACommandIsRefused", {}, {}, u"-e /bin/sh", {}, false, {}, false},
+        BrowserCase{"AnAddressWithASpaceIsRefused", {}, {}, u"http://a.example/ b", {}, false, {}, false},
+        BrowserCase{"AnAddressWithALineBreakIsRefused", {}, {}, u"http://a.example/\nb", {}, false, {}, false}),
+    CaseName());
+
+}  // namespace
