@@ -57,7 +57,7 @@ class ScriptRun {
     void Handle(const ScriptCommand& command);
     void Wait();
     void Type(const std::u16string& text);
-    void Key(UINT key, bool shift);
+    void Key(UINT key, bool shift, bool control);
     void SoftKey(HWND top, int index);
     void Menu(HWND top, int index);
     void Close(HWND top);
@@ -138,7 +138,7 @@ void ScriptRun::Handle(const ScriptCommand& command) {
             Type(command.text);
             return;
         case ScriptVerb::Key:
-            Key(command.key, command.shift);
+            Key(command.key, command.shift, command.control);
             return;
         case ScriptVerb::SoftKey:
             SoftKey(top, command.number);
@@ -215,7 +215,7 @@ void ScriptRun::Type(const std::u16string& text) {
     program_.Settle();
 }
 
-void ScriptRun::Key(UINT key, bool shift) {
+void ScriptRun::Key(UINT key, bool shift, bool control) {
     HWND top = program_.TopScreen();
     if (GetForegroundWindow() != top) {
         SharedInput shared(program_.ThreadId());
@@ -233,8 +233,10 @@ void ScriptRun::Key(UINT key, bool shift) {
         inputs.push_back(input);
     };
     if (shift) press(VK_SHIFT, false);
+    if (control) press(VK_CONTROL, false);
     press(static_cast<WORD>(key), false);
     press(static_cast<WORD>(key), true);
+    if (control) press(VK_CONTROL, true);
     if (shift) press(VK_SHIFT, true);
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     program_.Settle();

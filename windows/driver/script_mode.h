@@ -7,7 +7,7 @@
 //              from a 100 ms timer; a load holds the thread)
 //   type       each UTF-16 unit posted as WM_CHAR to the control with the focus
 //   key NAME   a real key press (SendInput) to the program, its screen brought
-//              to the foreground first; SHIFT+TAB holds Shift down
+//              to the foreground first; SHIFT+TAB holds Shift down, CTRL+O Control
 //   softkey    the top screen's menu bar, which stands for the soft keys on the
 //              desktop: item 0 or 1; a popup item opens its menu for `menu N`, a
 //              command item posts its WM_COMMAND
