@@ -535,6 +535,29 @@ INSTANTIATE_TEST_SUITE_P(
                                   "/list.php?page=1&id=a%3Bb%24%28touch%20ran%29%7C%60touch%20ran%60%26c"}),
     CaseName());
 
+// A control string whose bytes come in two reads is dropped whole, its second
+// part too, however long the pause between them (short of a second).
+TEST_F(TerminalSessionTest, AControlStringSplitAcrossReadsIsDroppedWhole) {
+    TmuxSession session(80, 24, ReaderEnvironment(StartHost()), PQV_TERMINAL_PROGRAM, {});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
+    for (const char* parts : {"\x1b]11;rg|b:0000/0000/0000\x1b\\", "\x1bP>|xte|rm(1)\x07"}) {
+        const std::string text = parts;
+        const std::size_t cut = text.find('|', 3);
+        session.Type(text.substr(0, cut));
+        // Apart enough for the reader to take the first part on its own.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        session.Type(text.substr(cut + 1));
+    }
+    session.Type("Q");
+    ASSERT_TRUE(session.WaitForText(" Q___", &pane)) << pane;
+    EXPECT_EQ(pane.find("0000"), std::string::npos) << pane;
+    EXPECT_EQ(pane.find("rm(1)"), std::string::npos) << pane;
+    session.Keys({"Escape"});
+    ExpectEndedRestored(session, "0");
+}
+
 // A paste on a screen without a box does nothing: on the list, its Enter opens
 // no post and its digits choose nothing.
 TEST_F(TerminalSessionTest, APasteOnTheListDoesNothing) {
@@ -547,6 +570,8 @@ TEST_F(TerminalSessionTest, APasteOnTheListDoesNothing) {
     const long requests = host_->RequestCount();
     session.Type("\x1b[200~2\r\t\x1b[201~");
     session.Type("\x1b[200~\r\x1b[201~");
+    // A mouse report's bytes inside a paste are text too: no click on a row.
+    session.Type("\x1b[200~\x1b[<0;3;6M\x1b[<0;3;6m\x1b[201~");
     // The reader still answers, on the same screen: Ctrl+L draws it again as it was.
     session.Keys({"C-l"});
     EXPECT_TRUE(session.WaitForScreen(before, &pane)) << pane << "\nrather than\n" << before;

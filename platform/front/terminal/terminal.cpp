@@ -11,6 +11,7 @@
 
 #include "platform/user/front_end.h"
 #include "platform/front/terminal/ambiguous_width.h"
+#include "platform/front/terminal/input_decoder.h"
 #include "platform/front/terminal/stand_in.h"
 #include "platform/front/terminal/terminal_draw.h"
 #include "platform/front/terminal/terminal_help.h"
@@ -69,11 +70,10 @@ class TerminalFrontEnd {
     void FollowSize();
     void LayOut(HWND dialog);
     bool ReadOneInput(bool* gaveUpLoad = nullptr);
-    void DropSequenceRest(std::uint32_t introducer);
-    void DropControlString();
     void DropWaitingInput();
     void EmptyFocusedBox();
-    bool pasting_ = false;  // between the marks of a bracketed paste
+    static void ReadCurses(CursesInput* input) { terminalCalls.cursesRead(input); }
+    InputDecoder decoder_{ReadCurses};
     void OnMouse(const CursesInput& input);
     void OnPress(HWND top, const ScreenLayout& layout, int row, int column);
     void OnRelease();
@@ -219,14 +219,9 @@ bool TerminalFrontEnd::Start(std::string* error) {
 
 namespace {
 
-// How long the input may pause inside a bracketed paste before the paste is
-// taken to have ended without its mark.
+// How long the input may pause inside a bracketed paste or a control string
+// before it is taken to have ended without its end.
 constexpr int kPasteEndsAfterMs = 1000;
-
-// The C1 characters that begin a control string: DCS, SOS, OSC, PM, APC.
-bool IsControlStringIntroducer(std::uint32_t c) {
-    return c == 0x90 || c == 0x98 || c == 0x9D || c == 0x9E || c == 0x9F;
-}
 
 }  // namespace
 
@@ -325,11 +320,11 @@ InputWait TerminalFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
         if (deadline != kNoDeadline && now >= deadline) return InputWait::Deadline;
         int timeout = -1;
         if (deadline != kNoDeadline) timeout = static_cast<int>(std::min<std::uint64_t>(deadline - now, INT_MAX));
-        // A paste whose end mark never comes ends once the input has paused.
-        if (pasting_ && (timeout < 0 || timeout > kPasteEndsAfterMs)) timeout = kPasteEndsAfterMs;
+        // A paste or a control string whose end never comes ends once the input has paused.
+        if (decoder_.Open() && (timeout < 0 || timeout > kPasteEndsAfterMs)) timeout = kPasteEndsAfterMs;
         struct pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
         int ready = terminalCalls.poll(waits, 2, timeout);
-        if (ready == 0) pasting_ = false;
+        if (ready == 0) decoder_.Pause();
         DrainSignalWake();
         // A hung-up terminal: nothing left to read (a hang-up with input is read
         // once more first). Its session leader may take the SIGHUP alone, as a
@@ -340,86 +335,40 @@ InputWait TerminalFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
     }
 }
 
-// Reads one input and queues its events; false when none was waiting. With
-// gaveUpLoad (during a load), a lone Escape gives up the load instead: it is
-// set, and the Escape goes no further.
+// Reads one input and acts on it (queues its events, or takes the front end's
+// own step); false when none was waiting. With gaveUpLoad (during a load), a
+// lone Escape gives up the load instead: it is set, and the Escape goes no further.
 bool TerminalFrontEnd::ReadOneInput(bool* gaveUpLoad) {
-    CursesInput input;
-    terminalCalls.cursesRead(&input);
-    switch (input.kind) {
-        case CursesInput::Kind::Nothing:
+    HWND focus = GetFocus();
+    const InputTarget target{OpenMenu(), focus == nullptr || KindOfWindow(focus) == WindowKind::Edit,
+                             gaveUpLoad != nullptr};
+    DecodedInput decoded = decoder_.Next(target);
+    switch (decoded.kind) {
+        case DecodedInput::Kind::Nothing:
             return false;
-        case CursesInput::Kind::Resize:
-            // Curses' own word that the size changed (it queues one after each
-            // resize it is told of): take its size, without telling it again.
+        case DecodedInput::Kind::Resize:
+            // Its size, without telling curses again.
             FollowSize();
             return true;
-        case CursesInput::Kind::Mouse:
-            OnMouse(input);
+        case DecodedInput::Kind::Mouse:
+            OnMouse(decoded.mouse);
             return true;
-        case CursesInput::Kind::Other:
+        case DecodedInput::Kind::Redraw:
+            // The whole screen drawn again, over whatever another program wrote on it.
+            dirty_ = true;
+            repaintAll_ = true;
             return true;
-        default:
+        case DecodedInput::Kind::EmptyBox:
+            EmptyFocusedBox();
+            return true;
+        case DecodedInput::Kind::GiveUp:
+            *gaveUpLoad = true;
+            events_.clear();  // the keys pressed before it go with the load
+            return true;
+        case DecodedInput::Kind::Events:
             break;
     }
-    // Ctrl+L, as in every terminal program: the whole screen drawn again, over
-    // whatever another program wrote on it. The front end's own key.
-    if (input.kind == CursesInput::Kind::Character && input.character == kRedrawCharacter) {
-        dirty_ = true;
-        repaintAll_ = true;
-        return true;
-    }
-    // A control string (OSC, DCS, APC, PM, SOS) by its C1 introducer: a late
-    // reply to another program's question, dropped whole.
-    if (input.kind == CursesInput::Kind::Character && IsControlStringIntroducer(input.character)) {
-        DropControlString();
-        return true;
-    }
-    if (input.kind == CursesInput::Kind::Key &&
-        (input.key == TerminalKey::PasteStart || input.key == TerminalKey::PasteEnd)) {
-        pasting_ = input.key == TerminalKey::PasteStart;
-        return true;
-    }
-    if (pasting_) {
-        // Text into the focused box, never keys; where another control has the
-        // focus, nothing. With none yet, the first character gives it to the
-        // screen's first control, as a typed one does.
-        std::vector<InputEvent> events;
-        HWND focus = GetFocus();
-        if (input.kind == CursesInput::Kind::Character && (focus == nullptr || KindOfWindow(focus) == WindowKind::Edit))
-            EventsOfPastedCharacter(input.character, &events);
-        for (const InputEvent& one : events) Push(one);
-        return true;
-    }
-    // Ctrl+U, as in a shell: the focused one-line box emptied, as End and a
-    // Backspace for each of its units would.
-    if (input.kind == CursesInput::Kind::Character && input.character == kEmptyBoxCharacter) {
-        EmptyFocusedBox();
-        return true;
-    }
-    CursesInput after;
-    if (IsEscape(input)) terminalCalls.cursesRead(&after);
-    if (gaveUpLoad != nullptr && IsEscape(input) && after.kind == CursesInput::Kind::Nothing) {
-        *gaveUpLoad = true;
-        events_.clear();  // the keys pressed before it go with the load
-        return true;
-    }
-    // The same by ESC and its 7-bit introducer.
-    if (IsEscape(input) && after.kind == CursesInput::Kind::Character &&
-        IsControlStringIntroducer(after.character + 0x40)) {
-        DropControlString();
-        return true;
-    }
-    // An escape sequence curses did not take for a key: read to its end and
-    // dropped, never typed.
-    if (IsEscape(input) && after.kind == CursesInput::Kind::Character &&
-        (after.character == '[' || after.character == 'O')) {
-        DropSequenceRest(after.character);
-        return true;
-    }
-    std::vector<InputEvent> events;
-    EventsOfInput(input, after, OpenMenu(), &events);
-    for (const InputEvent& one : events) Push(one);
+    for (const InputEvent& one : decoded.events) Push(one);
     return true;
 }
 
@@ -446,35 +395,6 @@ void TerminalFrontEnd::DropWaitingInput() {
         terminalCalls.cursesRead(&input);
         if (input.kind == CursesInput::Kind::Nothing) break;
         if (input.kind == CursesInput::Kind::Resize) FollowSize();
-    }
-}
-
-// Reads a control string's rest, up to its end (ST, as ESC \\ or C1, or BEL)
-// or as far as input has come: dropped, never typed.
-void TerminalFrontEnd::DropControlString() {
-    bool escaped = false;
-    for (;;) {
-        CursesInput next;
-        terminalCalls.cursesRead(&next);
-        if (next.kind == CursesInput::Kind::Nothing) return;
-        if (next.kind != CursesInput::Kind::Character) continue;
-        const std::uint32_t c = next.character;
-        if (c == 0x07 || c == 0x9C || (escaped && c == '\\')) return;
-        escaped = c == 0x1B;
-    }
-}
-
-// Reads the rest of an escape sequence that began ESC introducer: for '['
-// (CSI), parameter and intermediate bytes up to the final byte; for 'O' (SS3),
-// one character. Stops at whatever cannot belong to it.
-void TerminalFrontEnd::DropSequenceRest(std::uint32_t introducer) {
-    for (;;) {
-        CursesInput next;
-        terminalCalls.cursesRead(&next);
-        if (next.kind != CursesInput::Kind::Character) return;
-        if (introducer == 'O') return;
-        if (next.character >= 0x40 && next.character <= 0x7E) return;  // the final byte
-        if (next.character < 0x20 || next.character > 0x3F) return;     // not a sequence's byte
     }
 }
 
