@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/front/terminal/ambiguous_width.h"
+#include "platform/front/terminal/input_decoder.h"
 #include "platform/front/terminal/terminal_keys.h"
 #include "platform/front/terminal/terminal_signals.h"
 #include "platform/sys/sys.h"
@@ -108,6 +109,89 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ADigitPastTheMenuIsDropped", Character('4'), kNothing, true, {}},
         KeyCase{"ArrowsGoToAnOpenMenu", Key(TerminalKey::Down), kNothing, true, {"K40"}},
         KeyCase{"OtherFunctionKeysDoNothing", Key(Function(5)), kNothing, false, {}}),
+    CaseName());
+
+// The decoder over inputs that come in reads: what a paste, a control string
+// and a sequence that came apart across reads make, read by read.
+std::vector<std::vector<CursesInput>> decoderReads;
+std::size_t decoderRead = 0, decoderAt = 0;
+
+// The next input of the read under way; Nothing at its end, and the next read then.
+void ReadScripted(CursesInput* input) {
+    *input = CursesInput{};
+    if (decoderRead >= decoderReads.size()) return;
+    if (decoderAt < decoderReads[decoderRead].size()) {
+        *input = decoderReads[decoderRead][decoderAt++];
+        return;
+    }
+    ++decoderRead;
+    decoderAt = 0;
+}
+
+CursesInput Mouse() {
+    CursesInput input;
+    input.kind = CursesInput::Kind::Mouse;
+    return input;
+}
+
+// Characters of text, one input each.
+std::vector<CursesInput> Text(const std::string& text) {
+    std::vector<CursesInput> inputs;
+    for (unsigned char c : text) inputs.push_back(Character(c));
+    return inputs;
+}
+
+std::vector<CursesInput> Joined(std::vector<std::vector<CursesInput>> parts) {
+    std::vector<CursesInput> inputs;
+    for (const std::vector<CursesInput>& part : parts) inputs.insert(inputs.end(), part.begin(), part.end());
+    return inputs;
+}
+
+struct DecoderCase {
+    const char* name;
+    std::vector<std::vector<CursesInput>> reads;
+    std::vector<std::string> decoded;  // events as Describe writes them, or the front end's step
+};
+void PrintTo(const DecoderCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class InputDecoderTest : public ::testing::TestWithParam<DecoderCase> {};
+
+TEST_P(InputDecoderTest, DecodesAcrossReads) {
+    decoderReads = GetParam().reads;
+    decoderRead = decoderAt = 0;
+    InputDecoder decoder(ReadScripted);
+    const InputTarget target{MenuState{}, true, false};
+    std::vector<std::string> decoded;
+    while (decoderRead < decoderReads.size()) {
+        DecodedInput one = decoder.Next(target);
+        if (one.kind == DecodedInput::Kind::Mouse) decoded.push_back("mouse");
+        if (one.kind == DecodedInput::Kind::Redraw) decoded.push_back("redraw");
+        for (const InputEvent& event : one.events) decoded.push_back(Describe(event));
+    }
+    EXPECT_EQ(decoded, GetParam().decoded);
+    EXPECT_FALSE(decoder.Open());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, InputDecoderTest,
+    ::testing::Values(
+        DecoderCase{"APasteStartApart",
+                    {Text("\x1b["), Text("200~a\r"), {Key(TerminalKey::PasteEnd), Character(0x0D)}},
+                    {"C97", "K13"}},
+        DecoderCase{"APasteEndApart",
+                    {Joined({{Key(TerminalKey::PasteStart)}, Text("a\x1b")}), Text("[201"), Text("~b")},
+                    {"C97", "C98"}},
+        DecoderCase{"AnEscapeInAPasteThatEndsNothing",
+                    {Joined({{Key(TerminalKey::PasteStart)}, Text("\x1b[A\x1b\x1b[2x")}),
+                     {Key(TerminalKey::PasteEnd)}},
+                    {"C91", "C65", "C91", "C50", "C120"}},
+        DecoderCase{"AMouseReportAndCtrlLInAPaste",
+                    {{Key(TerminalKey::PasteStart), Mouse(), Character(0x0C), Character('x'),
+                      Key(TerminalKey::PasteEnd), Mouse()}},
+                    {"C120", "mouse"}},
+        DecoderCase{"AnOscApart", {Text("\x1b]11;"), Text("rgb:0/0/0\x1b"), Text("\\x")}, {"C120"}},
+        DecoderCase{"ADcsEndedByBelApart", {Text("\x1bP>|"), Text("xterm(1)"), Text("\x07y")}, {"C121"}},
+        DecoderCase{"AnUnknownSequenceApart", {Text("\x1b[9"), Text("9;"), Text("1~z")}, {"C122"}}),
     CaseName());
 
 struct ReportCase {

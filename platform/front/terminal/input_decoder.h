@@ -4,10 +4,13 @@
 // whose characters are text and never keys, and a control string (OSC, DCS,
 // APC, PM, SOS: a late reply to another program's question), dropped whole up
 // to its end (ST, as ESC \ or C1, or BEL) however its bytes are split across
-// reads. A paste or a control string whose end never comes ends when the input
-// pauses (Pause).
+// reads; and an escape sequence whose bytes came apart, so that curses did not
+// take it whole, read to its end and dropped (a paste's marks among them,
+// which still open and close the paste). A paste, a control string or a
+// sequence whose end never comes ends when the input pauses (Pause).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/front/terminal/curses_calls.h"
@@ -44,21 +47,35 @@ class InputDecoder {
     // Reads one input, with whatever must be read with it, and says what it is.
     DecodedInput Next(const InputTarget& target);
 
-    // The input paused: a paste or a control string still open has ended.
+    // The input paused: a paste, a control string or a sequence still open has
+    // ended (what came of it is dropped).
     void Pause() {
-        pasting_ = false;
-        inControlString_ = false;
+        pasting_ = inControlString_ = inSequence_ = inPasteEscape_ = false;
     }
-    // Whether a paste or a control string is open, whose end is waited for.
-    bool Open() const { return pasting_ || inControlString_; }
+    // Whether a paste, a control string or a sequence is open, whose end is waited for.
+    bool Open() const { return pasting_ || inControlString_ || inSequence_; }
+    // Whether the next input is read inside a paste, or inside a control string.
+    bool Pasting() const { return pasting_; }
+    bool InControlString() const { return inControlString_; }
 
   private:
     DecodedInput InControlString(const CursesInput& input);
+    DecodedInput InPaste(const CursesInput& input, const InputTarget& target);
     void StartControlString();
-    void DropSequenceRest(std::uint32_t introducer);
+    void StartSequence(std::uint32_t introducer);
+    void TakeSequenceCharacter(const CursesInput& input);
+    void ReadSequenceRest();
 
     void (*read_)(CursesInput* input);
     bool pasting_ = false;
     bool inControlString_ = false;
     bool controlEscaped_ = false;  // the control string's last character was ESC
+    // An escape sequence that curses did not take whole (its bytes came apart):
+    // what followed ESC so far.
+    bool inSequence_ = false;
+    std::string sequence_;
+    // Inside a paste, ESC and what followed it so far, while it may still be the
+    // paste's end mark.
+    bool inPasteEscape_ = false;
+    std::string pasteEscape_;
 };
