@@ -7,7 +7,8 @@
 //   wait                  deliver what is pending and fire due timers until idle
 //   type TEXT             each UTF-16 unit as WM_CHAR to the focused control
 //   key NAME              RETURN ESCAPE TAB SHIFT+TAB UP DOWN LEFT RIGHT PRIOR NEXT
-//                         HOME END BACK DELETE CTRL+O (any case), as a key press
+//                         HOME END BACK DELETE CTRL+O F1 F2 (any case), as a key
+//                         press (F1 and F2 the desktop's soft keys; here keys only)
 //   softkey left|right    press a soft key of the top screen's bar
 //   menu N                choose item N (from 1) of the open soft-key menu
 //   command ID [CODE]     WM_COMMAND MAKEWPARAM(ID, CODE), lParam 0, to the top screen

@@ -22,6 +22,7 @@ const KeyName kKeys[] = {
     {"UP", VK_UP},         {"DOWN", VK_DOWN},     {"LEFT", VK_LEFT}, {"RIGHT", VK_RIGHT},
     {"PRIOR", VK_PRIOR},   {"NEXT", VK_NEXT},     {"HOME", VK_HOME}, {"END", VK_END},
     {"BACK", VK_BACK},     {"DELETE", VK_DELETE}, {"CTRL+O", 'O', false, true},
+    {"F1", VK_F1},         {"F2", VK_F2},
 };
 
 // Splits off the first word (up to a space); rest is what follows that one space.
