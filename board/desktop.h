@@ -4,8 +4,26 @@
 // handheld and on Linux.
 #pragma once
 
+#include <atomic>
+
 #if defined(_WIN32) && !defined(_WIN32_WCE)
 constexpr bool kDesktopWindows = true;
 #else
 constexpr bool kDesktopWindows = false;
 #endif
+
+// Desktop builds only (windows/beside_the_screen.cpp; FetchPage calls them
+// there and nowhere else). The desktop's WinINet holds the calling thread
+// through every call that waits on the network, where the handheld's and the
+// Linux layer keep the screen alive themselves. RunBesideTheScreen runs
+// call(context) on a thread of its own, the calling thread meanwhile handling
+// its windows' messages (paint, move, size, the system's) so that the screen
+// shows the load's progress and never counts as hung. Input made meanwhile
+// waits, and is handled after, on the window it was made on; Escape sets
+// *gaveUp, and the input before it goes with the load. True once the call has
+// ended; false as soon as *gaveUp is set (by Escape, or by the screen, on its
+// close), the call then ending on its own. ShowLoadBesideTheScreen puts the
+// hint " Esc 중지" in the active screen's title bar for the whole load, and
+// takes it away.
+bool RunBesideTheScreen(void (*call)(void*), void* context, std::atomic<bool>* gaveUp);
+void ShowLoadBesideTheScreen(bool shown);

@@ -4,7 +4,9 @@
 
 #include <wininet.h>
 
+#include <atomic>
 #include <cstring>
+#include <new>
 
 #include "board/board_state.h"
 #include "board/convert.h"
@@ -83,8 +85,87 @@ bool BuildPageAddress(const char* path, WCHAR* address, DWORD size) {
     return false;
 }
 
-// FetchPage (fetch.h): the request, the reads with their progress marks, the conversion.
-FetchResult FetchPage(const FetchProfile& profile, const char* path, char* page) {
+namespace {
+
+// Whether the fetch under way was given up, while one runs (null otherwise).
+std::atomic<bool>* runningGaveUp = nullptr;
+
+// The three calls that wait on the network. The desktop's WinINet holds the
+// calling thread through each, where the handheld's and the Linux layer keep the
+// screen alive themselves: there each runs beside the screen (board/desktop.h),
+// on a thread of its own with buffers of its own, which it frees itself when the
+// user gave the load up before it ended.
+struct NetworkCall {
+    enum Kind { kSend, kAvailable, kRead } kind;
+    HINTERNET request;
+    DWORD wanted;                   // kRead: bytes asked for
+    DWORD count;                    // kAvailable: bytes there; kRead: bytes read
+    BOOL succeeded;
+    DWORD error;                    // GetLastError after a call that failed
+    std::atomic<int> holders;       // the screen's side and the call's
+    char bytes[kBufferSize];        // kRead: what was read
+};
+
+void Release(NetworkCall* call) {
+    if (call->holders.fetch_sub(1) == 1) delete call;
+}
+
+void MakeCall(void* context) {
+    auto* call = static_cast<NetworkCall*>(context);
+    switch (call->kind) {
+    case NetworkCall::kSend:
+        call->succeeded = HttpSendRequestW(call->request, nullptr, 0, nullptr, 0);
+        break;
+    case NetworkCall::kAvailable:
+        call->succeeded = InternetQueryDataAvailable(call->request, &call->count, 0, 0);
+        break;
+    case NetworkCall::kRead:
+        call->succeeded = InternetReadFile(call->request, call->bytes, call->wanted, &call->count);
+        break;
+    }
+    call->error = call->succeeded ? 0 : GetLastError();
+    Release(call);
+}
+
+// Runs one call: here, or on the desktop beside the screen. FALSE, with the
+// error ERROR_INTERNET_OPERATION_CANCELLED, once the load was given up.
+BOOL Call(NetworkCall::Kind kind, HINTERNET request, DWORD wanted, DWORD* count, char* bytes) {
+    if constexpr (!kDesktopWindows) {
+        switch (kind) {
+        case NetworkCall::kSend: return HttpSendRequestW(request, nullptr, 0, nullptr, 0);
+        case NetworkCall::kAvailable: return InternetQueryDataAvailable(request, count, 0, 0);
+        case NetworkCall::kRead: return InternetReadFile(request, bytes, wanted, count);
+        }
+        return FALSE;
+    } else {
+        auto* call = runningGaveUp->load() ? nullptr : new (std::nothrow) NetworkCall;
+        if (call == nullptr) {
+            SetLastError(ERROR_INTERNET_OPERATION_CANCELLED);
+            return FALSE;
+        }
+        call->kind = kind;
+        call->request = request;
+        call->wanted = wanted < kMostBytes ? wanted : kMostBytes;
+        call->count = 0;
+        call->succeeded = FALSE;
+        call->error = 0;
+        call->holders.store(2);
+        if (!RunBesideTheScreen(MakeCall, call, runningGaveUp)) {
+            Release(call);  // the call frees itself when it ends
+            SetLastError(ERROR_INTERNET_OPERATION_CANCELLED);
+            return FALSE;
+        }
+        const BOOL succeeded = call->succeeded;
+        if (count != nullptr) *count = call->count;
+        if (bytes != nullptr && succeeded) std::memcpy(bytes, call->bytes, call->count <= wanted ? call->count : wanted);
+        if (!succeeded) SetLastError(call->error);
+        Release(call);
+        return succeeded;
+    }
+}
+
+// The fetch itself (FetchPage).
+FetchResult TransferPage(const FetchProfile& profile, const char* path, char* page) {
     char chunk[kBufferSize];
     char progress[kBufferSize];
     WCHAR wide[kBufferSize];
@@ -113,7 +194,7 @@ FetchResult FetchPage(const FetchProfile& profile, const char* path, char* page)
     std::size_t progressLength = std::strlen(progress);
     if (profile.announceBeforeSend) ShowProgress(profile, progress, wide);
 
-    HttpSendRequestW(request, nullptr, 0, nullptr, 0);
+    Call(NetworkCall::kSend, request, 0, nullptr, nullptr);
 
     std::size_t pageLength = 0;
     std::size_t bodyLength = 0;  // bytes read, NULs and all
@@ -122,11 +203,11 @@ FetchResult FetchPage(const FetchProfile& profile, const char* path, char* page)
     for (;;) {
         DWORD available = 0;
         DWORD wanted = kMostBytes;  // when the query fails, the read tells what there is
-        if (InternetQueryDataAvailable(request, &available, 0, 0))
+        if (Call(NetworkCall::kAvailable, request, 0, &available, nullptr))
             wanted = available < kMostBytes ? available : kMostBytes;
         DWORD got = 0;
         // A failed read gives no bytes and ends the body as its end does.
-        if (!InternetReadFile(request, chunk, wanted, &got)) {
+        if (!Call(NetworkCall::kRead, request, wanted, &got, chunk)) {
             failed = true;
             lastFailure.error = GetLastError();
         }
@@ -156,6 +237,26 @@ FetchResult FetchPage(const FetchProfile& profile, const char* path, char* page)
     if (!failed) return kFetchComplete;
     lastFailure.bodyBytes = bodyLength;
     return bodyLength > 0 ? kFetchFailed : kFetchFailedBeforeBody;
+}
+
+}  // namespace
+
+// FetchPage (fetch.h): the request, the reads with their progress marks, the conversion.
+FetchResult FetchPage(const FetchProfile& profile, const char* path, char* page) {
+    std::atomic<bool> gaveUp{false};
+    std::atomic<bool>* outer = runningGaveUp;
+    runningGaveUp = &gaveUp;
+    if constexpr (kDesktopWindows) ShowLoadBesideTheScreen(true);
+    FetchResult result = TransferPage(profile, path, page);
+    if constexpr (kDesktopWindows) ShowLoadBesideTheScreen(false);
+    runningGaveUp = outer;
+    return result;
+}
+
+bool GiveUpRunningFetch() {
+    if (runningGaveUp == nullptr) return false;
+    runningGaveUp->store(true);
+    return true;
 }
 
 FetchFailure LastFetchFailure() { return lastFailure; }

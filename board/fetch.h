@@ -59,6 +59,11 @@ inline bool FetchedNothing(FetchResult result) {
 // what arrived converted to code page 949. Every handle is closed.
 FetchResult FetchPage(const FetchProfile& profile, const char* path, char* page);
 
+// Gives up the fetch under way, when one is, as the HTTP layer's failure would
+// end it ("다운로드 실패", what arrived kept): true then. Only the desktop's
+// screens can be asked anything while a fetch runs (a close of the screen).
+bool GiveUpRunningFetch();
+
 // Why the last fetch that ended as kFetchFailed or kFetchFailedBeforeBody
 // failed: the HTTP layer's word for it (GetLastError after the read that
 // failed: ERROR_INTERNET_*, 0 when it said nothing) and the bytes of the body

@@ -135,7 +135,8 @@ void ListScreenCommand(HWND dialog, int command, int notification, WCHAR* author
         break;
     case IDOK:
     case IDCANCEL:
-        CloseScreen(dialog);
+        // A close during a load (the desktop's close box) gives the load up; the screen stays.
+        if (!GiveUpRunningFetch()) CloseScreen(dialog);
         break;
     }
 }

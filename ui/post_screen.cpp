@@ -68,7 +68,8 @@ void PostScreenCommand(HWND dialog, int command, int notification) {
         break;
     case IDOK:
     case IDCANCEL:
-        CloseScreen(dialog);
+        // A close during a load (the desktop's close box) gives the load up; the screen stays.
+        if (!GiveUpRunningFetch()) CloseScreen(dialog);
         break;
     }
 }

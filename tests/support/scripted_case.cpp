@@ -149,8 +149,11 @@ bool ReadCase(const std::string& file, const std::string& pagesDirectory, Script
             } else if (words[0] == "page" && arguments.size() == 1) {
                 exchange.body = ServedPage(ReadFile(pagesDirectory + "/" + arguments[0], ok));
                 if (!ok) return fail("cannot read page " + arguments[0]);
+            } else if (words[0] == "after" && arguments.size() == 1 &&
+                       arguments[0].find_first_not_of("0123456789") == std::string::npos && arguments[0].size() < 7) {
+                exchange.delayMs = std::stoi(arguments[0]);
             } else {
-                return fail("list BOARD PAGE, post BOARD NUMBER or page FILE");
+                return fail("list BOARD PAGE, post BOARD NUMBER, page FILE or after MS");
             }
         } else if (section == "script") {
             out.script.push_back(ExpandPlaceholders(content));

@@ -13,6 +13,7 @@ struct Exchange {
     std::string agent;        // the user agent it must carry
     std::string path;         // the request path, placeholders expanded
     std::string body;         // the page served, UTF-8
+    int delayMs = 0;          // how long the answer waits before it comes
 };
 
 // One line of the check section: a word and its arguments; the last is a text.

@@ -178,7 +178,9 @@ TEST_P(ScriptedCaseTest, Holds) {
         loopback::Reply reply;
         reply.body = exchange.body;
         reply.headers.push_back("Content-Type: text/html; charset=utf-8");
-        server.Script(loopback::Respond(reply));
+        loopback::Answer answer = loopback::Respond(reply);
+        if (exchange.delayMs > 0) answer.insert(answer.begin(), loopback::Pause(exchange.delayMs));
+        server.Script(answer);
     }
     std::string input;
     for (const std::string& line : scripted.script) input += line + "\n";

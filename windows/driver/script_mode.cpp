@@ -4,6 +4,7 @@
 #include <io.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <vector>
 
@@ -14,12 +15,18 @@
 #include "windows/driver/screens.h"
 #include "windows/driver/templates.h"
 #include "windows/driver/wide_text.h"
+#include "windows/load_hint.h"
 
 namespace {
 
 constexpr DWORD kExitTimeout = 15000;
 constexpr ULONGLONG kQuietPeriod = 300;  // milliseconds the dump must stay the same to end a wait
 constexpr ULONGLONG kLongestWait = 60000;
+// loading: the probes of the screen while its load runs, how far apart, and how
+// soon each must be answered.
+constexpr int kLoadProbes = 10;
+constexpr DWORD kProbeEvery = 100;
+constexpr UINT kAnswerWithin = 200;
 
 // Runs while the calling thread shares the program's input state: its focus,
 // active window and key state.
@@ -61,6 +68,8 @@ class ScriptRun {
     void SoftKey(HWND top, int index);
     void Menu(HWND top, int index);
     void Close(HWND top);
+    void Loading();
+    void Loaded(ULONGLONG most);
     void ListBoxTap(HWND top, const ScriptCommand& command);
     HWND ControlOf(HWND top, int id);
 
@@ -69,6 +78,7 @@ class ScriptRun {
     std::vector<DialogTemplateInfo> templates_;
     long lineNumber_ = 0;
     bool tracedNoted_ = false;
+    bool failed_ = false;  // a check of the driver's own verbs failed
     // The popup opened by softkey: its screen and its items' commands.
     HWND menuScreen_ = nullptr;
     std::vector<UINT> menuCommands_;
@@ -90,6 +100,14 @@ int ScriptRun::Run() {
             else Close(top);
             continue;
         }
+        if (line == "loading") {
+            Loading();
+            continue;
+        }
+        if (line.rfind("loaded ", 0) == 0) {
+            Loaded(std::strtoull(line.c_str() + 7, nullptr, 10));
+            continue;
+        }
         ScriptCommand command;
         std::string reason;
         if (!ParseScriptLine(line, &command, &reason)) {
@@ -98,6 +116,10 @@ int ScriptRun::Run() {
             return 2;
         }
         Handle(command);
+    }
+    if (failed_) {
+        program_.End(5);
+        return 5;
     }
     if (program_.Running() && program_.TopScreen() != nullptr) {
         program_.End(3);
@@ -185,6 +207,57 @@ HWND ScriptRun::ControlOf(HWND top, int id) {
     return control;
 }
 
+namespace {
+
+// Whether the top screen's title bar says a load runs.
+bool LoadRuns(HWND top) {
+    wchar_t caption[512] = {};
+    return top != nullptr && GetWindowTextW(top, caption, 512) > 0 && CaptionSaysLoading(caption);
+}
+
+}  // namespace
+
+void ScriptRun::Loading() {
+    const ULONGLONG deadline = GetTickCount64() + kLongestWait;
+    HWND top = nullptr;
+    while (!LoadRuns(top = program_.TopScreen())) {
+        if (GetTickCount64() >= deadline || !program_.Running()) {
+            Note("loading: no load ran");
+            failed_ = true;
+            return;
+        }
+        Sleep(5);
+    }
+    const ULONGLONG start = GetTickCount64();
+    std::string shown;
+    for (int probe = 0; probe < kLoadProbes; ++probe) {
+        const ULONGLONG sent = GetTickCount64();
+        DWORD_PTR answer = 0;
+        const bool answered = SendMessageTimeoutW(top, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerWithin, &answer) != 0;
+        const ULONGLONG took = GetTickCount64() - sent;
+        Note("loading: +" + std::to_string(sent - start) + " ms: WM_NULL answered " +
+             (answered ? "in " + std::to_string(took) + " ms" : "never"));
+        if (!answered || took > kAnswerWithin) failed_ = true;
+        const std::string now = DumpLine(program_, templates_);
+        if (now != shown) Note("loading: +" + std::to_string(GetTickCount64() - start) + " ms: " + now);
+        shown = now;
+        Sleep(kProbeEvery);
+    }
+}
+
+void ScriptRun::Loaded(ULONGLONG most) {
+    const ULONGLONG start = GetTickCount64();
+    while (LoadRuns(program_.TopScreen())) {
+        if (GetTickCount64() - start > most) {
+            Note("loaded: the load still ran after " + std::to_string(most) + " ms");
+            failed_ = true;
+            return;
+        }
+        Sleep(5);
+    }
+    Note("loaded: the load ended " + std::to_string(GetTickCount64() - start) + " ms later");
+}
+
 void ScriptRun::Wait() {
     const ULONGLONG deadline = GetTickCount64() + kLongestWait;
     std::string last;
@@ -192,6 +265,11 @@ void ScriptRun::Wait() {
     for (;;) {
         program_.Settle();
         if (!program_.Running()) return;
+        // A load runs beside the screen, which answers meanwhile: its title bar says so.
+        if (LoadRuns(program_.TopScreen()) && GetTickCount64() < deadline) {
+            Sleep(50);
+            continue;
+        }
         std::string now = DumpLine(program_, templates_);
         ULONGLONG time = GetTickCount64();
         if (now != last) {

@@ -2,9 +2,10 @@
 // reader) and drives it from outside its process with the headless program's
 // script, read from standard input, printing the same JSON dump lines
 // (platform/front/headless/headless.h has the verbs). The desktop's own:
-//   wait       real time: until the program's thread takes messages at once and
-//              the dump has stayed the same for a quiet period (the screens load
-//              from a 100 ms timer; a load holds the thread)
+//   wait       real time: until no load runs (the title bar says when one does),
+//              the program's thread takes messages at once and the dump has
+//              stayed the same for a quiet period (the screens load from a 100 ms
+//              timer)
 //   type       each UTF-16 unit posted as WM_CHAR to the control with the focus
 //   key NAME   a real key press (SendInput) to the program, its screen brought
 //              to the foreground first; SHIFT+TAB holds Shift down, CTRL+O Control
@@ -19,11 +20,15 @@
 //   trace      not reported on the desktop (noted once on standard error)
 //   close      the desktop's own: the close box, WM_SYSCOMMAND SC_CLOSE posted to
 //              the top screen as its title bar sends it
+//   loading    the desktop's own: waits until a load runs, then for a second
+//              sends the screen WM_NULL every 100 ms, each to be answered within
+//              200 ms (the times and what the screen showed on standard error)
+//   loaded MS  the desktop's own: waits until the load has ended, at most MS ms
 // The WinINet proxy of the user's Internet settings is set from http_proxy
 // ("http://HOST:PORT") before the program starts. Exit status as the headless
 // program's: 2 after a line that is not a command, 3 when input ended with a
 // screen still open (the program is then ended), else the program's exit code;
-// 4 when the program could not be started.
+// 4 when the program could not be started; 5 when `loading` or `loaded` failed.
 #pragma once
 
 #include <string>

@@ -1,0 +1,116 @@
+// The network's calls beside the screen on the desktop (board/desktop.h): each
+// on a thread of its own, the screen's thread handling its windows meanwhile.
+#include <windows.h>
+
+#include <cwchar>
+#include <vector>
+
+#include "board/desktop.h"
+#include "windows/load_hint.h"
+
+namespace {
+
+enum {
+    kCaptionReadCount = 512,
+};
+
+struct Work {
+    void (*call)(void*);
+    void* context;
+};
+
+DWORD WINAPI RunCall(LPVOID parameter) {
+    Work work = *static_cast<Work*>(parameter);
+    delete static_cast<Work*>(parameter);
+    work.call(work.context);
+    return 0;
+}
+
+// What waits for the load's end, as the handheld's queue keeps it: keys and the
+// client area's mouse, the menu bar's (the soft keys), and the commands and the
+// program's own messages posted meanwhile, each of which could start another
+// load. The frame's input stays live (moving, sizing, the close box, whose
+// close the screen takes as a give-up), and Alt+F4 with it; the timers are left
+// in the queue.
+bool WaitsForTheLoad(const MSG& message) {
+    // The dialog manager's IDCANCEL, which it posts for the close box: the screen
+    // takes it during a load as a give-up.
+    if (message.message == WM_COMMAND) return LOWORD(message.wParam) != IDCANCEL;
+    if (message.message >= WM_USER) return true;
+    if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST)
+        return !(message.message == WM_SYSKEYDOWN && message.wParam == VK_F4);
+    if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST) return true;
+    if (message.message >= WM_NCMOUSEMOVE && message.message <= WM_NCMBUTTONDBLCLK)
+        return message.wParam == HTMENU || message.wParam == HTSYSMENU;
+    return false;
+}
+
+// The next message but a timer's, removed from the queue: false when none waits.
+bool NextMessage(MSG* message) {
+    return PeekMessageW(message, nullptr, 0, WM_TIMER - 1, PM_REMOVE) ||
+           PeekMessageW(message, nullptr, WM_TIMER + 1, 0xFFFFFFFF, PM_REMOVE);
+}
+// What wakes the wait: any message but a timer's.
+constexpr DWORD kWakeFor = QS_ALLINPUT & ~QS_TIMER;
+
+bool IsEscape(const MSG& message) { return message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE; }
+
+// The screen whose title bar carries the hint, and its caption before.
+HWND hintedScreen = nullptr;
+wchar_t hintedCaption[kCaptionReadCount];
+
+}  // namespace
+
+void ShowLoadBesideTheScreen(bool shown) {
+    if (shown && hintedScreen == nullptr) {
+        hintedScreen = GetActiveWindow();
+        if (hintedScreen == nullptr) return;
+        hintedCaption[0] = 0;
+        GetWindowTextW(hintedScreen, hintedCaption, kCaptionReadCount - 32);
+        wchar_t hinted[kCaptionReadCount];
+        std::swprintf(hinted, kCaptionReadCount, L"%ls%ls", hintedCaption, kLoadHint);
+        SetWindowTextW(hintedScreen, hinted);
+    } else if (!shown && hintedScreen != nullptr) {
+        if (IsWindow(hintedScreen)) SetWindowTextW(hintedScreen, hintedCaption);
+        hintedScreen = nullptr;
+    }
+}
+
+bool RunBesideTheScreen(void (*call)(void*), void* context, std::atomic<bool>* gaveUp) {
+    auto* work = new Work{call, context};
+    HANDLE thread = CreateThread(nullptr, 0, RunCall, work, 0, nullptr);
+    if (thread == nullptr) {
+        delete work;
+        call(context);  // no thread to be had: the call holds the screen, as before
+        return true;
+    }
+    std::vector<MSG> waiting;
+    bool quit = false;
+    int quitCode = 0;
+    bool ended = false;
+    while (!gaveUp->load()) {
+        if (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, kWakeFor) == WAIT_OBJECT_0) {
+            ended = true;
+            break;
+        }
+        MSG message;
+        while (!gaveUp->load() && NextMessage(&message)) {
+            if (message.message == WM_QUIT) {
+                quit = true;
+                quitCode = static_cast<int>(message.wParam);
+            } else if (IsEscape(message)) {
+                gaveUp->store(true);
+                waiting.clear();  // what was asked before the stop goes with the load
+            } else if (WaitsForTheLoad(message)) {
+                waiting.push_back(message);
+            } else {
+                DispatchMessageW(&message);
+            }
+        }
+    }
+    CloseHandle(thread);
+    for (const MSG& message : waiting)
+        if (IsWindow(message.hwnd)) PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
+    if (quit) PostQuitMessage(quitCode);
+    return ended;
+}
