@@ -39,8 +39,9 @@ void WideToAnsi(char* destination, const WCHAR* source) {
 
 namespace {
 
-// Replaces each surrogate pair of text (up to its NUL) with one '?', in place.
-void OneUnitForEachPair(WCHAR* text) {
+// Replaces each surrogate pair of text (up to its NUL) with one '?', in place
+// (the desktop's alone: unused elsewhere).
+[[maybe_unused]] void OneUnitForEachPair(WCHAR* text) {
     std::size_t kept = 0;
     for (std::size_t at = 0;; ++at) {
         const WCHAR unit = text[at];

@@ -106,11 +106,11 @@ struct NetworkCall {
     char bytes[kBufferSize];        // kRead: what was read
 };
 
-void Release(NetworkCall* call) {
+[[maybe_unused]] void Release(NetworkCall* call) {
     if (call->holders.fetch_sub(1) == 1) delete call;
 }
 
-void MakeCall(void* context) {
+[[maybe_unused]] void MakeCall(void* context) {
     auto* call = static_cast<NetworkCall*>(context);
     switch (call->kind) {
     case NetworkCall::kSend:
