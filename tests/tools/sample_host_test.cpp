@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include "tests/support/build_hosts.h"
 #include "tests/support/case_name.h"
@@ -434,6 +435,9 @@ const OptionsCase kOptionsCases[] = {
     {"trickle_not_a_number", {"--trickle", "fast"}, false},
     {"latency_negative", {"--latency", "-5"}, false},
     {"slow_board_settings", {"--slow-latency", "50", "--slow-trickle", "100000"}, true},
+    {"keep_alive", {"--keep-alive", "8"}, true},
+    {"keep_alive_zero", {"--keep-alive", "0"}, false},
+    {"keep_alive_not_a_number", {"--keep-alive", "long"}, false},
     {"hosts", {"--board-host", "board.sample.test", "--static-host", "img.sample.test"}, true},
     {"static_host_with_markup", {"--static-host", "a\"><script>"}, false},
     {"unknown_option", {"--verbose"}, false},
@@ -583,6 +587,44 @@ TEST(SampleHostProgram, KeepsTheConnectionAndLogsIt) {
     ASSERT_NE(at2, std::string::npos) << log;
     EXPECT_EQ(log.substr(log.find(", connection", at1), connection.size()), connection) << log;
     EXPECT_EQ(log.substr(log.find(", connection", at2), connection.size()), connection) << log;
+}
+
+// --keep-alive sets how long an idle connection waits for its next request: past
+// the default 2 s with 30, and closed by the host with 1.
+TEST(SampleHostProgram, KeepsAnIdleConnectionAsLongAsItsKeepAliveSays) {
+    std::string program = HostProgram();
+    if (program.empty()) GTEST_SKIP() << "quenvale-sample-host is not built next to the tests";
+    for (const char* seconds : {"30", "1"}) {
+        SCOPED_TRACE(std::string("--keep-alive ") + seconds);
+        HostProcess host = StartHostProgram(program, {"--listen", "127.0.0.1:0", "--keep-alive", seconds});
+        ASSERT_NE(host.port, 0) << "no \"listening on 127.0.0.1:PORT\" line";
+        int sock = Connect(host.port);
+        ASSERT_GE(sock, 0);
+        std::string keep = "GET " + OnTheBoardHost("/list.php?page=1&id=cooking") + " HTTP/1.1\r\nHost: " +
+                           build::kBoardHost + "\r\n\r\n";
+        ASSERT_TRUE(SendAll(sock, keep));
+        std::string raw;
+        char chunk[16384];
+        ssize_t n = 0;
+        while (!Parse(raw).complete && (n = recv(sock, chunk, sizeof chunk, 0)) > 0)
+            raw.append(chunk, static_cast<std::size_t>(n));
+        ASSERT_TRUE(Parse(raw).complete);
+        pollfd wait{sock, POLLIN, 0};
+        if (std::string(seconds) == "30") {
+            // Idle longer than the default keeps it: still open, and it answers again.
+            EXPECT_EQ(poll(&wait, 1, 3000), 0) << "the host closed the connection";
+            ASSERT_TRUE(SendAll(sock, Get(OnTheBoardHost("/list.php?page=2&id=cooking"))));
+            raw.clear();
+            while ((n = recv(sock, chunk, sizeof chunk, 0)) > 0) raw.append(chunk, static_cast<std::size_t>(n));
+            EXPECT_EQ(Parse(raw).body, sample::ListPage("cooking", 2));
+        } else {
+            // Closed by the host once idle: the end comes, long before this bound.
+            ASSERT_EQ(poll(&wait, 1, 20000), 1) << "the host kept the connection";
+            EXPECT_EQ(recv(sock, chunk, sizeof chunk, 0), 0);
+        }
+        close(sock);
+        StopHostProgram(host);
+    }
 }
 
 TEST(SampleHostProgram, RefusesANonLoopbackAddress) {

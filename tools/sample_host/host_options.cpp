@@ -77,6 +77,8 @@ std::string HostUsage() {
            "  --listen ADDR:PORT        loopback address and port (default 127.0.0.1:0, a free port)\n"
            "  --trickle BYTES_PER_SEC   send bodies at most this fast\n"
            "  --latency MS              wait this long before answering\n"
+           "  --keep-alive SECONDS      keep an idle connection this long for the next request\n"
+           "                            (default 2)\n"
            "  --gzip                    gzip bodies when the client accepts gzip\n"
            "  --board-host NAME         host that absolute-form targets name (default " PQV_BOARD_HOST ")\n"
            "  --static-host NAME        host of the layout images in pages (default " PQV_STATIC_HOST ")\n"
@@ -141,6 +143,13 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options, s
                 return false;
             }
             (flag == "--latency" ? options.latencyMs : options.slowLatencyMs) = static_cast<int>(number);
+        } else if (flag == "--keep-alive") {
+            if (!value(text)) return false;
+            if (!ReadWhole(text, 1, 3600, number)) {
+                error = "--keep-alive wants seconds, 1 to 3600";
+                return false;
+            }
+            options.keepAliveSeconds = static_cast<int>(number);
         } else if (flag == "--board-host" || flag == "--static-host") {
             if (!value(text)) return false;
             if (!IsHostName(text)) {

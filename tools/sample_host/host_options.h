@@ -12,6 +12,7 @@ struct HostOptions {
     int port = 0;                        // 0: the system picks one
     long tricklePerSecond = 0;           // body bytes a second; 0: as fast as the link goes
     int latencyMs = 0;                   // wait before answering each request
+    int keepAliveSeconds = 2;            // how long an idle connection is kept for the next request
     bool gzip = false;                   // gzip bodies for clients that accept it
     bool log = false;                    // one line a request on stderr, with its connection
     std::string boardHost;               // the host name absolute-form targets must name

@@ -141,8 +141,9 @@ bool SampleHost::Start(std::string& error) {
         state.server = std::move(tls);
     }
     // Connections stay open for the client's next request, as a board's host
-    // keeps them: 2 s idle at most, and up to 1000 requests each.
-    state.server->set_keep_alive_timeout(2);
+    // keeps them: idle for --keep-alive seconds at most (2 unless told), and up
+    // to 1000 requests each.
+    state.server->set_keep_alive_timeout(state.options.keepAliveSeconds);
     state.server->set_keep_alive_max_count(1000);
     // The head and the body go out in writes of their own: with Nagle's
     // algorithm the body would wait for the head's acknowledgement, a round trip.
