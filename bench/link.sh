@@ -22,12 +22,18 @@
 # within 1.5 s and its own two round trips (a new connection's). The programs
 # that take a connection a page do not see the change; one curl for all five
 # keeps its connection, and the change is not made to it.
+# --pauses "S ..." reads as a reader does: after each load a pause of the next
+# of these seconds in turn (the host keeps an idle connection --keep-alive
+# seconds, 2 unless told), for the headless program and curl a page alike; one
+# curl for all five cannot pause, and is left out then. Each load's round trips
+# (its time over the handshake's) and the connection it used, new or kept, are
+# printed for the headless program's first run.
 # --quick makes the figures once (one run, a link of 10 ms each way), to show
 # that the script still works: scripts/test runs it so, and where it cannot make
 # network namespaces (not root, or not allowed) it says so in one line and ends
 # with 0.
 # Usage: bench/link.sh [--delay MS] [--loss PERCENT] [--band BYTES_PER_S] [--lossy] [--change] [--runs N]
-#                      [--build DIR] [--quick]   (as root: it makes namespaces)
+#                      [--pauses "S ..."] [--keep-alive S] [--build DIR] [--quick]   (as root: it makes namespaces)
 set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
@@ -42,11 +48,21 @@ host_address=10.77.0.1
 reader_address=10.77.0.2
 port=8080
 quick=no
+pauses=
+keep_alive=2
 
 # The reader's side, run inside its namespace by the part below: the sequence
 # and the tools, timed there, so that entering the namespace costs none of it.
 if [ "${1:-}" = --reader ]; then
-  work=$2 headless=$3 list_url=$4 runs=$5 change=$6
+  work=$2 headless=$3 list_url=$4 runs=$5 change=$6 pauses=${7:-}
+  read -r -a pause_list <<<"$pauses"
+  pause_at=0
+  # The reader's pause after a load, the next of the list in turn (none without one).
+  pause() {
+    [ "${#pause_list[@]}" -gt 0 ] || return 0
+    sleep "${pause_list[$((pause_at % ${#pause_list[@]}))]}"
+    pause_at=$((pause_at + 1))
+  }
   export http_proxy=http://$host_address:$port no_proxy= NO_PROXY=
   ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) * 1000 }'; }
   log_lines() { wc -l <"$work/host.out.log"; }
@@ -92,11 +108,16 @@ if [ "${1:-}" = --reader ]; then
     start=$EPOCHREALTIME
     "$headless" <"$work/in" >"$work/out" 2>>"$work/headless.err" &
     exec 3>"$work/in" 4<"$work/out"
+    pause_at=0
     load "set 1025 $board" "command 1022"
+    pause
     load "command 32785"
     change_network
+    pause
     load "command 32785"
+    pause
     load "select 1007 0" "dblclick 1007"
+    pause
     load "command 32778"
     printf 'command 32775\ncommand 2\ncommand 2\n' >&3
     exec 3>&- 4<&-
@@ -108,19 +129,27 @@ if [ "${1:-}" = --reader ]; then
     post_url=$(grep -o "GET http://[^ ]*&no=[0-9]*" "$work/host.out.log" | tail -1 | cut -d' ' -f2)
     urls=("$list_url" "${list_url/page=1/page=2}" "${list_url/page=1/page=3}" "$post_url" "$post_url")
     from=$(log_lines)
-    for url in "${urls[@]}"; do
+    pause_at=0
+    for at in "${!urls[@]}"; do
       begun=$EPOCHREALTIME
-      curl -s --compressed -o /dev/null "$url"
+      curl -s --compressed -o /dev/null "${urls[$at]}"
       ms "$begun" "$EPOCHREALTIME"
       echo
+      [ "$at" -eq $((${#urls[@]} - 1)) ] || pause
     done >>"$work/curl.times"
     phase "$from" curl
     # The five in one curl process, which keeps its connection: each page's
     # transfer time (its answer's first byte to its last) on a kept connection.
+    # It cannot pause between them: with pauses it is not run, and its columns
+    # are left empty.
     from=$(log_lines)
-    outputs=()
-    for url in "${urls[@]}"; do outputs+=(-o /dev/null); done
-    curl -s --compressed "${outputs[@]}" -w '%{time_starttransfer} %{time_total}\n' "${urls[@]}" >>"$work/kept.times"
+    if [ "${#pause_list[@]}" -eq 0 ]; then
+      outputs=()
+      for url in "${urls[@]}"; do outputs+=(-o /dev/null); done
+      curl -s --compressed "${outputs[@]}" -w '%{time_starttransfer} %{time_total}\n' "${urls[@]}" >>"$work/kept.times"
+    else
+      for _ in "${urls[@]}"; do echo "0 0"; done >>"$work/kept.times"
+    fi
     phase "$from" kept
     from=$(log_lines)
     for url in "${urls[@]}"; do
@@ -143,9 +172,11 @@ while [ $# -gt 0 ]; do
     --band) band=$2; shift 2 ;;
     --lossy) delay=150; loss=2; band=65536; shift ;;
     --change) change=yes; shift ;;
+    --pauses) pauses=$2; shift 2 ;;
+    --keep-alive) keep_alive=$2; shift 2 ;;
     --quick) runs=1; delay=10; change=yes; quick=yes; shift ;;
     *) echo "usage: bench/link.sh [--delay MS] [--loss PERCENT] [--band BYTES_PER_S] [--lossy] [--change]" \
-         "[--runs N] [--build DIR] [--quick]" >&2; exit 2 ;;
+         "[--runs N] [--pauses \"S ...\"] [--keep-alive S] [--build DIR] [--quick]" >&2; exit 2 ;;
   esac
 done
 # Where namespaces cannot be had: an error, or in the quick mode a line and 0.
@@ -223,10 +254,10 @@ in_host ip neigh replace "$reader_address" lladdr "$reader_mac" dev pqvlink0 nud
 in_reader ip neigh replace "$host_address" lladdr "$host_mac" dev pqvlink0 nud permanent
 
 pqv_start_sample_host "$work/host.out" ip netns exec "$host_ns" "$host" --any-address \
-  --listen "$host_address:$port" --gzip --log || exit 1
+  --listen "$host_address:$port" --gzip --log --keep-alive "$keep_alive" || exit 1
 # One round trip, as TCP's handshake takes it (the first connection; not counted below).
 rtt=$(in_reader curl -s -o /dev/null -x "http://$host_address:$port" -w '%{time_connect}' "$list_url")
-in_reader env HOME="$work" "$0" --reader "$work" "$headless" "$list_url" "$runs" "$change"
+in_reader env HOME="$work" "$0" --reader "$work" "$headless" "$list_url" "$runs" "$change" "$pauses"
 
 # The TCP connections of a phase's requests in one run (the distinct peers in
 # its log lines, each run's counted apart: the median), and its requests.
@@ -247,6 +278,7 @@ link="a link of $delay ms each way"
 [ "$loss" = 0 ] || link+=", $loss % lost"
 [ "$band" = 0 ] || link+=", $band bytes/s"
 [ "$change" = no ] || link+=", the network changed after page 2"
+[ -z "$pauses" ] || link+=", reading with pauses of $pauses s against a keep-alive of $keep_alive s"
 echo "== the reading sequence over $link, medians of $runs runs"
 echo "   (a TCP handshake: $(awk -v r="$rtt" 'BEGIN { printf "%.1f", r * 1000 }') ms; the host's congestion control: $cc)"
 echo "   headless program:              $(requests headless) requests on $(connections headless) TCP connection(s)"
@@ -291,3 +323,16 @@ if [ "$shown" -ne $((3 * runs)) ] || [ "$posts" -ne $((2 * runs)) ]; then
   # The quick mode is there to show that the sequence still runs.
   [ "$quick" = no ] || exit 1
 fi
+
+# Each load of the headless program's first run: its time in round trips, and
+# the connection its request came on (the log's line for it), new or the one
+# the load before used.
+from=$(head -n 1 "$work/headless.lines" | cut -d' ' -f1)
+to=$(head -n 1 "$work/headless.lines" | cut -d' ' -f2)
+sed -n "$((from + 1)),${to}p" "$work/host.out.log" | grep -o 'connection [0-9.]*:[0-9]*$' |
+  paste -d' ' <(head -n 5 "$work/headless.times") - |
+  awk -v rtt="$rtt" '
+  BEGIN { names[1] = "page 1"; names[2] = "page 2"; names[3] = "page 3"; names[4] = "the post"; names[5] = "its refresh"
+          print "the headless program'"'"'s first run, load by load:" }
+  { used = ($3 == last) ? "the kept connection" : "a new connection"; last = $3
+    printf "  %-12s %7.1f ms = %4.1f round trips, on %s\n", names[NR], $1, $1 / (rtt * 1000), used }'
