@@ -2,6 +2,7 @@
 #include "platform/inet/inet_test_hooks.h"
 
 #include "platform/inet/inet_handles.h"
+#include "platform/inet/network_watch.h"
 #include "platform/inet/user_gives_up.h"
 
 InetTestHooks inetTestHooks;
@@ -10,4 +11,5 @@ void ResetHttpLayer() {
     inetTestHooks = InetTestHooks{};
     SetUserGivesUpQuestion(nullptr);
     ForgetKeptConnections();
+    StopNetworkWatch();
 }

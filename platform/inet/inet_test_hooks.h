@@ -23,6 +23,6 @@ struct InetTestHooks {
 extern InetTestHooks inetTestHooks;
 
 // The layer as the program starts it: no hooks, no give-up question
-// (user_gives_up.h), no kept connection or resolved name. For the tests, between
-// one test and the next.
+// (user_gives_up.h), no kept connection or resolved name, no network watch.
+// For the tests, between one test and the next.
 void ResetHttpLayer();

@@ -2,6 +2,7 @@
 #include "platform/sys/sys.h"
 
 #include <fcntl.h>
+#include <linux/netlink.h>
 #include <linux/tcp.h>
 #include <malloc.h>
 #include <netinet/in.h>
@@ -128,6 +129,28 @@ bool ProgramEnded(int process, bool wait) {
     }
 }
 
+int OpenRouteWatch(unsigned groups) {
+    int watch = socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
+    if (watch < 0) return -1;
+    sockaddr_nl address{};
+    address.nl_family = AF_NETLINK;
+    address.nl_groups = groups;
+    if (bind(watch, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        close(watch);
+        return -1;
+    }
+    return watch;
+}
+
+long ReadRouteWatch(int watch, void* buffer, std::size_t size) {
+    for (;;) {
+        ssize_t got = recv(watch, buffer, size, MSG_DONTWAIT);
+        if (got >= 0) return static_cast<long>(got);
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+    }
+}
+
 const char* EnvironmentValue(const char* name) { return std::getenv(name); }
 
 bool DescriptorIsOpen(int descriptor) { return fcntl(descriptor, F_GETFD) != -1 || errno != EBADF; }
@@ -152,6 +175,8 @@ const SysCalls defaultSysCalls = {
     .writeBytes = WriteBytes,
     .descriptorIsOpen = DescriptorIsOpen,
     .openNullDevice = OpenNullDevice,
+    .openRouteWatch = OpenRouteWatch,
+    .readRouteWatch = ReadRouteWatch,
     .environmentValue = EnvironmentValue,
     .startProgram = StartProgram,
     .programEnded = ProgramEnded,

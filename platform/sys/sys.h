@@ -53,6 +53,13 @@ struct SysCalls {
     bool (*descriptorIsOpen)(int descriptor);
     int (*openNullDevice)();
 
+    // A netlink route socket that hears the kernel's messages of groups
+    // (RTMGRP_*), read without waiting: its descriptor, or -1. The next
+    // message(s) into buffer: the bytes, 0 when none waits, -1 on an error
+    // (an overflowed queue among them: the messages lost, later ones come).
+    int (*openRouteWatch)(unsigned groups);
+    long (*readRouteWatch)(int socket, void* buffer, std::size_t size);
+
     // The environment's value of name, or null (getenv).
     const char* (*environmentValue)(const char* name);
     // Starts arguments[0] (looked up on PATH; arguments end with a null) with
