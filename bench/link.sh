@@ -283,7 +283,11 @@ echo "== the reading sequence over $link, medians of $runs runs"
 echo "   (a TCP handshake: $(awk -v r="$rtt" 'BEGIN { printf "%.1f", r * 1000 }') ms; the host's congestion control: $cc)"
 echo "   headless program:              $(requests headless) requests on $(connections headless) TCP connection(s)"
 echo "   curl, one process a page:      $(requests curl) requests on $(connections curl) TCP connection(s)"
-echo "   curl, one process for all:     $(requests kept) requests on $(connections kept) TCP connection(s)"
+if [ -z "$pauses" ]; then
+  echo "   curl, one process for all:     $(requests kept) requests on $(connections kept) TCP connection(s)"
+else
+  echo "   curl, one process for all:     not run (it cannot pause between pages)"
+fi
 echo "   w3m -dump, one process a page: $(requests w3m) requests on $(connections w3m) TCP connection(s)"
 paste -d' ' "$work/headless.times" "$work/curl.times" "$work/kept.times" "$work/w3m.times" |
   awk -v rtt="$rtt" -v change="$change" '
