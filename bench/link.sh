@@ -21,7 +21,11 @@
 # reader's side), as after a move from Wi-Fi to mobile data; page 3 must come
 # within 1.5 s and its own two round trips (a new connection's). The programs
 # that take a connection a page do not see the change; one curl for all five
-# keeps its connection, and the change is not made to it.
+# keeps its connection, and the change is not made to it. --change address
+# changes the network as a move does: after page 2 the reader's side loses its
+# address and gains one on another network, with a default route through the
+# host's address there; page 3 must come within a new connection's two round
+# trips (the kernel says at once that the path changed).
 # --pauses "S ..." reads as a reader does: after each load a pause of the next
 # of these seconds in turn (the host keeps an idle connection --keep-alive
 # seconds, 2 unless told), for the headless program and curl a page alike; one
@@ -32,7 +36,7 @@
 # that the script still works: scripts/test runs it so, and where it cannot make
 # network namespaces (not root, or not allowed) it says so in one line and ends
 # with 0.
-# Usage: bench/link.sh [--delay MS] [--loss PERCENT] [--band BYTES_PER_S] [--lossy] [--change] [--runs N]
+# Usage: bench/link.sh [--delay MS] [--loss PERCENT] [--band BYTES_PER_S] [--lossy] [--change [address]] [--runs N]
 #                      [--pauses "S ..."] [--keep-alive S] [--build DIR] [--quick]   (as root: it makes namespaces)
 set -euo pipefail
 export LC_ALL=C
@@ -46,6 +50,9 @@ build=build
 board=cats
 host_address=10.77.0.1
 reader_address=10.77.0.2
+# The network the reader moves to with --change address, and the host's address on it.
+moved_address=10.77.1.2
+moved_gateway=10.77.1.1
 port=8080
 quick=no
 pauses=
@@ -86,13 +93,29 @@ if [ "${1:-}" = --reader ]; then
     start=
   }
   # The network change: the headless program's kept connection, the one the
-  # host's last log line names, loses every packet from now on, both ways.
+  # host's last log line names, loses every packet from now on, both ways; or,
+  # with --change address, the reader's address goes and another comes, on
+  # another network, with a default route there.
   if [ "$change" = yes ]; then
     nft add table inet pqvlink
     nft add chain inet pqvlink out '{ type filter hook output priority 0; policy accept; }'
     nft add chain inet pqvlink in '{ type filter hook input priority 0; policy accept; }'
   fi
+  # The reader's side as it starts each run: its first address, no default route.
+  first_address() {
+    [ "$change" = address ] || return 0
+    ip -4 addr show dev pqvlink0 | grep -q "inet $reader_address/" && return 0
+    ip route del default 2>/dev/null || true
+    ip addr flush dev pqvlink0
+    ip addr add "$reader_address/24" dev pqvlink0
+  }
   change_network() {
+    if [ "$change" = address ]; then
+      ip addr del "$reader_address/24" dev pqvlink0
+      ip addr add "$moved_address/24" dev pqvlink0
+      ip route add default via "$moved_gateway" dev pqvlink0
+      return 0
+    fi
     [ "$change" = yes ] || return 0
     local kept
     kept=$(tail -n 1 "$work/host.out.log" | grep -o 'connection [0-9.]*:[0-9]*$' | sed 's/.*://')
@@ -100,7 +123,8 @@ if [ "${1:-}" = --reader ]; then
     nft add rule inet pqvlink in tcp dport "$kept" drop
   }
   for _ in $(seq 1 "$runs"); do
-    [ "$change" = no ] || nft flush table inet pqvlink
+    [ "$change" != yes ] || nft flush table inet pqvlink
+    first_address
     rm -f "$work/in" "$work/out"
     mkfifo "$work/in" "$work/out"
     from=$(log_lines)
@@ -171,11 +195,12 @@ while [ $# -gt 0 ]; do
     --loss) loss=$2; shift 2 ;;
     --band) band=$2; shift 2 ;;
     --lossy) delay=150; loss=2; band=65536; shift ;;
-    --change) change=yes; shift ;;
+    --change)
+      if [ "${2:-}" = address ]; then change=address; shift 2; else change=yes; shift; fi ;;
     --pauses) pauses=$2; shift 2 ;;
     --keep-alive) keep_alive=$2; shift 2 ;;
     --quick) runs=1; delay=10; change=yes; quick=yes; shift ;;
-    *) echo "usage: bench/link.sh [--delay MS] [--loss PERCENT] [--band BYTES_PER_S] [--lossy] [--change]" \
+    *) echo "usage: bench/link.sh [--delay MS] [--loss PERCENT] [--band BYTES_PER_S] [--lossy] [--change [address]]" \
          "[--runs N] [--pauses \"S ...\"] [--keep-alive S] [--build DIR] [--quick]" >&2; exit 2 ;;
   esac
 done
@@ -252,6 +277,11 @@ host_mac=$(in_host cat /sys/class/net/pqvlink0/address)
 reader_mac=$(in_reader cat /sys/class/net/pqvlink0/address)
 in_host ip neigh replace "$reader_address" lladdr "$reader_mac" dev pqvlink0 nud permanent
 in_reader ip neigh replace "$host_address" lladdr "$host_mac" dev pqvlink0 nud permanent
+if [ "$change" = address ]; then
+  in_host ip addr add "$moved_gateway/24" dev pqvlink0
+  in_host ip neigh replace "$moved_address" lladdr "$reader_mac" dev pqvlink0 nud permanent
+  in_reader ip neigh replace "$moved_gateway" lladdr "$host_mac" dev pqvlink0 nud permanent
+fi
 
 pqv_start_sample_host "$work/host.out" ip netns exec "$host_ns" "$host" --any-address \
   --listen "$host_address:$port" --gzip --log --keep-alive "$keep_alive" || exit 1
@@ -277,7 +307,8 @@ cc=$(in_host cat /proc/sys/net/ipv4/tcp_congestion_control)
 link="a link of $delay ms each way"
 [ "$loss" = 0 ] || link+=", $loss % lost"
 [ "$band" = 0 ] || link+=", $band bytes/s"
-[ "$change" = no ] || link+=", the network changed after page 2"
+[ "$change" != yes ] || link+=", the network changed after page 2"
+[ "$change" != address ] || link+=", the reader's address changed after page 2"
 [ -z "$pauses" ] || link+=", reading with pauses of $pauses s against a keep-alive of $keep_alive s"
 echo "== the reading sequence over $link, medians of $runs runs"
 echo "   (a TCP handshake: $(awk -v r="$rtt" 'BEGIN { printf "%.1f", r * 1000 }') ms; the host's congestion control: $cc)"
@@ -311,6 +342,8 @@ paste -d' ' "$work/headless.times" "$work/curl.times" "$work/kept.times" "$work/
       h = median("h" i); transfer = median("t" i); goal = rtt * 1000 + 10 + transfer
       # After the change: the dead connection found out, then a new connection: handshake and request.
       if (change == "yes" && i == 3) goal = 1500 + 2 * rtt * 1000 + transfer
+      # After an address change the kernel says so: a new connection at once.
+      if (change == "address" && i == 3) goal = 2 * rtt * 1000 + 10 + transfer
       mark = i == 1 ? "-" : sprintf("<= %.1f ms: %s", goal, h <= goal ? "met" : "NOT met")
       printf "%-12s %7.1f ms %7.1f ms %8.1f ms %7.1f ms %7.1f ms  %s\n", names[i], h, median("c" i), median("k" i),
         median("w" i), transfer, mark
