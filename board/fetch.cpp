@@ -65,6 +65,15 @@ std::size_t AppendBounded(char* target, std::size_t length, const char* text, st
 
 }  // namespace
 
+void AnnounceBoardHost() {
+    HINTERNET internet = InternetOpenW(TEXT("HTTPTEST"), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    if (internet == nullptr) return;
+    HINTERNET connection =
+        InternetConnectW(internet, boardHost, kBoardPort, TEXT(""), TEXT(""), INTERNET_SERVICE_HTTP, 0, 0);
+    if (connection != nullptr) InternetCloseHandle(connection);
+    InternetCloseHandle(internet);
+}
+
 bool BuildPageAddress(const char* path, WCHAR* address, DWORD size) {
     // The address's path begins at the root, where the request's may leave its '/' out.
     char rooted[kBufferSize];

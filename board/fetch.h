@@ -14,6 +14,11 @@ extern const WCHAR boardHost[];
 // characters. False, with address empty, when it does not fit.
 bool BuildPageAddress(const char* path, WCHAR* address, DWORD size);
 
+// Names the board host to the HTTP layer before the first fetch, as a
+// connection handle opened and closed again: no request, and on the desktop
+// no traffic; the Linux layer may connect there ahead while the user types.
+void AnnounceBoardHost();
+
 // What differs between one screen's requests and another's.
 struct FetchProfile {
     const WCHAR* agentName;          // sent as the user agent

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/inet/connect_ahead.h"
 #include "platform/inet/inet_limits.h"
 #include "platform/sys/curl_calls.h"
 #include "platform/sys/sys.h"
@@ -43,9 +44,32 @@ int DeadAfterMs(int socket) {
     return static_cast<int>(std::max<std::uint32_t>(kDeadAfterLeastMs, kRoundTripsBeforeDead * (rttUs / 1000)));
 }
 
-// curl's socket callback: a new connection's socket, before it connects.
+// The connection opened ahead that curl's open-socket callback handed over,
+// until curl's socket callback takes it (connected already).
+int handedOver = -1;
+
+// curl's open-socket callback: the connection opened ahead when it leads where
+// curl is going, else a socket of curl's own.
+curl_socket_t OpenSocket(void*, curlsocktype purpose, curl_sockaddr* address) {
+    if (purpose == CURLSOCKTYPE_IPCXN) {
+        const int ready = TakeAheadConnection(&address->addr, static_cast<int>(address->addrlen));
+        if (ready >= 0) {
+            handedOver = ready;
+            return ready;
+        }
+    }
+    const int opened = sys.openSocket(address->family, address->socktype, address->protocol);
+    return opened >= 0 ? opened : CURL_SOCKET_BAD;
+}
+
+// curl's socket callback: a new connection's socket, before it connects (or
+// the one opened ahead, connected already).
 int NoteSocket(void*, curl_socket_t socket, curlsocktype purpose) {
     if (purpose == CURLSOCKTYPE_IPCXN) sockets.push_back({static_cast<int>(socket), -1});
+    if (static_cast<int>(socket) == handedOver) {
+        handedOver = -1;
+        return CURL_SOCKOPT_ALREADY_CONNECTED;
+    }
     return CURL_SOCKOPT_OK;
 }
 
@@ -76,7 +100,8 @@ int WatchBeforeSending(void* user, char*, char*, int, int localPort) {
 }  // namespace
 
 CURLcode WatchConnections(CURL* easy) {
-    for (CURLcode result : {curlCalls.easySetoptSockopt(easy, CURLOPT_SOCKOPTFUNCTION, NoteSocket),
+    for (CURLcode result : {curlCalls.easySetoptOpenSocket(easy, CURLOPT_OPENSOCKETFUNCTION, OpenSocket),
+                            curlCalls.easySetoptSockopt(easy, CURLOPT_SOCKOPTFUNCTION, NoteSocket),
                             curlCalls.easySetoptCloseSocket(easy, CURLOPT_CLOSESOCKETFUNCTION, ForgetSocket),
                             curlCalls.easySetoptPrereq(easy, CURLOPT_PREREQFUNCTION, WatchBeforeSending),
                             curlCalls.easySetoptPointer(easy, CURLOPT_PREREQDATA, easy)}) {
@@ -90,4 +115,10 @@ void RestConnection(CURL* easy) {
     if (curlCalls.easyGetinfoLong(easy, CURLINFO_LOCAL_PORT, &localPort) != CURLE_OK || localPort <= 0) return;
     const int socket = SocketOnPort(static_cast<int>(localPort));
     if (socket >= 0) sys.setSocketOption(socket, SOL_SOCKET, SO_KEEPALIVE, 0);
+}
+
+bool HoldsLiveConnection() {
+    for (const WatchedSocket& watched : sockets)
+        if (sys.socketState(watched.socket) == 1) return true;
+    return false;
 }

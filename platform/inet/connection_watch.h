@@ -18,3 +18,7 @@ CURLcode WatchConnections(CURL* easy);
 // The kept connection of a transfer that has ended: no more probes while it
 // waits for the next request.
 void RestConnection(CURL* easy);
+
+// Whether curl holds a connection its peer has not closed (one it could send
+// the next request on).
+bool HoldsLiveConnection();

@@ -3,6 +3,7 @@
 
 #include "platform/inet/address.h"
 #include "platform/inet/answer_head.h"
+#include "platform/inet/connect_ahead.h"
 #include "platform/inet/connection_watch.h"
 #include "platform/inet/inet_handles.h"
 #include "platform/inet/inet_limits.h"
@@ -176,6 +177,7 @@ BOOL HttpSendRequestW(HINTERNET handle, LPCWSTR headers, DWORD headersLength, LP
     if ((headers != nullptr && headersLength != 0) || (optional != nullptr && optionalLength != 0))
         return FALSE;
     request->sentAt = request->lastActivity = sys.nowMilliseconds();
+    NoteLoadSent();
     if (curlCalls.multiAddHandle(request->multi, request->easy) != CURLM_OK) {
         request->over = request->failed = true;
         request->error = ERROR_INTERNET_CANNOT_CONNECT;

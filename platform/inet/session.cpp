@@ -1,6 +1,7 @@
 // Internet handles and connections: nothing here touches the network.
 #include <unordered_set>
 
+#include "platform/inet/connect_ahead.h"
 #include "platform/inet/inet_handles.h"
 #include "platform/inet/inet_test_hooks.h"
 #include "platform/nls/utf8.h"
@@ -97,6 +98,7 @@ HINTERNET InternetConnectW(HINTERNET internet, LPCWSTR serverName, INTERNET_PORT
     connection->agent = session->agent;
     connection->host = host;
     connection->port = serverPort;
+    NoteServer(host, serverPort);
     return RegisterInetHandle(connection);
 }
 

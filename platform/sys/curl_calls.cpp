@@ -25,6 +25,10 @@ CURLcode SetoptPrereq(CURL* easy, CURLoption option, curl_prereq_callback callba
 CURLcode SetoptSockopt(CURL* easy, CURLoption option, curl_sockopt_callback callback) {
     return curl_easy_setopt(easy, option, callback);
 }
+CURLcode SetoptOpenSocket(CURL* easy, CURLoption option, curl_opensocket_callback callback) {
+    return curl_easy_setopt(easy, option, callback);
+}
+
 CURLcode SetoptCloseSocket(CURL* easy, CURLoption option, curl_closesocket_callback callback) {
     return curl_easy_setopt(easy, option, callback);
 }
@@ -54,6 +58,7 @@ const CurlCalls defaultCurlCalls = {
     .easySetoptPrereq = SetoptPrereq,
     .easySetoptSockopt = SetoptSockopt,
     .easySetoptCloseSocket = SetoptCloseSocket,
+    .easySetoptOpenSocket = SetoptOpenSocket,
     .easyGetinfoLong = GetinfoLong,
     .easyPause = curl_easy_pause,
     .slistAppend = curl_slist_append,

@@ -21,6 +21,7 @@ struct CurlCalls {
     CURLcode (*easySetoptPrereq)(CURL* easy, CURLoption option, curl_prereq_callback callback);
     CURLcode (*easySetoptSockopt)(CURL* easy, CURLoption option, curl_sockopt_callback callback);
     CURLcode (*easySetoptCloseSocket)(CURL* easy, CURLoption option, curl_closesocket_callback callback);
+    CURLcode (*easySetoptOpenSocket)(CURL* easy, CURLoption option, curl_opensocket_callback callback);
     CURLcode (*easyGetinfoLong)(CURL* easy, CURLINFO info, long* value);
     CURLcode (*easyPause)(CURL* easy, int bitmask);
     curl_slist* (*slistAppend)(curl_slist* list, const char* text);

@@ -5,6 +5,8 @@
 #include <linux/netlink.h>
 #include <linux/tcp.h>
 #include <malloc.h>
+#include <netdb.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <pthread.h>
 #include <signal.h>
@@ -18,6 +20,8 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/sys/cpu_features.h"
 
@@ -151,6 +155,107 @@ long ReadRouteWatch(int watch, void* buffer, std::size_t size) {
     }
 }
 
+// The lookups under way (getaddrinfo_a), a few at most: their handles index it.
+struct Lookup {
+    bool used = false;
+    addrinfo* numeric = nullptr;  // a numeric address, found at once
+    gaicb request{};
+    std::string host, port;
+    addrinfo hints{};
+};
+Lookup lookups[4];
+
+int StartResolve(const char* host, const char* port) {
+    for (int handle = 0; handle < static_cast<int>(sizeof lookups / sizeof lookups[0]); ++handle) {
+        Lookup& lookup = lookups[handle];
+        if (lookup.used) continue;
+        lookup = Lookup{};
+        lookup.used = true;
+        lookup.host = host;
+        lookup.port = port;
+        lookup.hints.ai_socktype = SOCK_STREAM;
+        lookup.hints.ai_flags = AI_ADDRCONFIG;
+        addrinfo numericOnly{};
+        numericOnly.ai_socktype = SOCK_STREAM;
+        numericOnly.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+        if (getaddrinfo(host, port, &numericOnly, &lookup.numeric) == 0) return handle;
+        lookup.numeric = nullptr;
+        lookup.request.ar_name = lookup.host.c_str();
+        lookup.request.ar_service = lookup.port.c_str();
+        lookup.request.ar_request = &lookup.hints;
+        gaicb* list[] = {&lookup.request};
+        sigevent none{};
+        none.sigev_notify = SIGEV_NONE;
+        if (getaddrinfo_a(GAI_NOWAIT, list, 1, &none) != 0) {
+            lookup.used = false;
+            return -1;
+        }
+        return handle;
+    }
+    return -1;
+}
+
+int Resolved(int handle, void* address, int length) {
+    if (handle < 0 || handle >= static_cast<int>(sizeof lookups / sizeof lookups[0]) || !lookups[handle].used) return -1;
+    Lookup& lookup = lookups[handle];
+    if (lookup.numeric != nullptr) {
+        int found = -1;
+        if (length >= 0 && static_cast<int>(lookup.numeric->ai_addrlen) <= length) {
+            std::memcpy(address, lookup.numeric->ai_addr, lookup.numeric->ai_addrlen);
+            found = 1;
+        }
+        freeaddrinfo(lookup.numeric);
+        lookup.numeric = nullptr;
+        lookup.used = false;
+        return found;
+    }
+    int state = gai_error(&lookup.request);
+    if (state == EAI_INPROGRESS) {
+        if (length >= 0) return 0;
+        if (gai_cancel(&lookup.request) != EAI_CANCELED) return 0;  // it ends on its own: asked again later
+        state = gai_error(&lookup.request);
+    }
+    int found = -1;
+    if (state == 0 && lookup.request.ar_result != nullptr && length >= 0 &&
+        static_cast<int>(lookup.request.ar_result->ai_addrlen) <= length) {
+        std::memcpy(address, lookup.request.ar_result->ai_addr, lookup.request.ar_result->ai_addrlen);
+        found = 1;
+    }
+    if (lookup.request.ar_result != nullptr) freeaddrinfo(lookup.request.ar_result);
+    lookup.used = false;
+    return found;
+}
+
+int StartConnect(const void* address, int length) {
+    const auto* peer = static_cast<const sockaddr*>(address);
+    int connection = socket(peer->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
+    if (connection < 0) return -1;
+    if (connect(connection, peer, static_cast<socklen_t>(length)) != 0 && errno != EINPROGRESS) {
+        close(connection);
+        return -1;
+    }
+    return connection;
+}
+
+int SocketState(int connection) {
+    pollfd wait{connection, POLLOUT | POLLIN | POLLRDHUP, 0};
+    if (poll(&wait, 1, 0) < 0) return -1;
+    if ((wait.revents & (POLLERR | POLLHUP | POLLRDHUP | POLLNVAL | POLLIN)) != 0) return -1;
+    if ((wait.revents & POLLOUT) == 0) return 0;
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (getsockopt(connection, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) return -1;
+    return 1;
+}
+
+int PeerAddress(int connection, void* address, int length) {
+    socklen_t size = static_cast<socklen_t>(length);
+    if (getpeername(connection, static_cast<sockaddr*>(address), &size) != 0) return 0;
+    return static_cast<int>(size);
+}
+
+int OpenSocket(int family, int type, int protocol) { return socket(family, type, protocol); }
+
 const char* EnvironmentValue(const char* name) { return std::getenv(name); }
 
 bool DescriptorIsOpen(int descriptor) { return fcntl(descriptor, F_GETFD) != -1 || errno != EBADF; }
@@ -177,6 +282,12 @@ const SysCalls defaultSysCalls = {
     .openNullDevice = OpenNullDevice,
     .openRouteWatch = OpenRouteWatch,
     .readRouteWatch = ReadRouteWatch,
+    .startResolve = StartResolve,
+    .resolved = Resolved,
+    .startConnect = StartConnect,
+    .socketState = SocketState,
+    .peerAddress = PeerAddress,
+    .openSocket = OpenSocket,
     .environmentValue = EnvironmentValue,
     .startProgram = StartProgram,
     .programEnded = ProgramEnded,

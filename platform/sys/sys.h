@@ -60,6 +60,22 @@ struct SysCalls {
     int (*openRouteWatch)(unsigned groups);
     long (*readRouteWatch)(int socket, void* buffer, std::size_t size);
 
+    // Connections made ahead of a request: the addresses of host (a name or a
+    // numeric address) for port, looked up without waiting (a handle, or -1),
+    // and the first found (1 with it; 0 while still looking; -1 when there is
+    // none, or for a handle given up: the handle is then gone; a negative
+    // length gives it up); a TCP socket that starts connecting to address
+    // without waiting (its descriptor, or -1); a socket's state (0 still
+    // connecting, 1 connected with nothing to read, -1 failed, closed by its
+    // peer or holding bytes); the peer a socket is connected to (its length,
+    // 0 when unknown); and socket(2) for curl's own connections.
+    int (*startResolve)(const char* host, const char* port);
+    int (*resolved)(int handle, void* address, int length);
+    int (*startConnect)(const void* address, int length);
+    int (*socketState)(int socket);
+    int (*peerAddress)(int socket, void* address, int length);
+    int (*openSocket)(int family, int type, int protocol);
+
     // The environment's value of name, or null (getenv).
     const char* (*environmentValue)(const char* name);
     // Starts arguments[0] (looked up on PATH; arguments end with a null) with

@@ -211,6 +211,10 @@ void Server::StopAccepting() {
 void Server::Refuse() {
     if (!acceptor_.joinable()) return;
     StopAccepting();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (int connection : idle_) shutdown(connection, SHUT_RDWR);
+    }
     // A bound socket that does not listen refuses every connection to its port.
     close(listener_);
     listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -306,6 +310,7 @@ void Server::AcceptLoop() {
             return;
         }
         ++connections_;
+        changed_.notify_all();
         peerPorts_.push_back(ntohs(peer.sin_port));
         open_.insert(connection);
         servers_.emplace_back([this, connection] { Serve(connection); });
@@ -315,7 +320,16 @@ void Server::AcceptLoop() {
 void Server::Serve(int connection) {
     std::string head;
     for (;;) {
-        if (!ReadHead(connection, head)) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            idle_.insert(connection);
+        }
+        const bool read = ReadHead(connection, head);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            idle_.erase(connection);
+        }
+        if (!read) {
             std::lock_guard<std::mutex> lock(mutex_);
             stray_ += head;
             break;
@@ -341,6 +355,16 @@ void Server::KeepConnectionsAlive() {
     keepAlive_ = true;
 }
 
+void Server::CloseIdleAfter(int milliseconds) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    idleMs_ = milliseconds;
+}
+
+bool Server::AwaitConnectionsMade(int count, int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return connections_ >= count; });
+}
+
 bool Server::AwaitOpenConnections(std::size_t most, int timeoutMs) const {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
@@ -352,6 +376,15 @@ bool Server::AwaitOpenConnections(std::size_t most, int timeoutMs) const {
 bool Server::ReadHead(int connection, std::string& head) {
     head.clear();
     char byte;
+    int idleMs = -1;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        idleMs = idleMs_;
+    }
+    if (idleMs >= 0) {
+        pollfd wait{connection, POLLIN, 0};
+        if (poll(&wait, 1, idleMs) == 0) return false;  // idle too long: ended
+    }
     while (head.size() < kLongestHead) {
         // One byte at a time, so the next request's bytes stay in the socket.
         ssize_t got = recv(connection, &byte, 1, 0);

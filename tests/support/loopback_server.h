@@ -109,9 +109,13 @@ public:
     // Keeps each connection open after its answer, for the client's next
     // request; from the next answer on.
     void KeepConnectionsAlive();
+    // Ends a connection that has waited milliseconds for its next request (or
+    // its first), as a host's keep-alive time does.
+    void CloseIdleAfter(int milliseconds);
 
     // Stops listening: until Listen, connections to the port are refused (the
-    // port stays this server's). Connections already made go on.
+    // port stays this server's), and the connections waiting for a request are
+    // ended, as by a host that went away. Those in the middle of an answer go on.
     void Refuse();
     // Listens again after Refuse.
     void Listen();
@@ -122,6 +126,8 @@ public:
     // closed (a connection the server reads on: KeepConnectionsAlive).
     std::string Stray() const;
     // Connections accepted so far, and the client's port of each, in order.
+    // Waits until count connections were accepted in all; false after timeoutMs.
+    bool AwaitConnectionsMade(int count, int timeoutMs) const;
     int Connections() const;
     std::vector<int> PeerPorts() const;
     // Waits, at most timeoutMs, until no more than most connections are open
@@ -152,12 +158,14 @@ private:
     mutable std::condition_variable changed_;
     bool stopping_ = false;
     bool keepAlive_ = false;
+    int idleMs_ = -1;  // how long a connection may wait for a request; -1: for ever
     std::vector<Answer> answers_;
     std::size_t nextAnswer_ = 0;
     std::set<int> gates_;
     std::vector<std::string> requests_;
     std::string stray_;
     std::set<int> open_;  // connections not yet closed
+    std::set<int> idle_;  // connections waiting for a request
     std::vector<std::thread> servers_;
     int connections_ = 0;
     std::vector<int> peerPorts_;

@@ -3,6 +3,7 @@
 // system deliver everything pending and fire due timers, the clock jumping to
 // each deadline in turn, until nothing is left; a nested modal run opened by a
 // command keeps reading lines itself.
+#include "platform/inet/connect_ahead.h"
 #include "platform/front/headless/headless.h"
 
 #include <istream>
@@ -73,6 +74,8 @@ InputWait HeadlessFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
             waiting_ = false;
         }
         if (ended_) return InputWait::Ended;
+        // The program waits for its next line: the HTTP layer may connect ahead.
+        ConnectAheadWhileWaiting(true);
         if (!ReadLine(true)) return InputWait::Ended;
     }
 }

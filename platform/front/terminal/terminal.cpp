@@ -19,6 +19,7 @@
 #include "platform/front/terminal/terminal_layout.h"
 #include "platform/front/terminal/terminal_locale.h"
 #include "platform/front/terminal/terminal_signals.h"
+#include "platform/inet/connect_ahead.h"
 #include "platform/inet/user_gives_up.h"
 #include "platform/sys/sys.h"
 #include "platform/front/terminal/terminal_calls.h"
@@ -74,6 +75,8 @@ class TerminalFrontEnd {
     void EmptyFocusedBox();
     static void ReadCurses(CursesInput* input) { terminalCalls.cursesRead(input); }
     InputDecoder decoder_{ReadCurses};
+    bool inputCame_ = true;  // an event was handed on since the last wait
+    std::uint64_t lastInputAt_ = 0;  // when input was last read
     void OnMouse(const CursesInput& input);
     void OnPress(HWND top, const ScreenLayout& layout, int row, int column);
     void OnRelease();
@@ -311,20 +314,35 @@ InputWait TerminalFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
         if (!events_.empty()) {
             *event = events_.front();
             events_.pop_front();
+            inputCame_ = true;
             return InputWait::Event;
         }
         if (TakeResize()) FollowResize();
         if (dirty_) Redraw();
-        if (ReadOneInput()) continue;
+        if (ReadOneInput()) {
+            lastInputAt_ = sys.nowMilliseconds();
+            continue;
+        }
         std::uint64_t now = sys.nowMilliseconds();
         if (deadline != kNoDeadline && now >= deadline) return InputWait::Deadline;
         int timeout = -1;
         if (deadline != kNoDeadline) timeout = static_cast<int>(std::min<std::uint64_t>(deadline - now, INT_MAX));
         // A paste or a control string whose end never comes ends once the input has paused.
-        if (decoder_.Open() && (timeout < 0 || timeout > kPasteEndsAfterMs)) timeout = kPasteEndsAfterMs;
+        const std::uint64_t pauseAt = lastInputAt_ + kPasteEndsAfterMs;
+        if (decoder_.Open()) {
+            const int untilPause = static_cast<int>(pauseAt > now ? std::min<std::uint64_t>(pauseAt - now, INT_MAX) : 0);
+            if (timeout < 0 || untilPause < timeout) timeout = untilPause;
+        }
+        // The HTTP layer may connect ahead while the user reads, and look again later.
+        const std::uint64_t ahead = ConnectAheadWhileWaiting(inputCame_);
+        inputCame_ = false;
+        if (ahead != UINT64_MAX) {
+            const int untilAhead = static_cast<int>(std::min<std::uint64_t>(ahead > now ? ahead - now : 0, INT_MAX));
+            if (timeout < 0 || untilAhead < timeout) timeout = untilAhead;
+        }
         struct pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
         int ready = terminalCalls.poll(waits, 2, timeout);
-        if (ready == 0) decoder_.Pause();
+        if (ready == 0 && decoder_.Open() && sys.nowMilliseconds() >= pauseAt) decoder_.Pause();
         DrainSignalWake();
         // A hung-up terminal: nothing left to read (a hang-up with input is read
         // once more first). Its session leader may take the SIGHUP alone, as a

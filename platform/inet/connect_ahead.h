@@ -1,0 +1,32 @@
+// Connections opened ahead: while the program waits for input and holds no live
+// connection to the server its requests go to (or to the proxy they go
+// through), one TCP connection is opened there without waiting for it, and the
+// next request's transfer takes it in place of making its own, so that a load
+// after a pause, or the first, pays no handshake. No request is sent ahead. At
+// most one such connection is open; after two opened without a load between,
+// the next only once input came; one never used is closed after a few minutes.
+// PQV_CONNECT_AHEAD=0 in the environment turns it off. Only platform/inet and
+// the front ends include this.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The server the program's requests go to: the last InternetConnectW's.
+void NoteServer(const std::string& host, unsigned port);
+
+// The front ends call this as they wait for input; inputCame: input came
+// since the last wait. The time (of sys.nowMilliseconds) at which it wants to
+// be called again, or UINT64_MAX for none.
+std::uint64_t ConnectAheadWhileWaiting(bool inputCame);
+
+// A request is about to be sent: the count of connections opened ahead
+// without a load starts again.
+void NoteLoadSent();
+
+// For curl's open-socket callback: the connection opened ahead when it is
+// connected to address and alive (it is then curl's), else -1.
+int TakeAheadConnection(const void* address, int length);
+
+// Nothing ahead, no server known: as the program starts (the layer's reset).
+void StopConnectingAhead();
