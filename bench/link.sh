@@ -26,7 +26,8 @@
 # address and gains one on another network, with a default route through the
 # host's address there; page 3 must come within a new connection's two round
 # trips (the kernel says at once that the path changed).
-# --pauses "S ..." reads as a reader does: after each load a pause of the next
+# --pauses "S ..." reads as a reader does: the board ID typed a second after the
+# start screen shows (page 1 timed from then), and after each load a pause of the next
 # of these seconds in turn (the host keeps an idle connection --keep-alive
 # seconds, 2 unless told), for the headless program and curl a page alike; one
 # curl for all five cannot pause, and is left out then. Each load's round trips
@@ -133,6 +134,12 @@ if [ "${1:-}" = --reader ]; then
     "$headless" <"$work/in" >"$work/out" 2>>"$work/headless.err" &
     exec 3>"$work/in" 4<"$work/out"
     pause_at=0
+    # Reading, the board ID is typed a second after the start screen shows:
+    # page 1's time starts then.
+    if [ "${#pause_list[@]}" -gt 0 ]; then
+      sleep 1
+      start=$EPOCHREALTIME
+    fi
     load "set 1025 $board" "command 1022"
     pause
     load "command 32785"

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -256,6 +257,19 @@ int PeerAddress(int connection, void* address, int length) {
 
 int OpenSocket(int family, int type, int protocol) { return socket(family, type, protocol); }
 
+bool AwaitStandardInput(int timeoutMs) {
+#if defined(__GLIBC__)
+    // What stdin read ahead of the last line waits in its buffer, not on the descriptor.
+    if (stdin->_IO_read_ptr < stdin->_IO_read_end) return true;
+#endif
+    pollfd wait{STDIN_FILENO, POLLIN, 0};
+    for (;;) {
+        const int ready = poll(&wait, 1, timeoutMs);
+        if (ready >= 0) return ready != 0;
+        if (errno != EINTR) return true;  // let the read say what is wrong
+    }
+}
+
 const char* EnvironmentValue(const char* name) { return std::getenv(name); }
 
 bool DescriptorIsOpen(int descriptor) { return fcntl(descriptor, F_GETFD) != -1 || errno != EBADF; }
@@ -288,6 +302,7 @@ const SysCalls defaultSysCalls = {
     .socketState = SocketState,
     .peerAddress = PeerAddress,
     .openSocket = OpenSocket,
+    .awaitStandardInput = AwaitStandardInput,
     .environmentValue = EnvironmentValue,
     .startProgram = StartProgram,
     .programEnded = ProgramEnded,

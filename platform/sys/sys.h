@@ -76,6 +76,11 @@ struct SysCalls {
     int (*peerAddress)(int socket, void* address, int length);
     int (*openSocket)(int family, int type, int protocol);
 
+    // Waits until standard input has bytes to read (or has ended), at most
+    // timeoutMs: true then, false when the time passed first. Bytes the C
+    // library's stdin already holds count as there.
+    bool (*awaitStandardInput)(int timeoutMs);
+
     // The environment's value of name, or null (getenv).
     const char* (*environmentValue)(const char* name);
     // Starts arguments[0] (looked up on PATH; arguments end with a null) with

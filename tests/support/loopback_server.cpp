@@ -313,14 +313,15 @@ void Server::AcceptLoop() {
         changed_.notify_all();
         peerPorts_.push_back(ntohs(peer.sin_port));
         open_.insert(connection);
+        idle_.insert(connection);  // from its accept on, until its request comes
         servers_.emplace_back([this, connection] { Serve(connection); });
     }
 }
 
 void Server::Serve(int connection) {
     std::string head;
-    for (;;) {
-        {
+    for (bool first = true;; first = false) {
+        if (!first) {
             std::lock_guard<std::mutex> lock(mutex_);
             idle_.insert(connection);
         }

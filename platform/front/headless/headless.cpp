@@ -3,12 +3,17 @@
 // system deliver everything pending and fire due timers, the clock jumping to
 // each deadline in turn, until nothing is left; a nested modal run opened by a
 // command keeps reading lines itself.
-#include "platform/inet/connect_ahead.h"
 #include "platform/front/headless/headless.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <iostream>
 #include <istream>
 #include <ostream>
 
+#include "platform/inet/connect_ahead.h"
+#include "platform/sys/sys.h"
 #include "platform/user/view.h"
 #include "platform/user/window_system.h"
 
@@ -74,8 +79,15 @@ InputWait HeadlessFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
             waiting_ = false;
         }
         if (ended_) return InputWait::Ended;
-        // The program waits for its next line: the HTTP layer may connect ahead.
-        ConnectAheadWhileWaiting(true);
+        // The program waits for its next line: the HTTP layer may connect ahead,
+        // and look again while the line does not come (on standard input).
+        for (bool first = true;; first = false) {
+            const std::uint64_t ahead = ConnectAheadWhileWaiting(first);
+            if (ahead == UINT64_MAX || &in_ != &std::cin) break;
+            const std::uint64_t now = sys.nowMilliseconds();
+            const int until = static_cast<int>(std::min<std::uint64_t>(ahead > now ? ahead - now : 0, INT_MAX));
+            if (sys.awaitStandardInput(until)) break;
+        }
         if (!ReadLine(true)) return InputWait::Ended;
     }
 }
