@@ -19,7 +19,7 @@ namespace {
 constexpr std::uint64_t kNever = UINT64_MAX;
 // How often a wait looks again while a connection could still close under it,
 // or while a look-up or a connect is under way.
-constexpr std::uint64_t kLookAgainMs = 1000;
+constexpr std::uint64_t kLookAgainMs = 250;
 constexpr std::uint64_t kLookSoonMs = 20;
 // How long a connection opened ahead waits for a request before it is closed.
 constexpr std::uint64_t kUnusedForMs = 3 * 60 * 1000;
