@@ -12,6 +12,8 @@
 #include <string_view>
 
 #include "platform/inet/connection_watch.h"
+#include "platform/inet/inet_handles.h"
+#include "platform/inet/network_watch.h"
 #include "platform/sys/sys.h"
 
 namespace {
@@ -119,6 +121,13 @@ void NoteServer(const std::string& host, unsigned port) {
 std::uint64_t ConnectAheadWhileWaiting(bool inputCame) {
     if (ahead.host.empty() || TurnedOff()) return kNever;
     const std::uint64_t now = sys.nowMilliseconds();
+    // The path may have changed: what was kept or opened ahead may lead nowhere
+    // now; one is opened ahead on the new path.
+    if (NetworkChanged()) {
+        ForgetKeptConnections();
+        CloseAhead();
+        ahead.withoutLoad = 0;
+    }
     if (inputCame && ahead.withoutLoad >= kMostWithoutLoad) ahead.withoutLoad = kMostWithoutLoad - 1;
     // The one opened ahead: closed by its peer, failed, or unused too long.
     if (ahead.connection >= 0) {

@@ -47,10 +47,14 @@ bool NetworkChanged() {
     for (;;) {
         const long got = sys.readRouteWatch(watch, buffer, sizeof buffer);
         if (got <= 0) break;  // nothing more waits (or the kernel's queue overflowed: read on)
-        int left = static_cast<int>(got);
-        for (auto* message = reinterpret_cast<const nlmsghdr*>(buffer); NLMSG_OK(message, left);
-             message = NLMSG_NEXT(message, left))
+        // The messages one after another, each whole within what came.
+        const auto size = static_cast<std::size_t>(got);
+        for (std::size_t at = 0; at + sizeof(nlmsghdr) <= size;) {
+            const auto* message = reinterpret_cast<const nlmsghdr*>(buffer + at);
+            if (message->nlmsg_len < sizeof(nlmsghdr) || at + message->nlmsg_len > size) break;
             changed = changed || ChangesThePath(*message);
+            at += NLMSG_ALIGN(message->nlmsg_len);
+        }
     }
     return changed;
 }

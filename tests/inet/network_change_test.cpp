@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/inet/connect_ahead.h"
 #include "platform/sys/sys.h"
 #include "tests/support/case_name.h"
 #include "tests/support/inet_fixture.h"
@@ -96,6 +97,8 @@ public:
     }
 };
 
+class NetworkChangeWhileWaitingTest : public NetworkChangeTest {};
+
 TEST_P(NetworkChangeTest, TheNextLoadConnectsAnewAfterAChange) {
     for (const char* body : {"first page", "second page"}) server.Script(loopback::Respond(Reply{200, body}));
     EXPECT_EQ(Load().body, "first page");
@@ -119,6 +122,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"OneChangeAmongOthers",
                                  {{RTM_NEWROUTE, 32, RT_TABLE_LOCAL}, {RTM_NEWADDR, 0, 0}}, 2}),
     CaseName());
+
+// Heard while the program waits for input: the kept connection is dropped and
+// one is opened ahead at once, on the new path, with no request on it.
+TEST_F(NetworkChangeWhileWaitingTest, DropsTheKeptConnectionAndOpensOneAhead) {
+    server.Script(loopback::Respond(Reply{200, "first page"}));
+    EXPECT_EQ(Load().body, "first page");
+    sys.closeSocket = defaultSysCalls.closeSocket;  // curl's sockets are real
+    ConnectAheadWhileWaiting(false);
+    EXPECT_EQ(server.Connections(), 1) << "a connection opened ahead beside a live kept one";
+    Queue({{RTM_NEWADDR, 0, 0}});
+    ConnectAheadWhileWaiting(false);
+    EXPECT_TRUE(server.AwaitConnectionsMade(2, 20000)) << "none opened ahead on the new path";
+    EXPECT_TRUE(server.AwaitOpenConnections(1, 20000)) << "the kept connection is still open";
+    EXPECT_EQ(server.Requests().size(), 1u);
+    sys.closeSocket = CloseStandIn;
+}
 
 // Adds address (IPv4, dotted) to loopback as its alias label; false when the
 // system refused.
