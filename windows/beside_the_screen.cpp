@@ -109,6 +109,19 @@ bool RunBesideTheScreen(void (*call)(void*), void* context, std::atomic<bool>* g
         }
     }
     CloseHandle(thread);
+    // What came meanwhile and was not taken yet goes behind what was held, in
+    // the order it came: posted again after it, nothing overtakes it.
+    MSG late;
+    while (NextMessage(&late)) {
+        if (late.message == WM_QUIT) {
+            quit = true;
+            quitCode = static_cast<int>(late.wParam);
+        } else if (WaitsForTheLoad(late) || IsEscape(late)) {
+            waiting.push_back(late);
+        } else {
+            DispatchMessageW(&late);
+        }
+    }
     for (const MSG& message : waiting)
         if (IsWindow(message.hwnd)) PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
     if (quit) PostQuitMessage(quitCode);
