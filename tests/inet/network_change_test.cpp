@@ -54,7 +54,7 @@ std::vector<char> waiting;
 int OpenStandIn(unsigned) { return 1000; }  // a descriptor never read: the reads are stood in for
 long ReadStandIn(int, void* buffer, std::size_t size) {
     const std::size_t count = std::min(size, waiting.size());
-    std::memcpy(buffer, waiting.data(), count);
+    if (count > 0) std::memcpy(buffer, waiting.data(), count);
     waiting.clear();
     return static_cast<long>(count);
 }
