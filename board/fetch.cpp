@@ -88,7 +88,6 @@ bool BuildPageAddress(const char* path, WCHAR* address, DWORD size) {
     parts.nPort = kBoardPort;
     parts.lpszUrlPath = const_cast<LPWSTR>(WidenText(rooted, widePath));
     DWORD length = size;
-    if (size > 0) address[0] = 0;
     if (InternetCreateUrlW(&parts, ICU_ESCAPE, address, &length)) return true;
     if (size > 0) address[0] = 0;
     return false;
@@ -119,19 +118,20 @@ struct NetworkCall {
     if (call->holders.fetch_sub(1) == 1) delete call;
 }
 
+// The WinINet call of kind on request: the send, the query of what is there
+// (into *count) or the read of at most wanted bytes (into bytes, *count read).
+BOOL MakeOne(NetworkCall::Kind kind, HINTERNET request, DWORD wanted, DWORD* count, char* bytes) {
+    switch (kind) {
+    case NetworkCall::kSend: return HttpSendRequestW(request, nullptr, 0, nullptr, 0);
+    case NetworkCall::kAvailable: return InternetQueryDataAvailable(request, count, 0, 0);
+    case NetworkCall::kRead: return InternetReadFile(request, bytes, wanted, count);
+    }
+    return FALSE;
+}
+
 [[maybe_unused]] void MakeCall(void* context) {
     auto* call = static_cast<NetworkCall*>(context);
-    switch (call->kind) {
-    case NetworkCall::kSend:
-        call->succeeded = HttpSendRequestW(call->request, nullptr, 0, nullptr, 0);
-        break;
-    case NetworkCall::kAvailable:
-        call->succeeded = InternetQueryDataAvailable(call->request, &call->count, 0, 0);
-        break;
-    case NetworkCall::kRead:
-        call->succeeded = InternetReadFile(call->request, call->bytes, call->wanted, &call->count);
-        break;
-    }
+    call->succeeded = MakeOne(call->kind, call->request, call->wanted, &call->count, call->bytes);
     call->error = call->succeeded ? 0 : GetLastError();
     Release(call);
 }
@@ -140,12 +140,7 @@ struct NetworkCall {
 // error ERROR_INTERNET_OPERATION_CANCELLED, once the load was given up.
 BOOL Call(NetworkCall::Kind kind, HINTERNET request, DWORD wanted, DWORD* count, char* bytes) {
     if constexpr (!kDesktopWindows) {
-        switch (kind) {
-        case NetworkCall::kSend: return HttpSendRequestW(request, nullptr, 0, nullptr, 0);
-        case NetworkCall::kAvailable: return InternetQueryDataAvailable(request, count, 0, 0);
-        case NetworkCall::kRead: return InternetReadFile(request, bytes, wanted, count);
-        }
-        return FALSE;
+        return MakeOne(kind, request, wanted, count, bytes);
     } else {
         auto* call = runningGaveUp->load() ? nullptr : new (std::nothrow) NetworkCall;
         if (call == nullptr) {

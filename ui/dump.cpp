@@ -71,8 +71,6 @@ void WriteJsonAddress(HANDLE out, const char* path, WCHAR* wide) {
 
 // --- the two dumps ---
 
-// The status of a dump whose page was printed, and its line on standard error:
-// a lost output first, then a transfer cut short, then a page with nothing to read.
 // Why a transfer failed, as the HTTP layer says it (GetLastError's codes).
 struct FailureCause {
     DWORD error;
@@ -99,7 +97,9 @@ const char* CauseOf(DWORD error) {
     return nullptr;
 }
 
-// "What came is printed" only when read: a list's title came, or a post's text.
+// The status of a dump whose page was printed, and its line on standard error:
+// a lost output first, then a transfer cut short, then a page with nothing to
+// read. "What came is printed" only when read: a list's title came, or a post's text.
 int PrintedStatus(FetchResult fetched, bool read, const char* nothing) {
     if (OutputLost()) return Refuse("the output could not be written", kDumpNotWritten);
     if (FetchFailed(fetched)) {

@@ -76,6 +76,36 @@ void ShowLoadBesideTheScreen(bool shown) {
     }
 }
 
+namespace {
+
+// What the screen's thread keeps back while a call runs, to be posted again
+// after it: the input and commands that wait, and the end of the program.
+struct Held {
+    std::vector<MSG> waiting;
+    bool quit = false;
+    int quitCode = 0;
+};
+
+// One message taken from the queue while a call runs: kept back, or handled
+// now. With gaveUp (the call still running), Escape gives the load up and the
+// input before it goes with it; once the call has ended, Escape waits as other
+// keys do.
+void Take(const MSG& message, Held* held, std::atomic<bool>* gaveUp) {
+    if (message.message == WM_QUIT) {
+        held->quit = true;
+        held->quitCode = static_cast<int>(message.wParam);
+    } else if (gaveUp != nullptr && IsEscape(message)) {
+        gaveUp->store(true);
+        held->waiting.clear();  // what was asked before the stop goes with the load
+    } else if (WaitsForTheLoad(message) || IsEscape(message)) {
+        held->waiting.push_back(message);
+    } else {
+        DispatchMessageW(&message);
+    }
+}
+
+}  // namespace
+
 bool RunBesideTheScreen(void (*call)(void*), void* context, std::atomic<bool>* gaveUp) {
     auto* work = new Work{call, context};
     HANDLE thread = CreateThread(nullptr, 0, RunCall, work, 0, nullptr);
@@ -84,46 +114,22 @@ bool RunBesideTheScreen(void (*call)(void*), void* context, std::atomic<bool>* g
         call(context);  // no thread to be had: the call holds the screen, as before
         return true;
     }
-    std::vector<MSG> waiting;
-    bool quit = false;
-    int quitCode = 0;
+    Held held;
     bool ended = false;
+    MSG message;
     while (!gaveUp->load()) {
         if (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, kWakeFor) == WAIT_OBJECT_0) {
             ended = true;
             break;
         }
-        MSG message;
-        while (!gaveUp->load() && NextMessage(&message)) {
-            if (message.message == WM_QUIT) {
-                quit = true;
-                quitCode = static_cast<int>(message.wParam);
-            } else if (IsEscape(message)) {
-                gaveUp->store(true);
-                waiting.clear();  // what was asked before the stop goes with the load
-            } else if (WaitsForTheLoad(message)) {
-                waiting.push_back(message);
-            } else {
-                DispatchMessageW(&message);
-            }
-        }
+        while (!gaveUp->load() && NextMessage(&message)) Take(message, &held, gaveUp);
     }
     CloseHandle(thread);
     // What came meanwhile and was not taken yet goes behind what was held, in
     // the order it came: posted again after it, nothing overtakes it.
-    MSG late;
-    while (NextMessage(&late)) {
-        if (late.message == WM_QUIT) {
-            quit = true;
-            quitCode = static_cast<int>(late.wParam);
-        } else if (WaitsForTheLoad(late) || IsEscape(late)) {
-            waiting.push_back(late);
-        } else {
-            DispatchMessageW(&late);
-        }
-    }
-    for (const MSG& message : waiting)
-        if (IsWindow(message.hwnd)) PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
-    if (quit) PostQuitMessage(quitCode);
+    while (NextMessage(&message)) Take(message, &held, nullptr);
+    for (const MSG& kept : held.waiting)
+        if (IsWindow(kept.hwnd)) PostMessageW(kept.hwnd, kept.message, kept.wParam, kept.lParam);
+    if (held.quit) PostQuitMessage(held.quitCode);
     return ended;
 }

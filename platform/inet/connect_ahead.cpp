@@ -3,7 +3,6 @@
 // without waiting, a socket connecting to it, and its hand-over to curl.
 #include "platform/inet/connect_ahead.h"
 
-#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -138,7 +137,9 @@ std::uint64_t ConnectAheadWhileWaiting(bool inputCame) {
             ahead.withoutLoad = kMostWithoutLoad;  // until input comes
         }
     }
-    if (ahead.connection < 0 && ahead.lookup < 0 && ahead.withoutLoad < kMostWithoutLoad && !HoldsLiveConnection()) {
+    // Opening one here touches no connection of curl's: this holds for the whole wait.
+    const bool live = HoldsLiveConnection();
+    if (ahead.connection < 0 && ahead.lookup < 0 && ahead.withoutLoad < kMostWithoutLoad && !live) {
         std::string host, port;
         Target(&host, &port);
         ahead.lookup = sys.startResolve(host.c_str(), port.c_str());
@@ -146,12 +147,10 @@ std::uint64_t ConnectAheadWhileWaiting(bool inputCame) {
     }
     if (ahead.lookup >= 0) {
         sockaddr_storage address{};
-        const int found = sys.resolved(ahead.lookup, &address, static_cast<int>(sizeof address));
-        if (found == 0) return now + kLookSoonMs;
+        const int length = sys.resolved(ahead.lookup, &address, static_cast<int>(sizeof address));
+        if (length == 0) return now + kLookSoonMs;
         ahead.lookup = -1;
-        if (found > 0) {
-            const int length = address.ss_family == AF_INET6 ? static_cast<int>(sizeof(sockaddr_in6))
-                                                              : static_cast<int>(sizeof(sockaddr_in));
+        if (length > 0) {
             ahead.connection = sys.startConnect(&address, length);
             ahead.openedAt = now;
         }
@@ -159,7 +158,7 @@ std::uint64_t ConnectAheadWhileWaiting(bool inputCame) {
     // Something open that could close while the user reads: look again, while
     // another may still be opened.
     std::uint64_t next = kNever;
-    if ((ahead.connection >= 0 || HoldsLiveConnection()) && ahead.withoutLoad < kMostWithoutLoad)
+    if ((ahead.connection >= 0 || live) && ahead.withoutLoad < kMostWithoutLoad)
         next = now + kLookAgainMs;
     if (ahead.connection >= 0) next = std::min(next, ahead.openedAt + kUnusedForMs);
     return next;

@@ -199,30 +199,23 @@ int StartResolve(const char* host, const char* port) {
 int Resolved(int handle, void* address, int length) {
     if (handle < 0 || handle >= static_cast<int>(sizeof lookups / sizeof lookups[0]) || !lookups[handle].used) return -1;
     Lookup& lookup = lookups[handle];
-    if (lookup.numeric != nullptr) {
-        int found = -1;
-        if (length >= 0 && static_cast<int>(lookup.numeric->ai_addrlen) <= length) {
-            std::memcpy(address, lookup.numeric->ai_addr, lookup.numeric->ai_addrlen);
-            found = 1;
+    addrinfo* result = lookup.numeric;
+    if (result == nullptr) {
+        int state = gai_error(&lookup.request);
+        if (state == EAI_INPROGRESS) {
+            if (length >= 0) return 0;
+            if (gai_cancel(&lookup.request) != EAI_CANCELED) return 0;  // it ends on its own: asked again later
+            state = gai_error(&lookup.request);
         }
-        freeaddrinfo(lookup.numeric);
-        lookup.numeric = nullptr;
-        lookup.used = false;
-        return found;
-    }
-    int state = gai_error(&lookup.request);
-    if (state == EAI_INPROGRESS) {
-        if (length >= 0) return 0;
-        if (gai_cancel(&lookup.request) != EAI_CANCELED) return 0;  // it ends on its own: asked again later
-        state = gai_error(&lookup.request);
+        result = lookup.request.ar_result;
+        if (state != 0) length = -1;  // nothing found
     }
     int found = -1;
-    if (state == 0 && lookup.request.ar_result != nullptr && length >= 0 &&
-        static_cast<int>(lookup.request.ar_result->ai_addrlen) <= length) {
-        std::memcpy(address, lookup.request.ar_result->ai_addr, lookup.request.ar_result->ai_addrlen);
-        found = 1;
+    if (result != nullptr && length >= 0 && static_cast<int>(result->ai_addrlen) <= length) {
+        std::memcpy(address, result->ai_addr, result->ai_addrlen);
+        found = static_cast<int>(result->ai_addrlen);
     }
-    if (lookup.request.ar_result != nullptr) freeaddrinfo(lookup.request.ar_result);
+    if (result != nullptr) freeaddrinfo(result);
     lookup.used = false;
     return found;
 }

@@ -62,7 +62,7 @@ struct SysCalls {
 
     // Connections made ahead of a request: the addresses of host (a name or a
     // numeric address) for port, looked up without waiting (a handle, or -1),
-    // and the first found (1 with it; 0 while still looking; -1 when there is
+    // and the first found (its length, with it; 0 while still looking; -1 when there is
     // none, or for a handle given up: the handle is then gone; a negative
     // length gives it up); a TCP socket that starts connecting to address
     // without waiting (its descriptor, or -1); a socket's state (0 still

@@ -32,16 +32,6 @@ public:
         InetTest::SetUp();
         server.KeepConnectionsAlive();
     }
-
-    // One load as the program makes it: its own Internet handle, connection and
-    // request, read to the end and closed.
-    static inettest::Received Load(LPCWSTR path = u"list.php?page=1&id=abc") {
-        Handles handles;
-        Open(handles, path);
-        if (handles.request == nullptr) return {};
-        HttpSendRequestW(handles.request, nullptr, 0, nullptr, 0);
-        return ReadAll(handles.request);
-    }
 };
 
 Answer Page(const std::string& body) { return loopback::Respond(Reply{200, body}); }

@@ -7,6 +7,7 @@
 #include <linux/rtnetlink.h>
 #include <net/if.h>
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -29,18 +30,8 @@
 
 namespace {
 
-using inettest::Handles;
 using inettest::InetTest;
 using loopback::Reply;
-
-// One load as the program makes it, read to the end and closed.
-inettest::Received Load() {
-    Handles handles;
-    InetTest::Open(handles, u"list.php?page=1&id=abc");
-    if (handles.request == nullptr) return {};
-    HttpSendRequestW(handles.request, nullptr, 0, nullptr, 0);
-    return InetTest::ReadAll(handles.request);
-}
 
 struct RouteMessage {
     unsigned short type;
@@ -51,14 +42,15 @@ struct RouteMessage {
 // The messages the stand-in watch gives at its next read, as the kernel writes them.
 std::vector<char> waiting;
 
-int OpenStandIn(unsigned) { return 1000; }  // a descriptor never read: the reads are stood in for
+// A descriptor of its own, never read (the reads are stood in for), which the
+// watch's end closes.
+int OpenStandIn(unsigned) { return open("/dev/null", O_RDONLY | O_CLOEXEC); }
 long ReadStandIn(int, void* buffer, std::size_t size) {
     const std::size_t count = std::min(size, waiting.size());
     if (count > 0) std::memcpy(buffer, waiting.data(), count);
     waiting.clear();
     return static_cast<long>(count);
 }
-int CloseStandIn(int) { return 0; }
 
 void Queue(const std::vector<RouteMessage>& messages) {
     for (const RouteMessage& message : messages) {
@@ -93,7 +85,6 @@ public:
         waiting.clear();
         sys.openRouteWatch = OpenStandIn;
         sys.readRouteWatch = ReadStandIn;
-        sys.closeSocket = CloseStandIn;
     }
 };
 
@@ -102,12 +93,10 @@ class NetworkChangeWhileWaitingTest : public NetworkChangeTest {};
 TEST_P(NetworkChangeTest, TheNextLoadConnectsAnewAfterAChange) {
     for (const char* body : {"first page", "second page"}) server.Script(loopback::Respond(Reply{200, body}));
     EXPECT_EQ(Load().body, "first page");
-    sys.closeSocket = defaultSysCalls.closeSocket;  // curl's sockets are real
     Queue(GetParam().heard);
     EXPECT_EQ(Load().body, "second page");
     EXPECT_EQ(server.Requests().size(), 2u);
     EXPECT_EQ(server.Connections(), GetParam().connections);
-    sys.closeSocket = CloseStandIn;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,7 +117,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NetworkChangeWhileWaitingTest, DropsTheKeptConnectionAndOpensOneAhead) {
     server.Script(loopback::Respond(Reply{200, "first page"}));
     EXPECT_EQ(Load().body, "first page");
-    sys.closeSocket = defaultSysCalls.closeSocket;  // curl's sockets are real
     ConnectAheadWhileWaiting(false);
     EXPECT_EQ(server.Connections(), 1) << "a connection opened ahead beside a live kept one";
     Queue({{RTM_NEWADDR, 0, 0}});
@@ -136,7 +124,6 @@ TEST_F(NetworkChangeWhileWaitingTest, DropsTheKeptConnectionAndOpensOneAhead) {
     EXPECT_TRUE(server.AwaitConnectionsMade(2, 20000)) << "none opened ahead on the new path";
     EXPECT_TRUE(server.AwaitOpenConnections(1, 20000)) << "the kept connection is still open";
     EXPECT_EQ(server.Requests().size(), 1u);
-    sys.closeSocket = CloseStandIn;
 }
 
 // Adds address (IPv4, dotted) to loopback as its alias label; false when the
@@ -166,11 +153,11 @@ TEST(NetworkChangeInANamespace, AnAddressAddedMakesTheNextLoadConnectAnew) {
     setenv("http_proxy", server.ProxyUrl().c_str(), 1);
     unsetenv("no_proxy");
     unsetenv("NO_PROXY");
-    EXPECT_EQ(Load().body, "first page");
-    EXPECT_EQ(Load().body, "second page");
+    EXPECT_EQ(InetTest::Load().body, "first page");
+    EXPECT_EQ(InetTest::Load().body, "second page");
     EXPECT_EQ(server.Connections(), 1) << "no change yet: the kept connection";
     ASSERT_TRUE(AddLoopbackAlias("lo:1", "10.99.0.1")) << std::strerror(errno);
-    EXPECT_EQ(Load().body, "third page");
+    EXPECT_EQ(InetTest::Load().body, "third page");
     EXPECT_EQ(server.Connections(), 2);
     unsetenv("http_proxy");
 }

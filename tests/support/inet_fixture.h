@@ -87,6 +87,16 @@ public:
         ASSERT_NE(handles.request, nullptr);
     }
 
+    // One load as the program makes it: its own Internet handle, connection and
+    // request, read to the end and closed.
+    static Received Load(LPCWSTR path = u"list.php?page=1&id=abc") {
+        Handles handles;
+        Open(handles, path);
+        if (handles.request == nullptr) return {};
+        HttpSendRequestW(handles.request, nullptr, 0, nullptr, 0);
+        return ReadAll(handles.request);
+    }
+
     // Reads the body as FetchPage does: ask, read that many (at most limit),
     // until a read gives nothing. afterRead, when given, runs after each read
     // with the number of reads so far.

@@ -325,21 +325,21 @@ InputWait TerminalFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
         }
         std::uint64_t now = sys.nowMilliseconds();
         if (deadline != kNoDeadline && now >= deadline) return InputWait::Deadline;
+        // The poll ends by the first of the times something is due (the wait's
+        // deadline, a paste's pause, the HTTP layer's next look).
         int timeout = -1;
-        if (deadline != kNoDeadline) timeout = static_cast<int>(std::min<std::uint64_t>(deadline - now, INT_MAX));
+        auto dueAt = [&](std::uint64_t when) {
+            const int until = static_cast<int>(when > now ? std::min<std::uint64_t>(when - now, INT_MAX) : 0);
+            if (timeout < 0 || until < timeout) timeout = until;
+        };
+        if (deadline != kNoDeadline) dueAt(deadline);
         // A paste or a control string whose end never comes ends once the input has paused.
         const std::uint64_t pauseAt = lastInputAt_ + kPasteEndsAfterMs;
-        if (decoder_.Open()) {
-            const int untilPause = static_cast<int>(pauseAt > now ? std::min<std::uint64_t>(pauseAt - now, INT_MAX) : 0);
-            if (timeout < 0 || untilPause < timeout) timeout = untilPause;
-        }
+        if (decoder_.Open()) dueAt(pauseAt);
         // The HTTP layer may connect ahead while the user reads, and look again later.
         const std::uint64_t ahead = ConnectAheadWhileWaiting(inputCame_);
         inputCame_ = false;
-        if (ahead != UINT64_MAX) {
-            const int untilAhead = static_cast<int>(std::min<std::uint64_t>(ahead > now ? ahead - now : 0, INT_MAX));
-            if (timeout < 0 || untilAhead < timeout) timeout = untilAhead;
-        }
+        if (ahead != UINT64_MAX) dueAt(ahead);
         struct pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
         int ready = terminalCalls.poll(waits, 2, timeout);
         if (ready == 0 && decoder_.Open() && sys.nowMilliseconds() >= pauseAt) decoder_.Pause();

@@ -63,14 +63,12 @@ void OnSignal(int signal) {
         case SIGWINCH:
             resized = 1;
             break;
-        case SIGINT:
+        // The lent terminal's Ctrl+C and Ctrl+\ are its program's.
         case SIGQUIT:
-            // The lent terminal's interrupt is its program's.
+            if (terminalLent == 0 && quitSignal == 0) quitSignal = SIGQUIT;
+            break;
+        case SIGINT:
             if (terminalLent != 0) break;
-            if (signal == SIGQUIT) {
-                if (quitSignal == 0) quitSignal = signal;
-                break;
-            }
             if (loadRunning != 0) abandonLoad = 1;
             else if (quitSignal == 0) quitSignal = SIGINT;
             break;
