@@ -24,8 +24,12 @@
 # keeps its connection, and the change is not made to it. --change address
 # changes the network as a move does: after page 2 the reader's side loses its
 # address and gains one on another network, with a default route through the
-# host's address there; page 3 must come within a new connection's two round
-# trips (the kernel says at once that the path changed).
+# host's address there, and page 3 is asked for a second later: it must come
+# within one round trip (the kernel says at once that the path changed, and a
+# connection is opened ahead on the new path); then, as the post is asked for,
+# the address goes and comes back a second later (no path meanwhile): the post
+# must come within a new connection's two round trips and 50 ms of the path
+# coming back (its time is counted from then).
 # --pauses "S ..." reads as a reader does: the board ID typed a second after the
 # start screen shows (page 1 timed from then), and after each load a pause of the next
 # of these seconds in turn (the host keeps an idle connection --keep-alive
@@ -74,6 +78,10 @@ if [ "${1:-}" = --reader ]; then
   export http_proxy=http://$host_address:$port no_proxy= NO_PROXY=
   ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) * 1000 }'; }
   log_lines() { wc -l <"$work/host.out.log"; }
+  # The host's hardware address, on the reader's side: no ARP round trip in a
+  # figure, also after an address went (the kernel forgets its neighbours then).
+  host_mac=$(cat "$work/host.mac")
+  knows_host() { ip neigh replace "$1" lladdr "$host_mac" dev pqvlink0 nud permanent; }
   # Notes the host's log lines a phase's requests added.
   phase() { echo "$1 $(log_lines)" >>"$work/$2.lines"; }
 
@@ -81,9 +89,15 @@ if [ "${1:-}" = --reader ]; then
   # load began (the first: as the program started) and ended. Nothing else runs
   # in between, not even a command of the shell's own.
   load() {
-    local line
+    ask "$@"
+    answered
+  }
+  ask() {
     [ -n "$start" ] || start=$EPOCHREALTIME
     printf '%s\n' "$@" wait dump >&3
+  }
+  answered() {
+    local line
     while IFS= read -r -t 60 line <&4; do
       if [[ $line == '{"screen":'* ]]; then
         printf '%s\n' "$line" >>"$work/dumps"
@@ -109,12 +123,20 @@ if [ "${1:-}" = --reader ]; then
     ip route del default 2>/dev/null || true
     ip addr flush dev pqvlink0
     ip addr add "$reader_address/24" dev pqvlink0
+    knows_host "$host_address"
+  }
+  # On the network moved to: the address, the host's there as the way out.
+  moved_address() {
+    ip addr add "$moved_address/24" dev pqvlink0
+    knows_host "$moved_gateway"
+    ip route add default via "$moved_gateway" dev pqvlink0
   }
   change_network() {
     if [ "$change" = address ]; then
       ip addr del "$reader_address/24" dev pqvlink0
-      ip addr add "$moved_address/24" dev pqvlink0
-      ip route add default via "$moved_gateway" dev pqvlink0
+      moved_address
+      # The reader reads on: time for the new path's one round trip.
+      [ "${#pause_list[@]}" -gt 0 ] || sleep 1
       return 0
     fi
     [ "$change" = yes ] || return 0
@@ -147,7 +169,18 @@ if [ "${1:-}" = --reader ]; then
     pause
     load "command 32785"
     pause
-    load "select 1007 0" "dblclick 1007"
+    if [ "$change" = address ]; then
+      # No path as the post is asked for; it comes back a second later, and the
+      # post's time is counted from then.
+      ip addr del "$moved_address/24" dev pqvlink0
+      ask "select 1007 0" "dblclick 1007"
+      sleep 1
+      moved_address
+      start=$EPOCHREALTIME
+      answered
+    else
+      load "select 1007 0" "dblclick 1007"
+    fi
     pause
     load "command 32778"
     printf 'command 32775\ncommand 2\ncommand 2\n' >&3
@@ -290,6 +323,7 @@ if [ "$change" = address ]; then
   in_reader ip neigh replace "$moved_gateway" lladdr "$host_mac" dev pqvlink0 nud permanent
 fi
 
+echo "$host_mac" >"$work/host.mac"
 pqv_start_sample_host "$work/host.out" ip netns exec "$host_ns" "$host" --any-address \
   --listen "$host_address:$port" --gzip --log --keep-alive "$keep_alive" || exit 1
 # One round trip, as TCP's handshake takes it (the first connection; not counted below).
@@ -349,8 +383,8 @@ paste -d' ' "$work/headless.times" "$work/curl.times" "$work/kept.times" "$work/
       h = median("h" i); transfer = median("t" i); goal = rtt * 1000 + 10 + transfer
       # After the change: the dead connection found out, then a new connection: handshake and request.
       if (change == "yes" && i == 3) goal = 1500 + 2 * rtt * 1000 + transfer
-      # After an address change the kernel says so: a new connection at once.
-      if (change == "address" && i == 3) goal = 2 * rtt * 1000 + 10 + transfer
+      # After the path came back (the post is timed from then): a new connection.
+      if (change == "address" && i == 4) goal = 2 * rtt * 1000 + 50 + transfer
       mark = i == 1 ? "-" : sprintf("<= %.1f ms: %s", goal, h <= goal ? "met" : "NOT met")
       printf "%-12s %7.1f ms %7.1f ms %8.1f ms %7.1f ms %7.1f ms  %s\n", names[i], h, median("c" i), median("k" i),
         median("w" i), transfer, mark
