@@ -117,9 +117,10 @@ void NoteServer(const std::string& host, unsigned port) {
     ahead.port = port;
 }
 
-std::uint64_t ConnectAheadWhileWaiting(bool inputCame) {
-    if (ahead.host.empty() || TurnedOff()) return kNever;
-    const std::uint64_t now = sys.nowMilliseconds();
+AheadWait ConnectAheadWhileWaiting(bool inputCame) {
+    NoteReaderAtTheScreen();
+    if (TurnedOff()) return {kNever, -1};
+    const int watch = NetworkWatchDescriptor();
     // The path may have changed: what was kept or opened ahead may lead nowhere
     // now; one is opened ahead on the new path.
     if (NetworkChanged()) {
@@ -127,6 +128,8 @@ std::uint64_t ConnectAheadWhileWaiting(bool inputCame) {
         CloseAhead();
         ahead.withoutLoad = 0;
     }
+    if (ahead.host.empty()) return {kNever, watch};
+    const std::uint64_t now = sys.nowMilliseconds();
     if (inputCame && ahead.withoutLoad >= kMostWithoutLoad) ahead.withoutLoad = kMostWithoutLoad - 1;
     // The one opened ahead: closed by its peer, failed, or unused too long.
     if (ahead.connection >= 0) {
@@ -148,7 +151,7 @@ std::uint64_t ConnectAheadWhileWaiting(bool inputCame) {
     if (ahead.lookup >= 0) {
         sockaddr_storage address{};
         const int length = sys.resolved(ahead.lookup, &address, static_cast<int>(sizeof address));
-        if (length == 0) return now + kLookSoonMs;
+        if (length == 0) return {now + kLookSoonMs, watch};
         ahead.lookup = -1;
         if (length > 0) {
             ahead.connection = sys.startConnect(&address, length);
@@ -161,7 +164,7 @@ std::uint64_t ConnectAheadWhileWaiting(bool inputCame) {
     if ((ahead.connection >= 0 || live) && ahead.withoutLoad < kMostWithoutLoad)
         next = now + kLookAgainMs;
     if (ahead.connection >= 0) next = std::min(next, ahead.openedAt + kUnusedForMs);
-    return next;
+    return {next, watch};
 }
 
 void NoteLoadSent() { ahead.withoutLoad = 0; }

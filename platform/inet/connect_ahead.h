@@ -5,6 +5,8 @@
 // after a pause, or the first, pays no handshake. No request is sent ahead. At
 // most one such connection is open; after two opened without a load between,
 // the next only once input came; one never used is closed after a few minutes.
+// A change of the network heard during the wait drops what was kept and opens
+// one on the new path at once.
 // PQV_CONNECT_AHEAD=0 in the environment turns it off. Only platform/inet and
 // the front ends include this.
 #pragma once
@@ -15,10 +17,19 @@
 // The server the program's requests go to: the last InternetConnectW's.
 void NoteServer(const std::string& host, unsigned port);
 
-// The front ends call this as they wait for input; inputCame: input came
-// since the last wait. The time (of sys.nowMilliseconds) at which it wants to
-// be called again, or UINT64_MAX for none.
-std::uint64_t ConnectAheadWhileWaiting(bool inputCame);
+// What a front end's wait for input wakes for, beside the input: the time (of
+// sys.nowMilliseconds) at which the layer wants to be called again, UINT64_MAX
+// for none; and a descriptor that becomes readable when the network changed
+// (the next call reads it, and opens a connection ahead on the new path), -1
+// for none.
+struct AheadWait {
+    std::uint64_t callAgainAt;
+    int descriptor;
+};
+
+// The front ends call this as they wait for input, and again at what it says;
+// inputCame: input came since the last wait.
+AheadWait ConnectAheadWhileWaiting(bool inputCame);
 
 // A request is about to be sent: the count of connections opened ahead
 // without a load starts again.

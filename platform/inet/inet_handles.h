@@ -53,6 +53,7 @@ struct InetRequest : InetHandle {
     bool failed = false;    // ... by an error, a time-out or the user
     DWORD error = 0;        // why it failed: an ERROR_INTERNET_* code (wininet.h)
     bool paused = false;    // curl holds body bytes until the buffer has room
+    bool awaitingPath = false;  // off its multi handle: no route yet (network_watch.h)
     AnswerHead head;        // the answer's head so far (one block per redirect)
     std::uint64_t sentAt = 0;
     std::uint64_t lastActivity = 0;  // when a byte of the response last arrived

@@ -10,5 +10,19 @@
 // watch and says false; a watch that cannot be had says false every time.
 bool NetworkChanged();
 
+// The watch's descriptor, which a wait can add to what wakes it (readable when
+// a message came; NetworkChanged reads it): the watch is started if it was not,
+// -1 when it cannot be had.
+int NetworkWatchDescriptor();
+
+// A reader is at the screen: the program waits for input between its loads
+// (the front ends' waits say so, through connect_ahead.h). From then on a load
+// that finds no route to its host waits for the network to change, for as
+// long as a connection may take, and is tried again as the path comes; the
+// reader can give it up meanwhile. A program that never waits for input (the
+// dump, run by a script) is told at once.
+void NoteReaderAtTheScreen();
+bool ReaderAtTheScreen();
+
 // The watch stopped, as before its first call (the layer's reset).
 void StopNetworkWatch();

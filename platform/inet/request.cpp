@@ -168,8 +168,9 @@ HINTERNET HttpOpenRequestW(HINTERNET connection, LPCWSTR verb, LPCWSTR objectNam
 
 // Sends the request and waits for the first header block of the answer, or
 // for the transfer to fail (an unreachable host, a time-out, the user giving
-// up: FALSE, and GetLastError says why). Extra headers and a request body are
-// not supported.
+// up: FALSE, and GetLastError says why). With a reader at the screen, no route
+// to the host waits for the network to change (network_watch.h). Extra headers
+// and a request body are not supported.
 BOOL HttpSendRequestW(HINTERNET handle, LPCWSTR headers, DWORD headersLength, LPVOID optional,
                       DWORD optionalLength) {
     auto* request = static_cast<InetRequest*>(FindInetHandle(handle, InetKind::request));

@@ -5,6 +5,7 @@
 
 #include "platform/inet/inet_handles.h"
 #include "platform/inet/inet_limits.h"
+#include "platform/inet/network_watch.h"
 #include "platform/inet/user_gives_up.h"
 
 namespace {
@@ -59,16 +60,67 @@ DWORD ErrorOfTransfer(CURL* easy, CURLcode result) {
     return ERROR_HTTP_INVALID_SERVER_RESPONSE;
 }
 
-// The transfer's own end, when curl reports it.
+// Whether a transfer that failed with error waits for a path instead: the
+// system found no route to the host (or proxy) before a byte came, a reader is
+// at the screen, the network is watched, and a connection could still be
+// waited for (network_watch.h).
+bool AwaitsAPath(const InetRequest& request, DWORD error) {
+    if (error != ERROR_NETWORK_UNREACHABLE && error != ERROR_HOST_UNREACHABLE) return false;
+    if (!ReaderAtTheScreen() || NetworkWatchDescriptor() < 0 || request.head.blocks > 0) return false;
+    return sys.nowMilliseconds() < request.sentAt + ConnectTimeoutMs();
+}
+
+// The transfer's own end, when curl reports it; with no route yet, its wait
+// for a path (off its multi handle, to be added again as the path comes).
 void CollectEnd(InetRequest& request) {
     int left = 0;
     while (CURLMsg* message = curlCalls.multiInfoRead(request.multi, &left)) {
-        if (message->msg == CURLMSG_DONE && message->easy_handle == request.easy) {
-            request.over = true;
-            request.failed = message->data.result != CURLE_OK;
-            if (request.failed) request.error = ErrorOfTransfer(request.easy, message->data.result);
+        if (message->msg != CURLMSG_DONE || message->easy_handle != request.easy) continue;
+        const DWORD error = message->data.result == CURLE_OK ? 0 : ErrorOfTransfer(request.easy, message->data.result);
+        if (AwaitsAPath(request, error)) {
+            curlCalls.multiRemoveHandle(request.multi, request.easy);
+            request.attached = false;
+            request.awaitingPath = true;
+            request.error = error;
+            return;
         }
+        request.over = true;
+        request.failed = error != 0;
+        if (request.failed) request.error = error;
     }
+}
+
+// A transfer waiting for a path: waits at most kLookEveryMs for the network to
+// change, then sends the request again, on the new path with nothing kept from
+// the old one. Once a connection is no longer worth waiting for, it ends with
+// its error of no route.
+void AwaitPath(InetRequest& request) {
+    const std::uint64_t now = sys.nowMilliseconds();
+    const std::uint64_t giveUpAt = request.sentAt + ConnectTimeoutMs();
+    if (now >= giveUpAt) {
+        request.awaitingPath = false;
+        FailTransfer(request, request.error);
+        return;
+    }
+    curl_waitfd watch{NetworkWatchDescriptor(), CURL_WAIT_POLLIN, 0};
+    const int wait = static_cast<int>(std::min(kLookEveryMs, giveUpAt - now));
+    if (curlCalls.multiPoll(request.multi, &watch, 1, wait, nullptr) != CURLM_OK) {
+        request.awaitingPath = false;
+        FailTransfer(request, ERROR_INTERNET_CONNECTION_ABORTED);
+        return;
+    }
+    if (!NetworkChanged()) return;
+    request.awaitingPath = false;
+    curlCalls.easySetoptPointer(request.easy, CURLOPT_SHARE, nullptr);
+    ForgetKeptConnections();
+    if (CURLSH* kept = KeptConnections(); kept != nullptr)
+        curlCalls.easySetoptPointer(request.easy, CURLOPT_SHARE, kept);
+    request.lastActivity = sys.nowMilliseconds();
+    if (curlCalls.multiAddHandle(request.multi, request.easy) != CURLM_OK) {
+        FailTransfer(request, ERROR_INTERNET_CANNOT_CONNECT);
+        return;
+    }
+    request.attached = true;
 }
 
 bool HasBytes(const InetRequest& request) { return request.Buffered() > 0; }
@@ -131,6 +183,10 @@ void PumpTransfer(InetRequest& request, bool (*ready)(const InetRequest&)) {
             return;
         }
         if (ready(request)) return;
+        if (request.awaitingPath) {
+            AwaitPath(request);
+            continue;
+        }
         int running = 0;
         if (curlCalls.multiPerform(request.multi, &running) != CURLM_OK) {
             FailTransfer(request, ERROR_INTERNET_CONNECTION_ABORTED);
@@ -138,6 +194,7 @@ void PumpTransfer(InetRequest& request, bool (*ready)(const InetRequest&)) {
         }
         CollectEnd(request);
         if (request.over || ready(request)) return;
+        if (request.awaitingPath) continue;
         now = sys.nowMilliseconds();
         std::uint64_t deadline = std::min(request.lastActivity + SilenceTimeoutMs(),
                                           request.sentAt + ResponseTimeoutMs());

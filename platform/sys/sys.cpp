@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <linux/netlink.h>
+#include <linux/rtnetlink.h>
 #include <linux/tcp.h>
 #include <malloc.h>
 #include <netdb.h>
@@ -144,6 +145,17 @@ int OpenRouteWatch(unsigned groups) {
         close(watch);
         return -1;
     }
+    // The addresses there are now; unasked, the watch still hears what changes.
+    struct {
+        nlmsghdr head;
+        ifaddrmsg body;
+    } ask{};
+    ask.head.nlmsg_len = sizeof ask;
+    ask.head.nlmsg_type = RTM_GETADDR;
+    ask.head.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    ask.head.nlmsg_seq = 1;
+    ask.body.ifa_family = AF_UNSPEC;
+    send(watch, &ask, sizeof ask, MSG_DONTWAIT);
     return watch;
 }
 
@@ -250,15 +262,15 @@ int PeerAddress(int connection, void* address, int length) {
 
 int OpenSocket(int family, int type, int protocol) { return socket(family, type, protocol); }
 
-bool AwaitStandardInput(int timeoutMs) {
+bool AwaitStandardInput(int alsoWakeFor, int timeoutMs) {
 #if defined(__GLIBC__)
     // What stdin read ahead of the last line waits in its buffer, not on the descriptor.
     if (stdin->_IO_read_ptr < stdin->_IO_read_end) return true;
 #endif
-    pollfd wait{STDIN_FILENO, POLLIN, 0};
+    pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {alsoWakeFor, POLLIN, 0}};
     for (;;) {
-        const int ready = poll(&wait, 1, timeoutMs);
-        if (ready >= 0) return ready != 0;
+        const int ready = poll(waits, alsoWakeFor >= 0 ? 2 : 1, timeoutMs);
+        if (ready >= 0) return waits[0].revents != 0;
         if (errno != EINTR) return true;  // let the read say what is wrong
     }
 }

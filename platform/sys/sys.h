@@ -54,9 +54,11 @@ struct SysCalls {
     int (*openNullDevice)();
 
     // A netlink route socket that hears the kernel's messages of groups
-    // (RTMGRP_*), read without waiting: its descriptor, or -1. The next
-    // message(s) into buffer: the bytes, 0 when none waits, -1 on an error
-    // (an overflowed queue among them: the messages lost, later ones come).
+    // (RTMGRP_*), read without waiting: its descriptor, or -1. It asks for
+    // the addresses there are now: their messages come first, as a dump's
+    // (NLM_F_MULTI). The next message(s) into buffer: the bytes, 0 when none
+    // waits, -1 on an error (an overflowed queue among them: the messages
+    // lost, later ones come).
     int (*openRouteWatch)(unsigned groups);
     long (*readRouteWatch)(int socket, void* buffer, std::size_t size);
 
@@ -77,9 +79,10 @@ struct SysCalls {
     int (*openSocket)(int family, int type, int protocol);
 
     // Waits until standard input has bytes to read (or has ended), at most
-    // timeoutMs: true then, false when the time passed first. Bytes the C
+    // timeoutMs (-1: no limit): true then; false when the time passed first, or
+    // when the descriptor alsoWakeFor (-1: none) became readable. Bytes the C
     // library's stdin already holds count as there.
-    bool (*awaitStandardInput)(int timeoutMs);
+    bool (*awaitStandardInput)(int alsoWakeFor, int timeoutMs);
 
     // The environment's value of name, or null (getenv).
     const char* (*environmentValue)(const char* name);

@@ -1,7 +1,9 @@
 #include "tests/support/network_namespace.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <net/if.h>
+#include <netinet/in.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -79,4 +81,16 @@ bool NetworkNamespace::DropConnection(int clientPort, std::string& why) {
     return RunNft("add rule inet pqv_quiet out tcp sport " + port + " drop\n" +
                       "add rule inet pqv_quiet out tcp dport " + port + " drop\n",
                   why);
+}
+
+bool NetworkNamespace::SetLoopbackAddress(const char* label, const char* address) {
+    int control = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (control < 0) return false;
+    ifreq request{};
+    std::strncpy(request.ifr_name, label, IFNAMSIZ - 1);
+    auto* in = reinterpret_cast<sockaddr_in*>(&request.ifr_addr);
+    in->sin_family = AF_INET;
+    const bool set = inet_pton(AF_INET, address, &in->sin_addr) == 1 && ioctl(control, SIOCSIFADDR, &request) == 0;
+    close(control);
+    return set;
 }

@@ -24,6 +24,12 @@ public:
     // nothing is acknowledged, nothing refused. False, with why, when nft refused.
     bool DropConnection(int clientPort, std::string& why);
 
+    // Gives the loopback label (lo, or an alias label such as lo:1) address
+    // (IPv4, dotted) as its one address; 0.0.0.0 takes the label's away. The
+    // kernel tells it as a network change (an address came or went). False
+    // when the system refused.
+    bool SetLoopbackAddress(const char* label, const char* address);
+
 private:
     int original_ = -1;  // the thread's namespace before, to go back to
     bool made_ = false;

@@ -2,8 +2,10 @@
 // as it waits for its next script line) against a loopback host of the test's
 // own: one is open before the first load, with no request on it, and that load
 // takes it; after the host ends an idle kept connection, one is open again
-// before the next load; PQV_CONNECT_AHEAD=0 opens none. And, in the process,
-// the bound: two opened without a load between, then one more only after input.
+// before the next load; PQV_CONNECT_AHEAD=0 opens none; a network change heard
+// as the program waits, past the bound, opens one at once on the new path.
+// And, in the process, the bound: two opened without a load between, then one
+// more only after input.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include "tests/support/headless_session.h"
 #include "tests/support/inet_fixture.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/network_namespace.h"
 #include "tools/sample_board/sample_board.h"
 
 #ifdef PQV_HEADLESS
@@ -94,6 +97,27 @@ TEST_F(ConnectAheadTest, TurnedOffNoneIsOpened) {
     Run({std::string("set 1025 ") + kBoard, "command 1022"});
     EXPECT_EQ(server.Connections(), 1);
     EXPECT_EQ(session->Finish(kWaitMs), 3);
+}
+
+// In a namespace of the test's own, a host that ends every connection at once:
+// the program opens two ahead and then waits, past the bound, for its next
+// line (its next look minutes away). An address comes (the path may have
+// changed): the wait hears it and opens one on the new path, without a line
+// or a key.
+TEST(ConnectAheadInANamespace, AChangeHeardAsTheProgramWaitsOpensOneAtOnce) {
+    NetworkNamespace network;
+    if (!network.Made()) GTEST_SKIP() << network.Why();
+    loopback::Server host;  // in the namespace, as the program is
+    host.CloseIdleAfter(0);
+    host.Listen();
+    headless::Session session(PQV_HEADLESS, {"http_proxy=" + host.ProxyUrl(), "no_proxy", "NO_PROXY"});
+    ASSERT_TRUE(session.Started());
+    ASSERT_TRUE(host.AwaitConnectionsMade(2, kWaitMs));
+    ASSERT_TRUE(host.AwaitOpenConnections(0, kWaitMs));
+    ASSERT_TRUE(network.SetLoopbackAddress("lo:1", "10.99.0.1"));
+    EXPECT_TRUE(host.AwaitConnectionsMade(3, kWaitMs)) << "the change was not heard during the wait";
+    EXPECT_TRUE(host.Requests().empty());
+    EXPECT_EQ(session.Finish(kWaitMs), 3);
 }
 
 // In the process: a host that ends every connection at once (an idle one

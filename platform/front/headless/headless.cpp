@@ -80,13 +80,18 @@ InputWait HeadlessFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
         }
         if (ended_) return InputWait::Ended;
         // The program waits for its next line: the HTTP layer may connect ahead,
-        // and look again while the line does not come (on standard input).
+        // and look again while the line does not come (on standard input), at
+        // its time or as the network changes.
         for (bool first = true;; first = false) {
-            const std::uint64_t ahead = ConnectAheadWhileWaiting(first);
-            if (ahead == UINT64_MAX || &in_ != &std::cin) break;
-            const std::uint64_t now = sys.nowMilliseconds();
-            const int until = static_cast<int>(std::min<std::uint64_t>(ahead > now ? ahead - now : 0, INT_MAX));
-            if (sys.awaitStandardInput(until)) break;
+            const AheadWait ahead = ConnectAheadWhileWaiting(first);
+            if ((ahead.callAgainAt == UINT64_MAX && ahead.descriptor < 0) || &in_ != &std::cin) break;
+            int until = -1;
+            if (ahead.callAgainAt != UINT64_MAX) {
+                const std::uint64_t now = sys.nowMilliseconds();
+                until = static_cast<int>(
+                    std::min<std::uint64_t>(ahead.callAgainAt > now ? ahead.callAgainAt - now : 0, INT_MAX));
+            }
+            if (sys.awaitStandardInput(ahead.descriptor, until)) break;
         }
         if (!ReadLine(true)) return InputWait::Ended;
     }

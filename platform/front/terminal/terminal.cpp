@@ -337,11 +337,13 @@ InputWait TerminalFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
         const std::uint64_t pauseAt = lastInputAt_ + kPasteEndsAfterMs;
         if (decoder_.Open()) dueAt(pauseAt);
         // The HTTP layer may connect ahead while the user reads, and look again later.
-        const std::uint64_t ahead = ConnectAheadWhileWaiting(inputCame_);
+        // A change of the network wakes the poll too.
+        const AheadWait ahead = ConnectAheadWhileWaiting(inputCame_);
         inputCame_ = false;
-        if (ahead != UINT64_MAX) dueAt(ahead);
-        struct pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
-        int ready = terminalCalls.poll(waits, 2, timeout);
+        if (ahead.callAgainAt != UINT64_MAX) dueAt(ahead.callAgainAt);
+        struct pollfd waits[3] = {
+            {STDIN_FILENO, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}, {ahead.descriptor, POLLIN, 0}};
+        int ready = terminalCalls.poll(waits, ahead.descriptor >= 0 ? 3 : 2, timeout);
         if (ready == 0 && decoder_.Open() && sys.nowMilliseconds() >= pauseAt) decoder_.Pause();
         DrainSignalWake();
         // A hung-up terminal: nothing left to read (a hang-up with input is read
