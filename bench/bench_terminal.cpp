@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "platform/front/terminal/terminal_draw.h"
-#include "platform/front/terminal/terminal_calls.h"
+#include "front/terminal/terminal_draw.h"
+#include "front/terminal/terminal_calls.h"
 #include "platform/user/window_system.h"
 #include "tests/user/user_support.h"
 

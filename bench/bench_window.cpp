@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/front/headless/headless.h"
+#include "front/headless/headless.h"
 #include "platform/user/view.h"
 #include "platform/user/window_system.h"
 #include "tests/user/user_support.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/front/headless/headless.h"
+#include "front/headless/headless.h"
 #include "platform/user/view.h"
 #include "tests/user/user_support.h"
 

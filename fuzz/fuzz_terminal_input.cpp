@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/front/terminal/curses_calls.h"
-#include "platform/front/terminal/input_decoder.h"
+#include "front/terminal/curses_calls.h"
+#include "front/terminal/input_decoder.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/front/headless/headless.h"
-#include "platform/front/headless/script.h"
+#include "front/headless/headless.h"
+#include "front/headless/script.h"
 #include "tests/support/case_name.h"
 #include "tests/user/user_support.h"
 

@@ -2,7 +2,7 @@
 // swapped (sys, libcurl's, the terminal's) back as the program starts with it.
 #pragma once
 
-#include "platform/front/terminal/terminal_calls.h"
+#include "front/terminal/terminal_calls.h"
 #include "platform/sys/curl_calls.h"
 #include "platform/sys/sys.h"
 

@@ -4,7 +4,7 @@
 // passes alone, beside any other in one process, and in any order.
 #include <gtest/gtest.h>
 
-#include "platform/front/terminal/terminal_signals.h"
+#include "front/terminal/terminal_signals.h"
 #include "platform/inet/inet_test_hooks.h"
 #include "platform/user/front_end.h"
 #include "platform/user/resources.h"

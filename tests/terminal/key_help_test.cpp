@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/front/terminal/terminal_help.h"
-#include "platform/front/terminal/terminal_keys.h"
+#include "front/terminal/terminal_help.h"
+#include "front/terminal/terminal_keys.h"
 #include "tests/support/file_text.h"
 
 namespace {

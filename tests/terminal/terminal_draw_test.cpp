@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/front/terminal/stand_in.h"
-#include "platform/front/terminal/terminal_draw.h"
+#include "front/terminal/stand_in.h"
+#include "front/terminal/terminal_draw.h"
 #include "platform/user/controls/soft_key_bar.h"
 #include "tests/support/case_name.h"
 #include "tests/terminal/terminal_support.h"

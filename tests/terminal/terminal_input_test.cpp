@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/front/terminal/ambiguous_width.h"
-#include "platform/front/terminal/input_decoder.h"
-#include "platform/front/terminal/terminal_keys.h"
-#include "platform/front/terminal/terminal_signals.h"
+#include "front/terminal/ambiguous_width.h"
+#include "front/terminal/input_decoder.h"
+#include "front/terminal/terminal_keys.h"
+#include "front/terminal/terminal_signals.h"
 #include "platform/sys/sys.h"
-#include "platform/front/terminal/terminal_calls.h"
+#include "front/terminal/terminal_calls.h"
 #include "tests/support/case_name.h"
 #include "tests/support/outside_calls.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/front/terminal/terminal_layout.h"
+#include "front/terminal/terminal_layout.h"
 #include "tests/support/case_name.h"
 #include "tests/terminal/terminal_support.h"
 #include "ui/resources/resource.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/front/terminal/terminal_calls.h"
+#include "front/terminal/terminal_calls.h"
 #include "platform/user/resources.h"
 #include "platform/user/window_system.h"
 #include "tests/user/user_support.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/crt/command_line.h"
-#include "platform/front/terminal/terminal_help.h"
+#include "programs/command_line.h"
+#include "front/terminal/terminal_help.h"
 #include "tests/support/case_name.h"
 #include "tests/support/child_process.h"
 #include "tests/support/loopback_server.h"

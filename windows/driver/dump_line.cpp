@@ -1,6 +1,6 @@
 #include "windows/driver/dump_line.h"
 
-#include "platform/front/headless/dump_json.h"
+#include "front/headless/dump_json.h"
 #include "windows/driver/screens.h"
 
 namespace {

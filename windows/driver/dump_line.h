@@ -1,5 +1,5 @@
 // The script mode's dump: the program's top screen as one JSON line, in the
-// shape the headless program prints (platform/front/headless/dump_json.h).
+// shape the headless program prints (front/headless/dump_json.h).
 #pragma once
 
 #include <windows.h>

@@ -8,7 +8,7 @@
 #include <iostream>
 #include <vector>
 
-#include "platform/front/headless/script.h"
+#include "front/headless/script.h"
 #include "windows/driver/dump_line.h"
 #include "windows/driver/program.h"
 #include "windows/driver/report.h"

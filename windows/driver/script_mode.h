@@ -1,7 +1,7 @@
 // pqv-windows-driver --script PROGRAM: runs PROGRAM (the desktop build of the
 // reader) and drives it from outside its process with the headless program's
 // script, read from standard input, printing the same JSON dump lines
-// (platform/front/headless/headless.h has the verbs). The desktop's own:
+// (front/headless/headless.h has the verbs). The desktop's own:
 //   wait       real time: until no load runs (the title bar says when one does),
 //              the program's thread takes messages at once and the dump has
 //              stayed the same for a quiet period (the screens load from a 100 ms
