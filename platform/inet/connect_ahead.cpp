@@ -159,10 +159,10 @@ AheadWait ConnectAheadWhileWaiting(bool inputCame) {
         }
     }
     // Something open that could close while the user reads: look again, while
-    // another may still be opened.
+    // another may still be opened, and while one opened ahead is open (closed
+    // by its host, it is closed here too rather than held to its time).
     std::uint64_t next = kNever;
-    if ((ahead.connection >= 0 || live) && ahead.withoutLoad < kMostWithoutLoad)
-        next = now + kLookAgainMs;
+    if (ahead.connection >= 0 || (live && ahead.withoutLoad < kMostWithoutLoad)) next = now + kLookAgainMs;
     if (ahead.connection >= 0) next = std::min(next, ahead.openedAt + kUnusedForMs);
     return {next, watch};
 }

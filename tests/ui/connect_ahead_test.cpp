@@ -101,7 +101,7 @@ TEST_F(ConnectAheadTest, TurnedOffNoneIsOpened) {
 
 // In a namespace of the test's own, a host that ends every connection at once:
 // the program opens two ahead and then waits, past the bound, for its next
-// line (its next look minutes away). An address comes (the path may have
+// line, with nothing to look at again. An address comes (the path may have
 // changed): the wait hears it and opens one on the new path, without a line
 // or a key.
 TEST(ConnectAheadInANamespace, AChangeHeardAsTheProgramWaitsOpensOneAtOnce) {
@@ -114,6 +114,11 @@ TEST(ConnectAheadInANamespace, AChangeHeardAsTheProgramWaitsOpensOneAtOnce) {
     ASSERT_TRUE(session.Started());
     ASSERT_TRUE(host.AwaitConnectionsMade(2, kWaitMs));
     ASSERT_TRUE(host.AwaitOpenConnections(0, kWaitMs));
+    // Time for the program's next look to find the second ended and the bound
+    // reached, so that the change comes during its wait (a change that came
+    // before that look would be found by the look, and the test would pass
+    // without showing that the wait hears it; it never fails for the time).
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_TRUE(network.SetLoopbackAddress("lo:1", "10.99.0.1"));
     EXPECT_TRUE(host.AwaitConnectionsMade(3, kWaitMs)) << "the change was not heard during the wait";
     EXPECT_TRUE(host.Requests().empty());
