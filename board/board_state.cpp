@@ -63,9 +63,7 @@ void BuildListPath() {
     AppendBoardId(board.requestPath, length, board.boardId);
 }
 
-void BuildPostPath() { BuildPostPathFor(board.rowPostNumbers[board.selectedRow]); }
-
-void BuildPostPathFor(int postNumber) {
+void BuildPostPath(int postNumber) {
     std::size_t length = AppendText(board.requestPath, 0, "list.php?id=");
     length = AppendBoardId(board.requestPath, length, board.boardId);
     length = AppendText(board.requestPath, length, "&no=");

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "board/buffer_size.h"
+#include "board/row_sizes.h"
 
 enum {
     kBoardIdSize = 52,       // at most 51 bytes of board ID and the NUL
     kRequestPathSize = 304,
     kRowSlots = 50,          // room in the row tables; a list page fills at most 20
-    kAuthorSize = 200,       // at most 199 bytes of author and the NUL
     kFirstPage = 1,
     kLastPage = 10,
 };
@@ -32,8 +32,5 @@ extern BoardState board;
 // Replaces requestPath with "list.php?page=" pageNumber "&id=" boardId.
 void BuildListPath();
 
-// Replaces requestPath with "list.php?id=" boardId "&no=" rowPostNumbers[selectedRow].
-void BuildPostPath();
-
 // Replaces requestPath with "list.php?id=" boardId "&no=" postNumber.
-void BuildPostPathFor(int postNumber);
+void BuildPostPath(int postNumber);

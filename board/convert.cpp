@@ -126,6 +126,3 @@ const WCHAR* WidenText(const char* text, WCHAR* wide) {
     return wide;
 }
 
-void SetNarrowText(HWND window, const char* text, WCHAR* wide) {
-    SetWindowTextW(window, WidenText(text, wide));
-}

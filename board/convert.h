@@ -1,6 +1,6 @@
 // Conversions between the program's narrow text (code page 949), wide text
-// (UTF-16) for controls and the HTTP layer, and downloaded UTF-8 pages; where
-// narrow text may be cut; and the one way narrow text reaches a control.
+// (UTF-16) for controls and the HTTP layer, and downloaded UTF-8 pages; and
+// where narrow text may be cut.
 #pragma once
 
 #include <windows.h>
@@ -27,5 +27,3 @@ int FitToCharacters(const char* text, int length, int room);
 // empty text when text is empty, and returns wide.
 const WCHAR* WidenText(const char* text, WCHAR* wide);
 
-// Makes text (narrow) the whole text of window, through wide (as WidenText).
-void SetNarrowText(HWND window, const char* text, WCHAR* wide);

@@ -47,10 +47,9 @@ const char kTextDownloading[] = "\xB4\xD9\xBF\xEE\xB7\xCE\xB5\xE5 \xC1\xDF ";  /
 const char kTextMark[] = "\xA2\xB9";                                          // "▷"
 const char kTextFailed[] = "\xB4\xD9\xBF\xEE\xB7\xCE\xB5\xE5 \xBD\xC7\xC6\xD0";     // "다운로드 실패"
 
-// Makes text, the progress text, the whole text of the profile's progress control.
+// Shows text, the progress text, where the profile's screen shows it.
 void ShowProgress(const FetchProfile& profile, const char* text, WCHAR* wide) {
-    if (profile.progressWindow == nullptr) return;
-    SetNarrowText(GetDlgItem(*profile.progressWindow, profile.progressControl), text, wide);
+    if (profile.showProgress != nullptr) profile.showProgress(text, wide);
 }
 
 // Appends text to the length bytes at target, as far as it fits within

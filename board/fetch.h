@@ -22,9 +22,9 @@ void AnnounceBoardHost();
 // What differs between one screen's requests and another's.
 struct FetchProfile {
     const WCHAR* agentName;          // sent as the user agent
-    const HWND* progressWindow;      // the screen showing progress, as its record holds it;
-                                     // null: no progress is shown (a fetch without a screen)
-    int progressControl;             // its control that shows the progress text
+    // Shows the progress text (narrow), through wide (room for its wide form),
+    // where the screen shows it; null: no progress is shown (a fetch without a screen).
+    void (*showProgress)(const char* text, WCHAR* wide);
     const char* openingText;         // shown before the Internet handle is opened, or null
     bool announceBeforeSend;         // show the start-of-download text before sending
     const char* closingText;         // shown when the reading has ended, unless it failed
@@ -51,7 +51,7 @@ inline bool FetchedNothing(FetchResult result) {
 }
 
 // Downloads path from the board host into page (kBufferSize bytes), showing the
-// profile's progress texts in its control: the opening text (if any), "다운로드 중 "
+// profile's progress texts through its procedure: the opening text (if any), "다운로드 중 "
 // before sending (when announceBeforeSend) and with one "▷" more after each
 // read, and the closing text when reading has ended ("다운로드 실패" in its place
 // when a read failed: the layer ended the body with an error, or never had one).

@@ -40,6 +40,7 @@ enum {
     kTitleStartLength = 7,   // the title begins right after "<title>"
     kPostNumberSkip = 4,     // the digits begin right after "&no="
     kAuthorSkip = 13,        // the author range begins this far into its cell's marker
+    kAnchorTextSize = 560,   // room for the anchor marker's text and its NUL
 };
 
 const char kAnchorScheme[] = "http://";
@@ -110,7 +111,7 @@ void ReadListPage(const char* page, ListPage* list) {
                            static_cast<std::size_t>(titleEnd - (titleStart + kTitleStartLength)));
 
     // The anchor: the first cursor.
-    char anchorText[kRequestPathSize + 256];
+    char anchorText[kAnchorTextSize];
     int anchorLength = BuildAnchorText(anchorText, sizeof anchorText);
     if (anchorLength == 0) return;
     const Marker anchor = MakeMarker(anchorText, anchorLength);

@@ -1,7 +1,8 @@
 // The list page reader: a fetched list page turned into its title and rows.
 #pragma once
 
-#include "board/board_state.h"
+#include "board/buffer_size.h"
+#include "board/row_sizes.h"
 
 // The host of the board site's layout images, part of the list anchor marker: a
 // setting, fixed when the program is built (narrow text).

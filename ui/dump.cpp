@@ -27,7 +27,7 @@ namespace {
 // Fetches board's request path with profile's agent, showing nothing.
 FetchResult FetchQuietly(const FetchProfile& profile, char* page) {
     FetchProfile quiet = profile;
-    quiet.progressWindow = nullptr;
+    quiet.showProgress = nullptr;
     quiet.onConnected = nullptr;
     return FetchPage(quiet, board.requestPath, page);
 }
@@ -166,7 +166,7 @@ int DumpList(const DumpRequest& request) {
             std::snprintf(number, sizeof number, "%d", row.postNumber);  // as the post path has it
             WriteBytes(out, ",");
             WriteJsonField(out, "post", number, wide);
-            BuildPostPathFor(row.postNumber);
+            BuildPostPath(row.postNumber);
             WriteJsonAddress(out, board.requestPath, wide);
             WriteBytes(out, ",");
             WriteJsonField(out, "author", row.author, wide);
@@ -198,7 +198,7 @@ int DumpPost(const DumpRequest& request) {
     char page[kBufferSize];
     static char postText[kBufferSize];
     WCHAR wide[kBufferSize];
-    BuildPostPathFor(request.postNumber);
+    BuildPostPath(request.postNumber);
     FetchResult fetched = FetchQuietly(PostFetchProfile, page);
     if (FetchedNothing(fetched)) return FetchedNothingStatus(fetched);
     const bool read = ReadPost(page, postText) > 0;

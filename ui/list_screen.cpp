@@ -9,6 +9,7 @@
 #include "board/convert.h"
 #include "scrape/list_reader.h"
 #include "ui/browser_key.h"
+#include "ui/narrow_text.h"
 #include "ui/post_screen.h"
 #include "ui/resources/resource.h"
 #include "ui/screens.h"
@@ -34,6 +35,11 @@ void ClearListScreen() {
     board.rowCount = 0;
     SetDlgItemInt(screens.listWindow, IDC_PAGE_NUMBER, static_cast<UINT>(board.pageNumber), FALSE);
     SendMessageW(GetDlgItem(screens.listWindow, IDC_LIST_ROWS), LB_RESETCONTENT, 0, 0);
+}
+
+// Shows a progress text of the list's load in static IDC_LIST_STATUS.
+void ShowListProgress(const char* text, WCHAR* wide) {
+    SetNarrowText(GetDlgItem(screens.listWindow, IDC_LIST_STATUS), text, wide);
 }
 
 // Reads page and shows what it holds. Apart from LoadListPage, so that the list
@@ -145,8 +151,7 @@ void ListScreenCommand(HWND dialog, int command, int notification, WCHAR* author
 
 const FetchProfile ListFetchProfile = {
     .agentName = TEXT("HTTPTEST"),
-    .progressWindow = &screens.listWindow,
-    .progressControl = IDC_LIST_STATUS,
+    .showProgress = ShowListProgress,
     .openingText = kTextOpening,
     .announceBeforeSend = true,
     .closingText = kTextDone,

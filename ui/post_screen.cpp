@@ -6,6 +6,7 @@
 #include "board/convert.h"
 #include "scrape/post_reader.h"
 #include "ui/browser_key.h"
+#include "ui/narrow_text.h"
 #include "ui/resources/resource.h"
 #include "ui/screens.h"
 
@@ -31,9 +32,17 @@ const char kTextProcessing[] = "\xC3\xB3\xB8\xAE\xC1\xDF.....";  // "처리중..
     SetFocus(textBox);
 }
 
+// The request path of the post the screen shows: the highlighted row's.
+void BuildShownPostPath() { BuildPostPath(board.rowPostNumbers[board.selectedRow]); }
+
+// Shows a progress text of the post's load in text box IDC_POST_TEXT.
+void ShowPostProgress(const char* text, WCHAR* wide) {
+    SetNarrowText(GetDlgItem(screens.postWindow, IDC_POST_TEXT), text, wide);
+}
+
 // Text box IDC_POST_TEXT's keys: the browser key, then the box's own.
 LRESULT CALLBACK PostTextSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (TakeBrowserKey(screens.postWindow, message, wParam, BuildPostPath)) return 0;
+    if (TakeBrowserKey(screens.postWindow, message, wParam, BuildShownPostPath)) return 0;
     return CallWindowProcW(screens.postTextProc, window, message, wParam, lParam);
 }
 
@@ -78,8 +87,7 @@ void PostScreenCommand(HWND dialog, int command, int notification) {
 
 const FetchProfile PostFetchProfile = {
     .agentName = TEXT("HTTPTEST2"),
-    .progressWindow = &screens.postWindow,
-    .progressControl = IDC_POST_TEXT,
+    .showProgress = ShowPostProgress,
     .openingText = nullptr,
     .announceBeforeSend = false,
     .closingText = kTextProcessing,
@@ -88,7 +96,7 @@ const FetchProfile PostFetchProfile = {
 
 void LoadPost() {
     char page[kBufferSize];
-    BuildPostPath();
+    BuildShownPostPath();
     FetchResult fetched = FetchPage(PostFetchProfile, board.requestPath, page);
     if (fetched == kFetchNotConnected) return;
     ReadAndShowPost(page, fetched);

@@ -80,12 +80,9 @@ struct PostCase {
 
 class PostPathTest : public PathTest, public ::testing::WithParamInterface<PostCase> {};
 
-TEST_P(PostPathTest, BuildsPostPathOfSelectedRow) {
+TEST_P(PostPathTest, BuildsPostPathOfTheNumber) {
     SetBoardId(GetParam().boardId);
-    board.selectedRow = 3;
-    board.rowPostNumbers[2] = 111;
-    board.rowPostNumbers[3] = GetParam().postNumber;
-    BuildPostPath();
+    BuildPostPath(GetParam().postNumber);
     EXPECT_STREQ(board.requestPath, GetParam().path);
 }
 
@@ -110,9 +107,7 @@ TEST_F(PathTest, LongestEscapedIdFitsThePathBuffer) {
     EXPECT_EQ(std::string(board.requestPath), expected);
     EXPECT_LT(std::strlen(board.requestPath), sizeof board.requestPath);
 
-    board.selectedRow = 0;
-    board.rowPostNumbers[0] = -2147483647 - 1;
-    BuildPostPath();
+    BuildPostPath(-2147483647 - 1);
     EXPECT_EQ(std::strlen(board.requestPath), 12u + 153u + 4u + 11u);
 }
 
