@@ -20,7 +20,6 @@
 #include "front/terminal/terminal_locale.h"
 #include "front/terminal/terminal_signals.h"
 #include "platform/inet/connect_ahead.h"
-#include "platform/inet/user_gives_up.h"
 #include "platform/sys/sys.h"
 #include "front/terminal/terminal_calls.h"
 #include "platform/user/resources.h"
@@ -41,7 +40,7 @@ constexpr std::uint64_t kGiveUpHintAfterMs = 300;
 
 class TerminalFrontEnd {
   public:
-    TerminalFrontEnd() : table_{this, Now, NextInput, WindowChanged, LendTerminal} {}
+    TerminalFrontEnd() : table_{this, Now, NextInput, WindowChanged, LendTerminal, TransferWait, Resources} {}
 
     void Stop();
     const FrontEnd& Table() const { return table_; }
@@ -58,7 +57,9 @@ class TerminalFrontEnd {
         static_cast<TerminalFrontEnd*>(self)->Changed(window, change);
     }
     static bool LendTerminal(void* self, bool lent) { return static_cast<TerminalFrontEnd*>(self)->Lend(lent); }
-    static bool TransferWait(bool interrupted);
+    static bool TransferWait(void* self);
+    static const ResourceEntry* Resources(void*);
+    bool DuringTransfer(bool interrupted);
     static void ScrollStep(void* self);
     bool Lend(bool lent);
 
@@ -111,18 +112,6 @@ class TerminalFrontEnd {
         std::uint64_t at = 0;       // when; 0 after a double tap
     } press_;
 };
-
-TerminalFrontEnd* running = nullptr;
-
-// The front end's own resources, made when first asked for: its part of the help.
-const ResourceEntry* TerminalResources() {
-    static const std::string help = TerminalHelpText();
-    static const ResourceEntry resources[] = {
-        {RT_RCDATA, kFrontEndHelpName, 0, help.data(), static_cast<DWORD>(help.size())},
-        {nullptr, nullptr, 0, nullptr, 0},
-    };
-    return resources;
-}
 
 bool IsDialog(HWND window) { return KindOfWindow(window) == WindowKind::Dialog; }
 
@@ -214,9 +203,6 @@ bool TerminalFrontEnd::Start(std::string* error) {
     int length = terminalCalls.cursesRestoreBytes(restore, static_cast<int>(sizeof restore));
     SetCrashRestore(restore, length, &shellModes_);
     terminalCalls.cursesSize(&rows_, &columns_);
-    running = this;
-    SetTransferWaitHook(TransferWait);
-    SetUserGivesUpQuestion(TerminalAbandonsTransfer);
     return true;
 }
 
@@ -248,12 +234,20 @@ bool TerminalFrontEnd::EnsureStarted() {
 }
 
 void TerminalFrontEnd::Stop() {
-    SetUserGivesUpQuestion(nullptr);
-    SetTransferWaitHook(nullptr);
-    running = nullptr;
     if (started_) terminalCalls.cursesEnd();
     started_ = false;
     RemoveTerminalSignals();
+}
+
+// The front end's own resources (FrontEnd::resources), made when first asked
+// for: its part of the help.
+const ResourceEntry* TerminalFrontEnd::Resources(void*) {
+    static const std::string help = TerminalHelpText();
+    static const ResourceEntry resources[] = {
+        {RT_RCDATA, kFrontEndHelpName, 0, help.data(), static_cast<DWORD>(help.size())},
+        {nullptr, nullptr, 0, nullptr, 0},
+    };
+    return resources;
 }
 
 // The terminal to another program and back: the shell's modes and screen while
@@ -275,28 +269,37 @@ bool TerminalFrontEnd::Lend(bool lent) {
     return true;
 }
 
-bool TerminalFrontEnd::TransferWait(bool interrupted) {
-    if (running == nullptr) return false;
+// The step while a load waits on its transfer (FrontEnd::transferWait): the
+// load's signals first, so that what is read afterwards came after Ctrl+C.
+bool TerminalFrontEnd::TransferWait(void* self) {
+    const LoadSignals signals = TakeLoadSignals();
+    auto* front = static_cast<TerminalFrontEnd*>(self);
+    const bool gaveUp = front->started_ && front->DuringTransfer(signals.interrupted);
+    return gaveUp || signals.interrupted || signals.ending;
+}
+
+// The screen during a load: true when the user gave it up with Escape.
+bool TerminalFrontEnd::DuringTransfer(bool interrupted) {
     // A load holds the loop: the layout follows a resize meanwhile.
     if (TakeResize()) {
-        running->FollowResize();
-        running->Redraw();
+        FollowResize();
+        Redraw();
     }
     // Escape gives up the load, as Ctrl+C does; the other keys pressed
     // meanwhile wait for the loop, as the handheld's queue keeps them. A stop
     // means everything asked for before it: the keys pressed before Escape or
     // Ctrl+C go with the load (those still unread were typed before Ctrl+C).
-    if (interrupted) running->DropWaitingInput();
+    if (interrupted) DropWaitingInput();
     bool gaveUp = false;
-    while (running->ReadOneInput(&gaveUp)) {
+    while (ReadOneInput(&gaveUp)) {
     }
     std::uint64_t now = sys.nowMilliseconds();
-    if (running->loadSince_ == 0) running->loadSince_ = now;
-    if (!running->giveUpHinted_ && now - running->loadSince_ >= kGiveUpHintAfterMs) {
-        running->giveUpHinted_ = true;
-        running->dirty_ = true;
+    if (loadSince_ == 0) loadSince_ = now;
+    if (!giveUpHinted_ && now - loadSince_ >= kGiveUpHintAfterMs) {
+        giveUpHinted_ = true;
+        dirty_ = true;
     }
-    if (running->dirty_) running->Redraw();
+    if (dirty_) Redraw();
     return gaveUp;
 }
 
@@ -588,13 +591,11 @@ void TerminalFrontEnd::Redraw() {
 
 int RunTerminalProgram(TerminalProgramEntry entry, const char16_t* commandLine) {
     TerminalFrontEnd front;
-    SetFrontEndResources(TerminalResources);
     InstallFrontEnd(&front.Table());
     std::u16string arguments = commandLine != nullptr ? commandLine : u"";
     int result = entry(ProgramInstance(), nullptr, arguments.data(), SW_SHOW);
     int quit = QuitSignal();
     InstallFrontEnd(nullptr);
-    SetFrontEndResources(nullptr);
     front.Stop();
     ResetWindowSystem();
     if (front.Failed()) {

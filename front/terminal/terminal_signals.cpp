@@ -20,8 +20,6 @@ volatile sig_atomic_t terminalLent = 0;  // another program has the terminal
 volatile sig_atomic_t quitSignal = 0;    // the signal that asks the program to end
 volatile sig_atomic_t resized = 0;
 int wakePipe[2] = {-1, -1};
-bool (*transferWaitHook)(bool interrupted) = nullptr;
-
 // Signals the handler notes for the loop: those that end the program (or, with
 // SIGINT during a load, give the load up) and SIGWINCH, a new size.
 constexpr int kNotedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH};
@@ -169,16 +167,12 @@ void NoteInputWait() {
     abandonLoad = 0;
 }
 
-bool TerminalAbandonsTransfer() {
+LoadSignals TakeLoadSignals() {
     loadRunning = 1;
-    // Taken before the hook runs: what it reads afterwards came after Ctrl+C.
     const bool interrupted = abandonLoad != 0;
     abandonLoad = 0;
-    if (transferWaitHook != nullptr && transferWaitHook(interrupted)) return true;
-    return interrupted || quitSignal != 0;
+    return {interrupted, quitSignal != 0};
 }
-
-void SetTransferWaitHook(bool (*hook)(bool interrupted)) { transferWaitHook = hook; }
 
 void SetCrashRestore(const char* bytes, int length, const struct termios* modes) {
     crashLength = 0;

@@ -1,7 +1,7 @@
 // The terminal front end's signals. Handlers only set flags and wake the input
 // wait through a pipe; the loop acts on the flags. Ctrl+C while a load waits for
-// its transfer gives up that transfer (the front end installs
-// TerminalAbandonsTransfer as the HTTP layer's question, user_gives_up.h);
+// its transfer gives up that transfer (the front end's transferWait takes the
+// load's signals, front_end.h);
 // Ctrl+C at any other time, SIGTERM, SIGHUP and SIGQUIT ask the program to end,
 // with the terminal restored. A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT)
 // and every other signal whose default action ends a process (SIGALRM, SIGUSR1,
@@ -41,16 +41,15 @@ bool TakeResize();
 // take is dropped.
 void NoteInputWait();
 
-// Whether the user gave up the transfer being awaited (the HTTP layer's question,
-// user_gives_up.h): true once after Ctrl+C during a load, while the program is
-// asked to end, and when the transfer-wait hook, run first, says the user gave up.
-bool TerminalAbandonsTransfer();
-
-// A step the front end runs each time a transfer wait asks (for instance to
-// follow a resize while a load blocks the loop, or to read the keys pressed
-// meanwhile): true when the user gave up the load there. interrupted: Ctrl+C
-// has just given the load up (the keys pressed before it go with it). Null for none.
-void SetTransferWaitHook(bool (*hook)(bool interrupted));
+// Called as a load waits on its transfer (first in the front end's
+// transferWait): a load runs now. What the signals say of it: interrupted,
+// Ctrl+C gave it up since the last call (taken once); ending, the program is
+// asked to end.
+struct LoadSignals {
+    bool interrupted;
+    bool ending;
+};
+LoadSignals TakeLoadSignals();
 
 // What a crash handler writes to restore the terminal: bytes for standard
 // output and the modes standard input had before curses started.

@@ -90,8 +90,8 @@ void ForgetKeptConnections();
 
 // Runs a sent request's transfer until ready(request) holds or the transfer is
 // over. It ends the transfer as a failure at the time-outs (the whole response,
-// or silence while it waits) or when the user gives up (user_gives_up.h),
-// asked every kLookEveryMs.
+// or silence while it waits) or when the user gives up (the front end's
+// transferWait, platform/user/front_end.h), asked every kLookEveryMs.
 void PumpTransfer(InetRequest& request, bool (*ready)(const InetRequest&));
 
 // Ends a transfer as failed, for error (ERROR_INTERNET_*): takes it off its multi handle, which stops it and

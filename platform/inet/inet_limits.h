@@ -36,8 +36,8 @@ constexpr std::uint32_t kDeadAfterLeastMs = 500;
 constexpr int kProbeAfterIdleS = 1;
 constexpr int kProbeEveryS = 1;
 constexpr int kProbesUnanswered = 3;
-// The longest wait between two looks at the time-outs and at whether the user
-// has given up (user_gives_up.h).
+// The longest wait between two looks at the time-outs and at the front end's
+// step during a transfer (whether the user has given up: front_end.h).
 constexpr std::uint64_t kLookEveryMs = 100;
 
 inline std::uint64_t ConnectTimeoutMs() {

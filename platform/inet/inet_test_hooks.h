@@ -22,7 +22,7 @@ struct InetTestHooks {
 // Tests put it back with inetTestHooks = InetTestHooks{}.
 extern InetTestHooks inetTestHooks;
 
-// The layer as the program starts it: no hooks, no give-up question
-// (user_gives_up.h), no kept connection or resolved name, no network watch.
+// The layer as the program starts it: no hooks, no kept connection or resolved
+// name, no network watch.
 // For the tests, between one test and the next.
 void ResetHttpLayer();

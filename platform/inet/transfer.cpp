@@ -6,12 +6,9 @@
 #include "platform/inet/inet_handles.h"
 #include "platform/inet/inet_limits.h"
 #include "platform/inet/network_watch.h"
-#include "platform/inet/user_gives_up.h"
+#include "platform/user/front_end.h"
 
 namespace {
-
-// The front end's question (user_gives_up.h); null while none is installed.
-UserGivesUpQuestion userGivesUpQuestion = nullptr;
 
 // Why curl's transfer failed, as the layer's callers are told (GetLastError);
 // any other result is an answer the layer could not take (refused codings,
@@ -150,10 +147,6 @@ BOOL Succeeded(bool succeeded, const InetRequest& request) {
     return FALSE;
 }
 
-void SetUserGivesUpQuestion(UserGivesUpQuestion question) { userGivesUpQuestion = question; }
-
-bool UserGivesUp() { return userGivesUpQuestion != nullptr && userGivesUpQuestion(); }
-
 void FailTransfer(InetRequest& request, DWORD error) {
     if (request.attached) {
         // Closed as it comes off; should curl refuse the option, it closes a
@@ -174,7 +167,9 @@ void GiveUpTransfer(InetRequest& request, DWORD error) {
 void PumpTransfer(InetRequest& request, bool (*ready)(const InetRequest&)) {
     while (!request.over) {
         std::uint64_t now = sys.nowMilliseconds();
-        if (UserGivesUp()) {
+        // The front end's step during the wait: it may read its user's input,
+        // and says whether the user gave the load up.
+        if (FrontEndTransferWait()) {
             GiveUpTransfer(request, ERROR_INTERNET_OPERATION_CANCELLED);
             return;
         }

@@ -9,7 +9,7 @@ InputWait IdleNextInput(void*, std::uint64_t, InputEvent*) { return InputWait::E
 
 void IdleWindowChanged(void*, HWND, WindowChange) {}
 
-const FrontEnd kIdleFrontEnd = {nullptr, IdleNow, IdleNextInput, IdleWindowChanged, nullptr};
+const FrontEnd kIdleFrontEnd = {nullptr, IdleNow, IdleNextInput, IdleWindowChanged, nullptr, nullptr, nullptr};
 
 const FrontEnd* installed = &kIdleFrontEnd;
 
@@ -29,4 +29,12 @@ void NotifyWindowChanged(HWND window, WindowChange change) {
 
 bool FrontEndLendTerminal(bool lent) {
     return installed->lendTerminal != nullptr && installed->lendTerminal(installed->self, lent);
+}
+
+bool FrontEndTransferWait() {
+    return installed->transferWait != nullptr && installed->transferWait(installed->self);
+}
+
+const ResourceEntry* FrontEndResources() {
+    return installed->resources != nullptr ? installed->resources(installed->self) : nullptr;
 }

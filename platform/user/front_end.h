@@ -1,8 +1,11 @@
-// The boundary between the window system and a front end (the terminal, the
-// headless script runner, a test): a small table of functions. The window system
-// asks the front end for the time and for the next input event when it has nothing
-// else to do, and tells it when something a drawer shows has changed. A front end
-// reads the state it draws through platform/user/view.h.
+// The boundary between the layer and a front end (the terminal, the headless
+// script runner, a test): one table of functions, the only thing a front end
+// gives the layer. The window system asks the front end for the time and for
+// the next input event when it has nothing else to do, and tells it when
+// something a drawer shows has changed; the HTTP layer, while a load waits on
+// its transfer, lets it read its user's input and asks whether the user gave
+// the load up; the resources hold its part of the help. A front end reads the
+// state it draws through platform/user/view.h.
 //
 // A front end: fills a FrontEnd table and installs it (InstallFrontEnd) before
 // calling WinMain; draws from view.h when it is asked for input (the thread is
@@ -16,13 +19,15 @@
 // gone. Its clock may be real (the terminal) or virtual (the headless one).
 //
 // A front end may add its own part to the program's help (its keys, say) as a
-// resource of its own (SetFrontEndResources): RT_RCDATA named kFrontEndHelpName,
+// resource of its own (FrontEnd::resources): RT_RCDATA named kFrontEndHelpName,
 // UTF-8 text, which the program finds with FindResourceW and prints after its own.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+
+struct ResourceEntry;  // platform/user/resources.h
 
 // What changed about a window.
 enum class WindowChange {
@@ -70,7 +75,9 @@ enum class InputWait {
 };
 
 // The name of a front end's part of the help among the resources. The program
-// (ui/program_options.cpp) spells it too: the one name the two sides share.
+// (ui/program_options.cpp) spells it too, the one name the two sides share; the
+// help's test (tests/ui/program_options_test.cpp) holds the two together, the
+// program's --help printing the terminal's part.
 constexpr const char16_t kFrontEndHelpName[] = u"FRONT_END_HELP";
 
 // A deadline meaning "no timer is pending": wait for input alone.
@@ -96,6 +103,20 @@ struct FrontEnd {
     // there (true when it has one to give; null: it has none); without, takes it
     // back once that program has ended, and shows the screen again.
     bool (*lendTerminal)(void* self, bool lent);
+
+    // Called by the HTTP layer at least every 100 ms while a load waits on its
+    // transfer, and so from inside the window procedure that runs the load:
+    // here, and only here, the front end is re-entered, by contract. It may
+    // read its user's input and keep it for after the load (nextInput hands
+    // it on), follow a resize and draw; it hands nothing to the windows and
+    // runs no modal loop. True when the user gave the load up: the awaited
+    // call then fails at once. Null: a load cannot be given up.
+    bool (*transferWait)(void* self);
+
+    // The front end's own resources (its part of the help), found after the
+    // program's, ended by an entry whose data is null; made when first asked
+    // for, not at every start. Null: none.
+    const ResourceEntry* (*resources)(void* self);
 };
 
 // Makes front the window system's front end; null restores the idle one, whose
@@ -114,3 +135,10 @@ void NotifyWindowChanged(HWND window, WindowChange change);
 // Asks the installed front end to lend its terminal, or to take it back (see
 // FrontEnd::lendTerminal): whether it lent one.
 bool FrontEndLendTerminal(bool lent);
+
+// The installed front end's step while a load waits on its transfer (see
+// FrontEnd::transferWait): whether the user gave the load up.
+bool FrontEndTransferWait();
+
+// The installed front end's own resources (see FrontEnd::resources), or null.
+const ResourceEntry* FrontEndResources();

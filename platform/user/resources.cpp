@@ -2,6 +2,7 @@
 // table entry, and a loaded resource is the entry's data itself.
 #include "platform/user/resources.h"
 
+#include "platform/user/front_end.h"
 #include "platform/user/window.h"
 
 // A weak reference: a program that links its table finds it here, and one that
@@ -11,7 +12,6 @@ extern const ResourceEntry programResources[] __attribute__((weak));
 namespace {
 
 const ResourceEntry* chosenTable = nullptr;
-const ResourceEntry* (*frontEndResources)() = nullptr;
 
 const ResourceEntry* Table() {
     if (chosenTable != nullptr) return chosenTable;
@@ -59,14 +59,12 @@ const ResourceEntry* FindIn(const ResourceEntry* table, const Wanted& wanted) {
 template <typename Wanted>
 const ResourceEntry* FindEntry(const Wanted& wanted) {
     if (const ResourceEntry* entry = FindIn(Table(), wanted)) return entry;
-    return frontEndResources != nullptr ? FindIn(frontEndResources(), wanted) : nullptr;
+    return FindIn(FrontEndResources(), wanted);
 }
 
 }  // namespace
 
 void SetResourceTable(const ResourceEntry* table) { chosenTable = table; }
-
-void SetFrontEndResources(const ResourceEntry* (*resources)()) { frontEndResources = resources; }
 
 const ResourceEntry* FindResourceHolding(const void* address) {
     if (address == nullptr) return nullptr;

@@ -1,8 +1,8 @@
 // The program's resources, as the layer finds them: one table generated at build
 // time from the program's resource script (ui/resources/), ended by an entry
-// whose data is null, and after it the front end's own (its part of the help:
-// platform/user/front_end.h). Types and names are MAKEINTRESOURCEW numbers or
-// strings.
+// whose data is null, and after it the installed front end's own (its part of
+// the help: FrontEnd::resources, platform/user/front_end.h). Types and names are
+// MAKEINTRESOURCEW numbers or strings.
 #pragma once
 
 #include <windows.h>
@@ -21,12 +21,6 @@ extern const ResourceEntry programResources[];
 // null returns them to programResources, or to no resources at all in a program
 // that links no table. A test uses a small table of its own this way.
 void SetResourceTable(const ResourceEntry* table);
-
-// Makes the resource functions find the entries of the table that resources
-// gives too, after the program's; null for none. A front end's own resources, in
-// use while it runs, asked for only when a search reaches them (a front end
-// makes them when first asked, not at every start).
-void SetFrontEndResources(const ResourceEntry* (*resources)());
 
 // The entry whose data holds address (a template handed to DialogBoxIndirectParamW),
 // or null.

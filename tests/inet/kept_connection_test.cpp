@@ -171,7 +171,7 @@ class AbandonedTransferTest : public KeptConnectionTest,
                               public ::testing::WithParamInterface<AbandonCase> {
 public:
     void TearDown() override {
-        SetUserGivesUpQuestion(nullptr);
+        inettest::GiveUpWhen(nullptr);
         KeptConnectionTest::TearDown();
     }
 };
@@ -191,10 +191,10 @@ TEST_P(AbandonedTransferTest, LeavesNoConnectionToReuse) {
         DWORD got = 0;
         ASSERT_TRUE(InternetReadFile(handles.request, chunk, sizeof chunk, &got));
         ASSERT_EQ(std::string(chunk, got), "0123456789");
-        if (GetParam().how == GivenUp::userGivesUp) SetUserGivesUpQuestion([] { return true; });
+        if (GetParam().how == GivenUp::userGivesUp) inettest::GiveUpWhen([] { return true; });
         if (GetParam().how != GivenUp::closedEarly) {
             EXPECT_TRUE(ReadAll(handles.request).lastReadFailed);
-            SetUserGivesUpQuestion(nullptr);
+            inettest::GiveUpWhen(nullptr);
             // Closed as the transfer ended, before its handle is.
             EXPECT_TRUE(server.AwaitOpenConnections(0, kCloseWaitMs));
         }

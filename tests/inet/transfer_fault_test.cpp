@@ -194,7 +194,7 @@ TEST_F(InetTest, AbandonedTransferFailsTheRead) {
 
     static int asked;
     asked = 0;
-    SetUserGivesUpQuestion([] { return ++asked > 0; });
+    inettest::GiveUpWhen([] { return ++asked > 0; });
     DWORD available = 9;
     EXPECT_FALSE(InternetQueryDataAvailable(handles.request, &available, 0, 0));
     EXPECT_EQ(available, 0u);
@@ -207,7 +207,7 @@ TEST_F(InetTest, AbandonedTransferFailsTheRead) {
     Handles waiting;
     Open(waiting);
     asked = 0;
-    SetUserGivesUpQuestion([] { return ++asked >= 4; });
+    inettest::GiveUpWhen([] { return ++asked >= 4; });
     EXPECT_TRUE(HttpSendRequestW(waiting.request, nullptr, 0, nullptr, 0));
     EXPECT_FALSE(InternetReadFile(waiting.request, chunk, sizeof chunk, &got));
     EXPECT_EQ(asked, 4);

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/inet/inet_test_hooks.h"
-#include "platform/inet/user_gives_up.h"
+#include "platform/user/front_end.h"
 #include "platform/sys/curl_calls.h"
 #include "platform/sys/sys.h"
 #include "tests/support/build_hosts.h"
@@ -23,6 +23,23 @@
 #include "tests/support/outside_calls.h"
 
 namespace inettest {
+
+// Installs a front end whose step during a transfer (FrontEnd::transferWait)
+// says the user gave the load up when gaveUp does; null installs none.
+inline void GiveUpWhen(bool (*gaveUp)()) {
+    static bool (*asked)() = nullptr;
+    static const FrontEnd front = {
+        nullptr,
+        [](void*) -> std::uint64_t { return 0; },
+        [](void*, std::uint64_t, InputEvent*) { return InputWait::Ended; },
+        [](void*, HWND, WindowChange) {},
+        nullptr,
+        [](void*) { return asked != nullptr && asked(); },
+        nullptr,
+    };
+    asked = gaveUp;
+    InstallFrontEnd(gaveUp != nullptr ? &front : nullptr);
+}
 
 // A body as a reader saw it: the bytes, each read's size, and how the last read ended.
 struct Received {
@@ -69,7 +86,7 @@ public:
     void TearDown() override {
         ResetOutsideCalls();
         inetTestHooks = InetTestHooks{};
-        SetUserGivesUpQuestion(nullptr);
+        GiveUpWhen(nullptr);
         unsetenv("http_proxy");
     }
 

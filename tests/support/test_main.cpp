@@ -1,10 +1,9 @@
 // The suite's main: GoogleTest's, with the whole platform put back as the
-// program starts it after every test (the window system, the front end and the
+// program starts it after every test (the window system, the front end, the
 // resources, the tables of outside calls, the HTTP layer), so that a test
 // passes alone, beside any other in one process, and in any order.
 #include <gtest/gtest.h>
 
-#include "front/terminal/terminal_signals.h"
 #include "platform/inet/inet_test_hooks.h"
 #include "platform/user/front_end.h"
 #include "platform/user/resources.h"
@@ -18,8 +17,6 @@ class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
         InstallFrontEnd(nullptr);  // first: a test's own may be gone already
         ResetWindowSystem();
         SetResourceTable(nullptr);
-        SetFrontEndResources(nullptr);
-        SetTransferWaitHook(nullptr);
         ResetOutsideCalls();
         ResetHttpLayer();
     }

@@ -301,14 +301,19 @@ class TerminalSignalTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(InstallTerminalSignals()); }
     void TearDown() override { RemoveTerminalSignals(); }
+    // Whether the signals give up the load waiting on its transfer.
+    static bool GiveUpTheLoad() {
+        const LoadSignals signals = TakeLoadSignals();
+        return signals.interrupted || signals.ending;
+    }
 };
 
 TEST_F(TerminalSignalTest, CtrlCDuringALoadGivesUpItsTransferOnceAndIsNotQueued) {
     NoteInputWait();
-    EXPECT_FALSE(TerminalAbandonsTransfer());  // a transfer waits: a load runs
+    EXPECT_FALSE(GiveUpTheLoad());  // a transfer waits: a load runs
     std::raise(SIGINT);
-    EXPECT_TRUE(TerminalAbandonsTransfer());
-    EXPECT_FALSE(TerminalAbandonsTransfer());  // once
+    EXPECT_TRUE(GiveUpTheLoad());
+    EXPECT_FALSE(GiveUpTheLoad());  // once
     EXPECT_EQ(QuitSignal(), 0);                // the program goes on
     NoteInputWait();
     EXPECT_EQ(QuitSignal(), 0);
@@ -323,14 +328,14 @@ TEST_F(TerminalSignalTest, CtrlCWithNoLoadEndsTheProgramAndWakesTheWait) {
     DrainSignalWake();
     EXPECT_EQ(poll(&wake, 1, 0), 0);
     // A load that starts now gives up at once: the program is ending.
-    EXPECT_TRUE(TerminalAbandonsTransfer());
+    EXPECT_TRUE(GiveUpTheLoad());
 }
 
 TEST_F(TerminalSignalTest, TerminateAndHangUpEndTheProgramEvenDuringALoad) {
-    EXPECT_FALSE(TerminalAbandonsTransfer());
+    EXPECT_FALSE(GiveUpTheLoad());
     std::raise(SIGTERM);
     EXPECT_EQ(QuitSignal(), SIGTERM);
-    EXPECT_TRUE(TerminalAbandonsTransfer());
+    EXPECT_TRUE(GiveUpTheLoad());
     std::raise(SIGHUP);
     EXPECT_EQ(QuitSignal(), SIGTERM);  // the first one stands
 }

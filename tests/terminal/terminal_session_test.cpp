@@ -884,6 +884,37 @@ TEST_P(GiveUpTest, AStopAlsoDropsTheKeysPressedBeforeIt) {
     ExpectEndedRestored(session, "130");
 }
 
+// A key pressed while a load waits on its transfer (the front end re-entered
+// during the wait may read it, and hands it to no window) acts once the load
+// has ended, as the handheld's queue keeps it: F2 during page 2's load, held by
+// the host, loads page 3 after page 2, on the connection page 2 kept, and not
+// beside it.
+TEST_F(TerminalSessionTest, AKeyPressedDuringALoadActsOnceTheLoadHasEnded) {
+    loopback::Server server;
+    server.KeepConnectionsAlive();
+    const std::string second = sample::ListPage("cats", 2);
+    server.Script(loopback::Respond(loopback::Reply{200, sample::ListPage("cats", 1)}));
+    server.Script({loopback::Send(loopback::Head(loopback::Reply{200, second}) + second.substr(0, second.size() / 2)),
+                   loopback::WaitForGate(1), loopback::Send(second.substr(second.size() / 2))});
+    server.Script(loopback::Respond(loopback::Reply{200, sample::ListPage("cats", 3)}));
+    std::vector<std::string> environment = ReaderEnvironment(server.ProxyUrl());
+    environment.push_back("PQV_CONNECT_AHEAD=0");  // the connections counted are the loads'
+    TmuxSession session(80, 24, environment, PQV_TERMINAL_PROGRAM, {"cats"});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(ShowsLoadedList(session, FirstRow("cats", 1), &pane)) << pane;
+    session.Keys({"F2"});
+    const std::string hint = " Esc \xec\xa4\x91\xec\xa7\x80";  // 중지: page 2 is held
+    ASSERT_TRUE(session.WaitForText(hint, &pane)) << pane;
+    session.Keys({"F2"});
+    server.OpenGate(1);
+    ASSERT_TRUE(ShowsLoadedList(session, FirstRow("cats", 3), &pane)) << pane;
+    EXPECT_EQ(server.Requests().size(), 3u);
+    EXPECT_EQ(server.Connections(), 1) << "page 3 was loaded beside page 2, not after it";
+    session.Keys({"C-c"});
+    ExpectEndedRestored(session, "130");
+}
+
 // scripts/demo on this build tree: the boards to try wait for Enter; Ctrl+C
 // during a slow load gives up the load and leaves the host serving, so the next
 // refresh shows the list; Ctrl+C then ends the reader and the demo with 130.
