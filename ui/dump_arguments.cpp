@@ -25,8 +25,8 @@ bool ReadDecimal(const WCHAR* text, int* value) {
 
 }  // namespace
 
-// Reads the words after "--dump" into request; returns 0, or the status of a
-// refusal already said.
+// ReadRequest (dump_arguments.h): the words in turn, each an option with
+// its value or the board ID.
 int ReadRequest(const WCHAR* const* words, int count, DumpRequest* request) {
     *request = DumpRequest{nullptr, kFirstPage, false, 0, false};
     if (count > kMostArguments) return Refuse("--dump takes BOARD [--page N | --post NUMBER] [--json]", kDumpRefused);

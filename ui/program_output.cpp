@@ -21,7 +21,6 @@ bool outputLost = false;
 
 bool OutputLost() { return outputLost; }
 
-// Writes text (ASCII or UTF-8 bytes) to handle as it stands.
 void WriteBytes(HANDLE handle, const char* text, std::size_t length) {
     DWORD written = 0;
     if (!WriteFile(handle, text, static_cast<DWORD>(length), &written, nullptr) || written != length)
@@ -30,7 +29,6 @@ void WriteBytes(HANDLE handle, const char* text, std::size_t length) {
 
 void WriteBytes(HANDLE handle, const char* text) { WriteBytes(handle, text, std::strlen(text)); }
 
-// Says why on standard error, as one line, and gives status.
 int Refuse(const char* why, int status) {
     HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
     WriteBytes(errors, "pocket-quenvale: ");
@@ -41,10 +39,8 @@ int Refuse(const char* why, int status) {
 
 // --- text ---
 
-// The units of wide text up to its terminator.
 DWORD LengthOf(const WCHAR* text) { return static_cast<DWORD>(std::char_traits<WCHAR>::length(text)); }
 
-// Writes wide text as the screens show it: through the console's stand-ins.
 void WriteWide(HANDLE out, const WCHAR* text) {
     DWORD written = 0;
     if (!WriteConsoleW(out, text, LengthOf(text), &written, nullptr)) outputLost = true;
@@ -117,7 +113,6 @@ void WriteJsonString(HANDLE out, const WCHAR* text) {
     WriteBytes(out, "\"");
 }
 
-// Writes "name": and the JSON string of narrow text, through wide.
 void WriteJsonField(HANDLE out, const char* name, const char* text, WCHAR* wide) {
     WriteBytes(out, "\"");
     WriteBytes(out, name);

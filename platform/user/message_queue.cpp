@@ -100,11 +100,6 @@ BOOL PeekMessageW(LPMSG message, HWND window, UINT first, UINT last, UINT remove
     return TakeMessage(message, window, first, last, (remove & PM_REMOVE) != 0);
 }
 
-BOOL TranslateMessage(const MSG*) {
-    // Front ends deliver typed characters themselves, as WM_CHAR.
-    return FALSE;
-}
-
 LRESULT DispatchMessageW(const MSG* message) {
     if (message == nullptr) return 0;
     if (message->message == WM_TIMER && message->lParam != 0) {
@@ -129,7 +124,6 @@ short GetKeyState(int virtualKey) {
     return static_cast<short>(down ? 0x8000 : 0);
 }
 
-DWORD GetTickCount() { return static_cast<DWORD>(FrontEndNow()); }
 
 void ForgetQueue() {
     queue.clear();

@@ -66,10 +66,9 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTempla
             PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
-        if (!IsDialogMessageW(dialog, &message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        // Front ends deliver typed characters themselves, as WM_CHAR: nothing
+        // is translated.
+        if (!IsDialogMessageW(dialog, &message)) DispatchMessageW(&message);
     }
     INT_PTR result = run.ended ? run.result : 0;
     if (disabledOwner) EnableWindow(ownerWindow, TRUE);

@@ -273,6 +273,52 @@ long ScrollRequest(HWND window, WPARAM request) {
     }
 }
 
+// WM_SETTEXT: the new text, the caret at its start, laid out again.
+LRESULT SetText(HWND window, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = DefWindowProcW(window, WM_SETTEXT, wParam, lParam);
+    EditState& state = StateOf(window);
+    state.caret = 0;
+    state.scroll = 0;
+    state.caretAtLineEnd = false;
+    state.goalColumn = -1;
+    Relayout(window, state);
+    Changed(window);
+    return result;
+}
+
+// WM_SIZE: shown in other cells, wrapped again, the caret kept in view.
+LRESULT FollowSize(HWND window) {
+    EditState& state = StateOf(window);
+    Relayout(window, state);
+    ShowCaret(window, state);
+    Changed(window);
+    return 0;
+}
+
+// A tap, single or double: the focus, and the caret where it was.
+LRESULT Tap(HWND window, LPARAM at) {
+    SetFocus(window);
+    EditState& state = StateOf(window);
+    state.goalColumn = -1;
+    MoveCaret(window, state, PositionAt(window, state, at));
+    return 0;
+}
+
+// EM_SETSEL: no selection is kept; the caret goes to the selection's end (-1:
+// the text's end).
+LRESULT SetSelection(HWND window, long end) {
+    EditState& state = StateOf(window);
+    std::size_t caret = end < 0 ? window->text.size() : static_cast<std::size_t>(end);
+    state.goalColumn = -1;
+    MoveCaret(window, state, caret);
+    return 0;
+}
+
+void FreeState(HWND window) {
+    delete static_cast<EditState*>(window->controlState);
+    window->controlState = nullptr;
+}
+
 }  // namespace
 
 bool DescribeEdit(HWND window, EditView* view) {
@@ -298,67 +344,23 @@ bool DescribeEdit(HWND window, EditView* view) {
 
 LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_NCDESTROY:
-            delete static_cast<EditState*>(window->controlState);
-            window->controlState = nullptr;
-            return 0;
-        case WM_SETTEXT: {
-            LRESULT result = DefWindowProcW(window, message, wParam, lParam);
-            EditState& state = StateOf(window);
-            state.caret = 0;
-            state.scroll = 0;
-            state.caretAtLineEnd = false;
-            state.goalColumn = -1;
-            Relayout(window, state);
-            Changed(window);
-            return result;
-        }
-        case WM_GETDLGCODE:
-            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        case WM_SIZE: {
-            // Shown in other cells: wrapped again, the caret kept in view.
-            EditState& state = StateOf(window);
-            Relayout(window, state);
-            ShowCaret(window, state);
-            Changed(window);
-            return 0;
-        }
-        case WM_CHAR:
-            TypeCharacter(window, StateOf(window), static_cast<WCHAR>(wParam));
-            return 0;
-        case WM_KEYDOWN:
-            KeyDown(window, StateOf(window), static_cast<UINT>(wParam));
-            return 0;
+        case WM_NCDESTROY: FreeState(window); return 0;
+        case WM_SETTEXT: return SetText(window, wParam, lParam);
+        case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        case WM_SIZE: return FollowSize(window);
+        case WM_CHAR: TypeCharacter(window, StateOf(window), static_cast<WCHAR>(wParam)); return 0;
+        case WM_KEYDOWN: KeyDown(window, StateOf(window), static_cast<UINT>(wParam)); return 0;
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: {
-            SetFocus(window);
-            EditState& state = StateOf(window);
-            state.goalColumn = -1;
-            MoveCaret(window, state, PositionAt(window, state, lParam));
-            return 0;
-        }
-        case WM_SETFOCUS:
-            NotifyParent(window, EN_SETFOCUS);
-            return 0;
-        case WM_KILLFOCUS:
-            NotifyParent(window, EN_KILLFOCUS);
-            return 0;
+        case WM_LBUTTONDBLCLK: return Tap(window, lParam);
+        case WM_SETFOCUS: NotifyParent(window, EN_SETFOCUS); return 0;
+        case WM_KILLFOCUS: NotifyParent(window, EN_KILLFOCUS); return 0;
         case WM_VSCROLL:
             if (IsMultiLine(window)) ScrollLines(window, StateOf(window), ScrollRequest(window, wParam));
             return 0;
         case EM_LINESCROLL:
             if (IsMultiLine(window)) ScrollLines(window, StateOf(window), static_cast<long>(lParam));
             return TRUE;
-        case EM_SETSEL: {
-            // No selection is kept: the caret goes to the selection's end.
-            EditState& state = StateOf(window);
-            long end = static_cast<long>(lParam);
-            std::size_t caret = end < 0 ? window->text.size() : static_cast<std::size_t>(end);
-            state.goalColumn = -1;
-            MoveCaret(window, state, caret);
-            return 0;
-        }
-        default:
-            return DefWindowProcW(window, message, wParam, lParam);
+        case EM_SETSEL: return SetSelection(window, static_cast<long>(lParam));
+        default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }

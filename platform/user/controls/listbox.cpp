@@ -99,6 +99,91 @@ int Insert(HWND window, int index, LPCWSTR text) {
     return index;
 }
 
+// LB_RESETCONTENT: no entries, no highlight.
+LRESULT ResetContent(HWND window) {
+    ListBoxState& state = StateOf(window);
+    state.entries.clear();
+    state.selection = LB_ERR;
+    state.topIndex = 0;
+    Changed(window);
+    return 0;
+}
+
+// LB_ADDSTRING: at the end, or in code unit order with LBS_SORT; its index.
+LRESULT AddString(HWND window, LPCWSTR text) {
+    int index = -1;
+    if ((window->style & LBS_SORT) != 0) {
+        ListBoxState& state = StateOf(window);
+        std::u16string entry(text != nullptr ? text : u"", WideLength(text));
+        index = static_cast<int>(std::upper_bound(state.entries.begin(), state.entries.end(), entry) -
+                                 state.entries.begin());
+    }
+    return Insert(window, index, text);
+}
+
+// LB_SETCURSEL: highlights index, shown; -1 (or any index past the entries)
+// highlights none. The index, 0 for -1, LB_ERR for another past the entries.
+LRESULT SetSelection(HWND window, int index) {
+    ListBoxState& state = StateOf(window);
+    if (index < 0 || index >= Count(state)) {
+        state.selection = LB_ERR;
+        Changed(window);
+        return index == -1 ? 0 : LB_ERR;
+    }
+    state.selection = index;
+    ShowEntry(window, state, index);
+    Changed(window);
+    return index;
+}
+
+// LB_SETTOPINDEX: the entry shown in the first row, held to the last full page.
+LRESULT SetTop(HWND window, int index) {
+    ListBoxState& state = StateOf(window);
+    if (index < 0 || (index >= Count(state) && index != 0)) return LB_ERR;
+    SetTopIndex(window, state, index);
+    Changed(window);
+    return 0;
+}
+
+// LB_GETTEXTLEN: the units of entry index, or LB_ERR.
+LRESULT TextLength(HWND window, std::size_t index) {
+    ListBoxState& state = StateOf(window);
+    return index < state.entries.size() ? static_cast<LRESULT>(state.entries[index].size()) : LB_ERR;
+}
+
+// LB_GETTEXT: entry index and its terminator into out; its units, or LB_ERR.
+LRESULT CopyText(HWND window, std::size_t index, LPWSTR out) {
+    ListBoxState& state = StateOf(window);
+    if (index >= state.entries.size() || out == nullptr) return LB_ERR;
+    const std::u16string& entry = state.entries[index];
+    std::copy(entry.begin(), entry.end(), out);
+    out[entry.size()] = 0;
+    return static_cast<LRESULT>(entry.size());
+}
+
+// WM_SIZE: shown in more or fewer rows, the highlight stays in view.
+LRESULT FollowSize(HWND window) {
+    ListBoxState& state = StateOf(window);
+    SetTopIndex(window, state, state.topIndex);
+    ShowEntry(window, state, state.selection);
+    Changed(window);
+    return 0;
+}
+
+// A tap (WM_LBUTTONDOWN) or a double tap (doubled): the focus, and the entry
+// under it highlighted; a double tap is told as LBN_DBLCLK.
+LRESULT Tap(HWND window, LPARAM at, bool doubled) {
+    SetFocus(window);
+    UserSelect(window, EntryAt(window, at), !doubled);
+    if (doubled) TellParent(window, LBN_DBLCLK);
+    return 0;
+}
+
+void FreeState(HWND window) {
+    delete static_cast<ListBoxState*>(window->controlState);
+    window->controlState = nullptr;
+}
+
 }  // namespace
 
 bool DescribeListBox(HWND window, ListBoxView* view) {
@@ -113,104 +198,25 @@ bool DescribeListBox(HWND window, ListBoxView* view) {
 }
 
 LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
     switch (message) {
-        case WM_NCDESTROY:
-            delete static_cast<ListBoxState*>(window->controlState);
-            window->controlState = nullptr;
-            return 0;
-        case WM_GETDLGCODE:
-            return DLGC_WANTARROWS | DLGC_WANTCHARS;
-        case LB_RESETCONTENT: {
-            ListBoxState& state = StateOf(window);
-            state.entries.clear();
-            state.selection = LB_ERR;
-            state.topIndex = 0;
-            Changed(window);
-            return 0;
-        }
-        case LB_ADDSTRING: {
-            LPCWSTR text = reinterpret_cast<LPCWSTR>(lParam);
-            int index = -1;
-            if ((window->style & LBS_SORT) != 0) {
-                ListBoxState& state = StateOf(window);
-                std::u16string entry(text != nullptr ? text : u"", WideLength(text));
-                index = static_cast<int>(std::upper_bound(state.entries.begin(), state.entries.end(), entry) -
-                                         state.entries.begin());
-            }
-            return Insert(window, index, text);
-        }
-        case LB_GETCOUNT:
-            return Count(StateOf(window));
-        case LB_GETCURSEL:
-            return StateOf(window).selection;
-        case LB_SETCURSEL: {
-            ListBoxState& state = StateOf(window);
-            int index = static_cast<int>(static_cast<INT_PTR>(wParam));
-            if (index < 0 || index >= Count(state)) {
-                state.selection = LB_ERR;
-                Changed(window);
-                return index == -1 ? 0 : LB_ERR;
-            }
-            state.selection = index;
-            ShowEntry(window, state, index);
-            Changed(window);
-            return index;
-        }
-        case LB_GETTOPINDEX:
-            return StateOf(window).topIndex;
-        case LB_SETTOPINDEX: {
-            ListBoxState& state = StateOf(window);
-            int index = static_cast<int>(static_cast<INT_PTR>(wParam));
-            if (index < 0 || (index >= Count(state) && index != 0)) return LB_ERR;
-            SetTopIndex(window, state, index);
-            Changed(window);
-            return 0;
-        }
-        case LB_GETTEXTLEN: {
-            ListBoxState& state = StateOf(window);
-            std::size_t index = static_cast<std::size_t>(wParam);
-            return index < state.entries.size() ? static_cast<LRESULT>(state.entries[index].size())
-                                                : LB_ERR;
-        }
-        case LB_GETTEXT: {
-            ListBoxState& state = StateOf(window);
-            std::size_t index = static_cast<std::size_t>(wParam);
-            LPWSTR out = reinterpret_cast<LPWSTR>(lParam);
-            if (index >= state.entries.size() || out == nullptr) return LB_ERR;
-            const std::u16string& entry = state.entries[index];
-            std::copy(entry.begin(), entry.end(), out);
-            out[entry.size()] = 0;
-            return static_cast<LRESULT>(entry.size());
-        }
-        case WM_KEYDOWN:
-            MoveHighlight(window, static_cast<UINT>(wParam));
-            return 0;
-        case WM_SIZE: {
-            // Shown in more or fewer rows: the highlight stays in view.
-            ListBoxState& state = StateOf(window);
-            SetTopIndex(window, state, state.topIndex);
-            ShowEntry(window, state, state.selection);
-            Changed(window);
-            return 0;
-        }
-        case WM_LBUTTONDOWN: {
-            SetFocus(window);
-            UserSelect(window, EntryAt(window, lParam), true);
-            return 0;
-        }
-        case WM_LBUTTONDBLCLK: {
-            SetFocus(window);
-            UserSelect(window, EntryAt(window, lParam), false);
-            TellParent(window, LBN_DBLCLK);
-            return 0;
-        }
-        case WM_SETFOCUS:
-            TellParent(window, LBN_SETFOCUS);
-            return 0;
-        case WM_KILLFOCUS:
-            TellParent(window, LBN_KILLFOCUS);
-            return 0;
-        default:
-            return DefWindowProcW(window, message, wParam, lParam);
+        case WM_NCDESTROY: FreeState(window); return 0;
+        case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case LB_RESETCONTENT: return ResetContent(window);
+        case LB_ADDSTRING: return AddString(window, reinterpret_cast<LPCWSTR>(lParam));
+        case LB_GETCOUNT: return Count(StateOf(window));
+        case LB_GETCURSEL: return StateOf(window).selection;
+        case LB_SETCURSEL: return SetSelection(window, index);
+        case LB_GETTOPINDEX: return StateOf(window).topIndex;
+        case LB_SETTOPINDEX: return SetTop(window, index);
+        case LB_GETTEXTLEN: return TextLength(window, static_cast<std::size_t>(wParam));
+        case LB_GETTEXT: return CopyText(window, static_cast<std::size_t>(wParam), reinterpret_cast<LPWSTR>(lParam));
+        case WM_KEYDOWN: MoveHighlight(window, static_cast<UINT>(wParam)); return 0;
+        case WM_SIZE: return FollowSize(window);
+        case WM_LBUTTONDOWN: return Tap(window, lParam, false);
+        case WM_LBUTTONDBLCLK: return Tap(window, lParam, true);
+        case WM_SETFOCUS: TellParent(window, LBN_SETFOCUS); return 0;
+        case WM_KILLFOCUS: TellParent(window, LBN_KILLFOCUS); return 0;
+        default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }
