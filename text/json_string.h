@@ -1,8 +1,8 @@
 // JSON string literals (RFC 8259 §7), the one escaping of every JSON line the
-// programs print: the reader's --dump --json (ui/program_output.cpp) and the dump
-// lines of the headless program and the Windows test driver
-// (front/headless). Standard C++ only, so that the system's code, the
-// platform and the desktop build all include it.
+// programs print, through their one writer (json_writer.h): the reader's
+// --dump --json, and the lines of the headless program and the Windows test
+// driver. Standard C++ only, so that the system's code, the platform and the
+// desktop build all include it.
 #pragma once
 
 #include <cstddef>

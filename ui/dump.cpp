@@ -14,6 +14,7 @@
 #include "board/fetch.h"
 #include "scrape/list_reader.h"
 #include "scrape/post_reader.h"
+#include "text/json_writer.h"
 #include "ui/dump_arguments.h"
 #include "ui/program_output.h"
 #include "ui/list_screen.h"
@@ -52,21 +53,32 @@ void TemplateCaption(int templateId, WCHAR* caption, int room) {
     DestroyWindow(dialog);
 }
 
-// Writes the object's start: "{", the board ID, and name with value in decimal.
-void WriteJsonHead(HANDLE out, const char* name, int value, WCHAR* wide) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%d", value);
-    WriteBytes(out, "{");
-    WriteJsonField(out, "board", board.boardId, wide);
-    WriteBytes(out, ",");
-    WriteJsonField(out, name, number, wide);
+// The dump's JSON line, written to standard output.
+using JsonLine = json::Writer<JsonOutput>;
+
+// Writes the JSON string of wide text, a CR LF pair as \n.
+void WriteString(JsonLine& json, const WCHAR* text) { json.String(text, LengthOf(text), json::LineBreaks::AsNewline); }
+
+// Writes the member name with the JSON string of narrow text, through wide.
+void WriteNarrowMember(JsonLine& json, const char* name, const char* text, WCHAR* wide) {
+    json.Key(name);
+    WriteString(json, WidenText(text, wide));
 }
 
-// Writes ",\"address\":" and the address of path on the board host.
-void WriteJsonAddress(HANDLE out, const char* path, WCHAR* wide) {
+// Starts the line's object: the board ID, and name with value in decimal (a string).
+void WriteJsonHead(JsonLine& json, const char* name, int value, WCHAR* wide) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", value);
+    json.BeginObject();
+    WriteNarrowMember(json, "board", board.boardId, wide);
+    WriteNarrowMember(json, name, number, wide);
+}
+
+// Writes the member "address": the address of path on the board host.
+void WriteJsonAddress(JsonLine& json, const char* path, WCHAR* wide) {
     BuildPageAddress(path, wide, kBufferSize);
-    WriteBytes(out, ",\"address\":");
-    WriteJsonString(out, wide);
+    json.Key("address");
+    WriteString(json, wide);
 }
 
 // --- the two dumps ---
@@ -152,29 +164,31 @@ int DumpList(const DumpRequest& request) {
 
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     if (request.json) {
-        WriteJsonHead(out, "page", request.page, wide);
-        WriteJsonAddress(out, board.requestPath, wide);
-        WriteBytes(out, ",\"caption\":");
-        WriteJsonString(out, ListCaption(list, wide));
-        WriteBytes(out, ",\"rows\":[");
+        JsonOutput output{out, {}, 0};
+        JsonLine json(output);
+        WriteJsonHead(json, "page", request.page, wide);
+        WriteJsonAddress(json, board.requestPath, wide);
+        json.Key("caption");
+        WriteString(json, ListCaption(list, wide));
+        json.Key("rows");
+        json.BeginArray();
         for (int i = 0; i < list.rowCount; ++i) {
             const ListRow& row = list.rows[i];
-            WriteBytes(out, i == 0 ? "{" : ",{");
+            json.BeginObject();
             // As field IDC_ROW_NUMBER shows it.
             std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(row.number));
-            WriteJsonField(out, "number", number, wide);
+            WriteNarrowMember(json, "number", number, wide);
             std::snprintf(number, sizeof number, "%d", row.postNumber);  // as the post path has it
-            WriteBytes(out, ",");
-            WriteJsonField(out, "post", number, wide);
+            WriteNarrowMember(json, "post", number, wide);
             BuildPostPath(row.postNumber);
-            WriteJsonAddress(out, board.requestPath, wide);
-            WriteBytes(out, ",");
-            WriteJsonField(out, "author", row.author, wide);
-            WriteBytes(out, ",");
-            WriteJsonField(out, "title", row.title, wide);
-            WriteBytes(out, "}");
+            WriteJsonAddress(json, board.requestPath, wide);
+            WriteNarrowMember(json, "author", row.author, wide);
+            WriteNarrowMember(json, "title", row.title, wide);
+            json.EndObject();
         }
-        WriteBytes(out, "]}\n");
+        json.EndArray();
+        json.EndObject();
+        WriteBytes(out, "\n");
         return PrintedStatus(fetched, read, nothing);
     }
     WriteWide(out, ListCaption(list, wide));
@@ -205,11 +219,13 @@ int DumpPost(const DumpRequest& request) {
     const char* nothing = "the page holds no post";
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     if (request.json) {
-        WriteJsonHead(out, "post", request.postNumber, wide);
-        WriteJsonAddress(out, board.requestPath, wide);
-        WriteBytes(out, ",");
-        WriteJsonField(out, "text", postText, wide);
-        WriteBytes(out, "}\n");
+        JsonOutput output{out, {}, 0};
+        JsonLine json(output);
+        WriteJsonHead(json, "post", request.postNumber, wide);
+        WriteJsonAddress(json, board.requestPath, wide);
+        WriteNarrowMember(json, "text", postText, wide);
+        json.EndObject();
+        WriteBytes(out, "\n");
         return PrintedStatus(fetched, read, nothing);
     }
     WritePostLines(out, postText, wide);

@@ -6,13 +6,8 @@
 #include <string>
 
 #include "board/convert.h"
-#include "text/json_string.h"
 
 namespace {
-
-enum {
-    kUtf8Chunk = 512,  // units converted to UTF-8 before they are written
-};
 
 // Set once a write of the output failed: the dump then ends with kDumpNotWritten.
 bool outputLost = false;
@@ -62,61 +57,35 @@ void WritePostLines(HANDLE out, char* postText, WCHAR* wide) {
     }
 }
 
-// --- UTF-8 ---
+// --- JSON ---
 
 namespace {
 
-// Wide text on its way to out as UTF-8, a chunk at a time.
-struct Utf8Chunks {
-    HANDLE out;
-    WCHAR chunk[kUtf8Chunk];
-    char bytes[3 * kUtf8Chunk + 1];
-    int used;
-};
-
 // Writes the chunk's units but (unless all) a high surrogate at its end, which
 // waits for its pair in the next chunk.
-void FlushChunk(Utf8Chunks& utf8, bool all) {
-    int keep = !all && utf8.used > 0 && utf8.chunk[utf8.used - 1] >= 0xD800 && utf8.chunk[utf8.used - 1] <= 0xDBFF;
-    int count = utf8.used - keep;
+void FlushChunk(JsonOutput& output, bool all) {
+    const int keep = !all && output.used > 0 && output.chunk[output.used - 1] >= 0xD800 &&
+                     output.chunk[output.used - 1] <= 0xDBFF;
+    const int count = output.used - keep;
     if (count > 0) {
-        int length = WideCharToMultiByte(CP_UTF8, 0, utf8.chunk, count, utf8.bytes, sizeof utf8.bytes, nullptr,
-                                         nullptr);
-        if (length > 0) WriteBytes(utf8.out, utf8.bytes, static_cast<std::size_t>(length));
+        char bytes[3 * kUtf8Chunk + 1];
+        int length = WideCharToMultiByte(CP_UTF8, 0, output.chunk, count, bytes, sizeof bytes, nullptr, nullptr);
+        if (length > 0) WriteBytes(output.out, bytes, static_cast<std::size_t>(length));
     }
-    if (keep) utf8.chunk[0] = utf8.chunk[utf8.used - 1];
-    utf8.used = keep;
-}
-
-// Adds count units to the chunk, writing it out each time it is full.
-void PutUnits(Utf8Chunks& utf8, const WCHAR* units, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (utf8.used == kUtf8Chunk) FlushChunk(utf8, false);
-        utf8.chunk[utf8.used++] = units[i];
-    }
+    if (keep) output.chunk[0] = output.chunk[output.used - 1];
+    output.used = keep;
 }
 
 }  // namespace
 
-// --- JSON ---
-
-// Writes the JSON string of text: escaped as every JSON line of the program is,
-// a CR LF pair as \n, the rest as UTF-8.
-void WriteJsonString(HANDLE out, const WCHAR* text) {
-    Utf8Chunks utf8;
-    utf8.out = out;
-    utf8.used = 0;
-    WriteBytes(out, "\"");
-    json::EscapeString(text, LengthOf(text), json::LineBreaks::AsNewline,
-                       [&](const WCHAR* units, std::size_t count) { PutUnits(utf8, units, count); });
-    FlushChunk(utf8, true);
-    WriteBytes(out, "\"");
+void JsonOutput::Bytes(const char* bytes, std::size_t count) {
+    FlushChunk(*this, true);
+    WriteBytes(out, bytes, count);
 }
 
-void WriteJsonField(HANDLE out, const char* name, const char* text, WCHAR* wide) {
-    WriteBytes(out, "\"");
-    WriteBytes(out, name);
-    WriteBytes(out, "\":");
-    WriteJsonString(out, WidenText(text, wide));
+void JsonOutput::Units(const WCHAR* units, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (used == kUtf8Chunk) FlushChunk(*this, false);
+        chunk[used++] = units[i];
+    }
 }
-

@@ -32,9 +32,17 @@ void WriteShown(HANDLE out, const char* text, WCHAR* wide);
 // text's CRs are overwritten as it goes).
 void WritePostLines(HANDLE out, char* postText, WCHAR* wide);
 
-// Writes the JSON string of text: escaped as every JSON line of the program is
-// (text/json_string.h), a CR LF pair as \n, the rest as UTF-8.
-void WriteJsonString(HANDLE out, const WCHAR* text);
+enum {
+    kUtf8Chunk = 512,  // units converted to UTF-8 before they are written
+};
 
-// Writes "name": and the JSON string of narrow text, through wide.
-void WriteJsonField(HANDLE out, const char* name, const char* text, WCHAR* wide);
+// The sink of the program's JSON lines (text/json_writer.h), to out: the
+// structure's bytes as they stand, a string's escaped units as UTF-8, a chunk
+// at a time (a surrogate pair never split).
+struct JsonOutput {
+    HANDLE out;
+    WCHAR chunk[kUtf8Chunk];
+    int used;
+    void Bytes(const char* bytes, std::size_t count);
+    void Units(const WCHAR* units, std::size_t count);
+};

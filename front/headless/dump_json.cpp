@@ -1,53 +1,111 @@
-// The dump's JSON line.
+// The dump's JSON line, and the trace's, through the one JSON writer.
 #include "front/headless/dump_json.h"
 
-#include "front/headless/script.h"
+#include "platform/nls/utf8.h"
 
 namespace {
 
-// ["a","b"]: texts as a JSON array of strings.
-void AppendStrings(std::string* out, const std::vector<std::u16string>& texts) {
-    *out += '[';
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i != 0) *out += ',';
-        *out += JsonString(texts[i]);
-    }
-    *out += ']';
+// A string as the headless lines write it: escaped, its line breaks as they stand.
+template <typename Writer>
+void Text(Writer& json, const std::u16string& text) {
+    json.String(text.data(), text.size(), json::LineBreaks::AsTheyStand);
 }
 
 }  // namespace
 
+void DumpWriter::Sink::Units(const char16_t* units, std::size_t count) {
+    *out += nls::Utf8FromUtf16(std::u16string_view(units, count));
+}
+
 std::string DumpOfNoScreen() {
-    return "{\"screen\":null,\"caption\":\"\",\"focus\":null,\"controls\":[],\"softkeys\":[]}";
+    std::string line;
+    DumpWriter::Sink sink{&line};
+    json::Writer<DumpWriter::Sink> json(sink);
+    json.BeginObject();
+    json.Key("screen");
+    json.Null();
+    json.Key("caption");
+    Text(json, u"");
+    json.Key("focus");
+    json.Null();
+    json.Key("controls");
+    json.BeginArray();
+    json.EndArray();
+    json.Key("softkeys");
+    json.BeginArray();
+    json.EndArray();
+    json.EndObject();
+    return line;
 }
 
 DumpWriter::DumpWriter(int screen, const std::u16string& caption, bool hasFocus, int focus) {
-    out_ = "{\"screen\":" + std::to_string(screen) + ",\"caption\":" + JsonString(caption) + ",\"focus\":";
-    out_ += hasFocus ? std::to_string(focus) : "null";
-    out_ += ",\"controls\":[";
+    json_.BeginObject();
+    json_.Key("screen");
+    json_.Number(screen);
+    json_.Key("caption");
+    Text(json_, caption);
+    json_.Key("focus");
+    if (hasFocus)
+        json_.Number(focus);
+    else
+        json_.Null();
+    json_.Key("controls");
+    json_.BeginArray();
 }
 
 void DumpWriter::Begin(int id, const char* kind, bool visible) {
-    if (!firstControl_) out_ += ',';
-    firstControl_ = false;
-    out_ += "{\"id\":" + std::to_string(id) + ",\"kind\":\"" + kind + "\",\"visible\":" + (visible ? "true" : "false");
+    json_.BeginObject();
+    json_.Key("id");
+    json_.Number(id);
+    json_.Key("kind");
+    json_.String(kind, std::char_traits<char>::length(kind), json::LineBreaks::AsTheyStand);
+    json_.Key("visible");
+    json_.Bool(visible);
+}
+
+void DumpWriter::Strings(const std::vector<std::u16string>& texts) {
+    json_.BeginArray();
+    for (const std::u16string& text : texts) Text(json_, text);
+    json_.EndArray();
 }
 
 void DumpWriter::Control(int id, const char* kind, bool visible, const std::u16string& text) {
     Begin(id, kind, visible);
-    out_ += ",\"text\":" + JsonString(text) + "}";
+    json_.Key("text");
+    Text(json_, text);
+    json_.EndObject();
 }
 
 void DumpWriter::ListBox(int id, bool visible, int selection, const std::vector<std::u16string>& entries) {
     Begin(id, "listbox", visible);
-    out_ += ",\"selection\":" + std::to_string(selection) + ",\"items\":";
-    AppendStrings(&out_, entries);
-    out_ += "}";
+    json_.Key("selection");
+    json_.Number(selection);
+    json_.Key("items");
+    Strings(entries);
+    json_.EndObject();
 }
 
 std::string DumpWriter::Finish(const std::vector<std::u16string>& softKeys) {
-    out_ += "],\"softkeys\":";
-    AppendStrings(&out_, softKeys);
-    out_ += "}";
+    json_.EndArray();
+    json_.Key("softkeys");
+    Strings(softKeys);
+    json_.EndObject();
     return std::move(out_);
+}
+
+std::string TextChangeLine(int screen, int id, const std::u16string& text) {
+    std::string line;
+    DumpWriter::Sink sink{&line};
+    json::Writer<DumpWriter::Sink> json(sink);
+    json.BeginObject();
+    json.Key("event");
+    json.String("text", 4, json::LineBreaks::AsTheyStand);
+    json.Key("screen");
+    json.Number(screen);
+    json.Key("id");
+    json.Number(id);
+    json.Key("text");
+    Text(json, text);
+    json.EndObject();
+    return line;
 }

@@ -4,8 +4,11 @@
 // the Windows test driver from another process, so that both print the same.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+#include "text/json_writer.h"
 
 // The line for no screen open.
 std::string DumpOfNoScreen();
@@ -16,6 +19,8 @@ class DumpWriter {
     // screen: its template number; focus: the focused control's number, or
     // hasFocus false for none.
     DumpWriter(int screen, const std::u16string& caption, bool hasFocus, int focus);
+    DumpWriter(const DumpWriter&) = delete;
+    DumpWriter& operator=(const DumpWriter&) = delete;
 
     // A control shown by its text; kind is "static", "button", "edit", "listbox"
     // or "other".
@@ -27,9 +32,24 @@ class DumpWriter {
     // Ends the line with the soft keys' labels (left first) and returns it (no line feed).
     std::string Finish(const std::vector<std::u16string>& softKeys);
 
+    // The line's bytes, for the JSON writer: the structure as it stands, a
+    // string's units as UTF-8.
+    struct Sink {
+        std::string* out;
+        void Bytes(const char* bytes, std::size_t count) { out->append(bytes, count); }
+        void Units(const char* units, std::size_t count) { out->append(units, count); }  // ASCII
+        void Units(const char16_t* units, std::size_t count);
+    };
+
   private:
     void Begin(int id, const char* kind, bool visible);
+    void Strings(const std::vector<std::u16string>& texts);
 
     std::string out_;
-    bool firstControl_ = true;
+    Sink sink_{&out_};
+    json::Writer<Sink> json_{sink_};
 };
+
+// One trace line of the headless program: a window's text changed (the
+// screen's template number, the control's number, 0 for the screen itself).
+std::string TextChangeLine(int screen, int id, const std::u16string& text);

@@ -12,6 +12,7 @@
 #include <istream>
 #include <ostream>
 
+#include "front/headless/dump_json.h"
 #include "platform/inet/connect_ahead.h"
 #include "platform/sys/sys.h"
 #include "platform/user/view.h"
@@ -261,8 +262,7 @@ void HeadlessFrontEnd::WindowChanged(void* self, HWND window, WindowChange chang
     } else {
         return;
     }
-    front->out_ << "{\"event\":\"text\",\"screen\":" << ScreenTemplateNumber(dialog) << ",\"id\":" << id
-                << ",\"text\":" << JsonString(TextOfWindow(window)) << "}\n";
+    front->out_ << TextChangeLine(ScreenTemplateNumber(dialog), id, TextOfWindow(window)) << '\n';
     front->out_.flush();
 }
 

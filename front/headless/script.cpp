@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "platform/nls/utf8.h"
-#include "text/json_string.h"
 
 namespace {
 
@@ -281,11 +280,4 @@ bool JsonStringToUtf16(std::string_view text, std::u16string* out) {
         *out += unit;
     }
     return flush();
-}
-
-std::string JsonString(const std::u16string& text) {
-    std::u16string escaped;
-    json::EscapeString(text.data(), text.size(), json::LineBreaks::AsTheyStand,
-                       [&](const char16_t* units, std::size_t count) { escaped.append(units, count); });
-    return "\"" + nls::Utf8FromUtf16(escaped) + "\"";
 }

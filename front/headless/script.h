@@ -42,7 +42,3 @@ bool ParseScriptLine(std::string_view line, ScriptCommand* command, std::string*
 // unpaired too), other characters as UTF-8 at U+0020 and above. False for
 // anything else.
 bool JsonStringToUtf16(std::string_view text, std::u16string* out);
-
-// A JSON string literal of text (quotes included): UTF-8, escaped as every JSON
-// line of the programs is (text/json_string.h), a CR LF pair as it stands.
-std::string JsonString(const std::u16string& text);

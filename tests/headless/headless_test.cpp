@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "front/headless/dump_json.h"
 #include "front/headless/headless.h"
 #include "front/headless/script.h"
 #include "tests/support/case_name.h"
@@ -436,12 +437,19 @@ TEST(HeadlessScriptTest, SetJsonReadsEscapesIntoTheText) {
     EXPECT_EQ(command.text, u"");
 }
 
-TEST(HeadlessScriptTest, JsonEscapesQuotesBackslashesAndControlCharacters) {
-    EXPECT_EQ(JsonString(u"a\"\\\u0001\u001f\u007f\u009f\u00a0\uac00"),
+// The trace's line of a changed text: its string escaped as every headless line's.
+TEST(HeadlessLinesTest, EscapeQuotesBackslashesAndControlCharacters) {
+    auto text = [](const std::u16string& units) {
+        const std::string line = TextChangeLine(101, 1014, units);
+        const std::string head = "{\"event\":\"text\",\"screen\":101,\"id\":1014,\"text\":";
+        EXPECT_EQ(line.rfind(head, 0), 0u) << line;
+        return line.substr(head.size(), line.size() - head.size() - 1);
+    };
+    EXPECT_EQ(text(u"a\"\\\u0001\u001f\u007f\u009f\u00a0\uac00"),
               "\"a\\\"\\\\\\u0001\\u001f\\u007f\\u009f\xC2\xA0\xEA\xB0\x80\"");
-    EXPECT_EQ(JsonString(u"a\r\nb"), "\"a\\u000d\\u000ab\"") << "a line break as it stands";
-    EXPECT_EQ(JsonString(std::u16string(1, u'\xD800')), "\"\xEF\xBF\xBD\"");  // a lone surrogate
-    EXPECT_EQ(JsonString(u"\U0001F600"), "\"\xF0\x9F\x98\x80\"");
+    EXPECT_EQ(text(u"a\r\nb"), "\"a\\u000d\\u000ab\"") << "a line break as it stands";
+    EXPECT_EQ(text(std::u16string(1, u'\xD800')), "\"\xEF\xBF\xBD\"");  // a lone surrogate
+    EXPECT_EQ(text(u"\U0001F600"), "\"\xF0\x9F\x98\x80\"");
 }
 
 }  // namespace
