@@ -329,36 +329,26 @@ TEST_F(FetchTest, EndlessBodyOfNulsEndsAfter64999Bytes) {
     EXPECT_LE(PostTexts().size(), 1u + 65u);
 }
 
-// Hosts that fail or never stop: the load still ends, with what arrived, and
-// says it failed: "다운로드 실패" in place of the closing text, on the list's status
-// line as in the post's box.
+// A host that fails: the load still ends, with what arrived, and says it
+// failed: "다운로드 실패" in place of the closing text, on the list's status line
+// as in the post's box; and FetchPage tells a failure before any byte of the
+// body from one after some. Which faults fail, and what the screens then show,
+// is the fault matrix's (tests/faults), one table for the program; here only
+// what the matrix cannot see: the fetch's result and its texts in order.
 struct FailingHostCase {
     const char* name;
     Answer answer;
-    std::string page;  // exactly, or the repeated text of a prefix when endless
-    bool endless;
+    std::string page;
     FetchResult result;  // kFetchFailed, or kFetchFailedBeforeBody when no byte came
 };
 void PrintTo(const FailingHostCase& testCase, std::ostream* out) { *out << testCase.name; }
 
-class FailingHostTest : public FetchTest, public ::testing::WithParamInterface<FailingHostCase> {
-public:
-    void SetUp() override {
-        FetchTest::SetUp();
-        inetTestHooks.silenceTimeoutMs = inettest::kShortSilenceMs;
-        inetTestHooks.responseTimeoutMs = inettest::kShortResponseMs;
-    }
-};
+class FailingHostTest : public FetchTest, public ::testing::WithParamInterface<FailingHostCase> {};
 
 TEST_P(FailingHostTest, LoadEndsWithWhatArrivedAndSaysItFailed) {
     server.Script(GetParam().answer);
     ASSERT_EQ(FetchPage(ListFetchProfile, "list.php?page=1&id=abc", page.data()), GetParam().result);
-    if (GetParam().endless) {
-        EXPECT_FALSE(Page().empty());
-        EXPECT_EQ(Page().find_first_not_of(GetParam().page), std::string::npos);
-    } else {
-        EXPECT_EQ(Page(), GetParam().page);
-    }
+    EXPECT_EQ(Page(), GetParam().page);
     ASSERT_GE(StatusTexts().size(), 4u);
     EXPECT_EQ(StatusTexts().back(), kFailed);
     int marks = static_cast<int>(StatusTexts().size()) - 3;
@@ -376,35 +366,11 @@ TEST_P(FailingHostTest, PostLoadSaysItFailedInTheBox) {
 INSTANTIATE_TEST_SUITE_P(
     Hosts, FailingHostTest,
     ::testing::Values(
-        FailingHostCase{"ResetBeforeHeaders", {loopback::Reset()}, "", false, kFetchFailedBeforeBody},
-        FailingHostCase{"HeadersThenSilence",
-                        {loopback::Send(HeadOf("0123456789")), loopback::SilenceUntilClosed()},
-                        "",
-                        false,
-                        kFetchFailedBeforeBody},
-        FailingHostCase{
-            "SilentMidBody",
-            {loopback::Send(HeadOf("0123456789") + "01234"), loopback::SilenceUntilClosed()},
-            "01234",
-            false,
-            kFetchFailed},
+        FailingHostCase{"ResetBeforeHeaders", {loopback::Reset()}, "", kFetchFailedBeforeBody},
         FailingHostCase{"ResetMidBody",
                         {loopback::Send(HeadOf("0123456789") + "01234"), loopback::WaitForGate(1),
                          loopback::Reset()},
                         "01234",
-                        false,
-                        kFetchFailed},
-        FailingHostCase{"ClosedMidBody",
-                        {loopback::Send(HeadOf("0123456789") + "01234"), loopback::WaitForGate(1),
-                         loopback::Close()},
-                        "01234",
-                        false,
-                        kFetchFailed},
-        FailingHostCase{"EndlessTrickle",
-                        {loopback::Send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"),
-                         loopback::SendForever("z", 10)},
-                        "z",
-                        true,
                         kFetchFailed}),
     CaseName());
 

@@ -1,5 +1,8 @@
 // Hosts that fail, stall or never stop: every transfer ends, as a failed read,
-// keeping the bytes that arrived before.
+// keeping the bytes that arrived before. What the program then shows is the
+// fault matrix's (tests/faults); here what only the layer's callers see: the
+// error each fault gives (GetLastError), HttpSendRequestW's answer, the bytes
+// kept, and a failed transfer staying failed.
 #include <ostream>
 
 #include <gtest/gtest.h>
