@@ -120,14 +120,14 @@ void LeaveHeapState(HeapState state) {
     if (state == HeapState::ProgramHeap) mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
-void BM_Utf8ToAnsiInPlace(benchmark::State& state, HeapState heap) {
+void BM_Utf8ToNarrowInPlace(benchmark::State& state, HeapState heap) {
     const std::string& utf8 = ListPageUtf8();
     std::vector<char> page(kBufferSize);
     EnterHeapState(heap);
     const long faultsBefore = MinorFaults();
     for (auto _ : state) {
         std::memcpy(page.data(), utf8.data(), utf8.size() + 1);
-        Utf8ToAnsiInPlace(page.data());
+        Utf8ToNarrowInPlace(page.data());
         benchmark::DoNotOptimize(page.data());
         benchmark::ClobberMemory();
     }
@@ -138,9 +138,9 @@ void BM_Utf8ToAnsiInPlace(benchmark::State& state, HeapState heap) {
     state.counters["hangul_share"] = HangulShare(utf8);
     state.counters["minor_faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK_CAPTURE(BM_Utf8ToAnsiInPlace, as_started, HeapState::AsStarted);
-BENCHMARK_CAPTURE(BM_Utf8ToAnsiInPlace, after_freed_top, HeapState::AfterFreedTop);
-BENCHMARK_CAPTURE(BM_Utf8ToAnsiInPlace, program_heap, HeapState::ProgramHeap);
+BENCHMARK_CAPTURE(BM_Utf8ToNarrowInPlace, as_started, HeapState::AsStarted);
+BENCHMARK_CAPTURE(BM_Utf8ToNarrowInPlace, after_freed_top, HeapState::AfterFreedTop);
+BENCHMARK_CAPTURE(BM_Utf8ToNarrowInPlace, program_heap, HeapState::ProgramHeap);
 
 void BM_IconvOneCall(benchmark::State& state) {
     const std::string& utf8 = ListPageUtf8();

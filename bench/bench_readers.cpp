@@ -31,7 +31,7 @@ namespace {
 std::vector<char> FetchedPage(const std::string& utf8) {
     std::vector<char> page(kBufferSize, '\0');
     std::memcpy(page.data(), utf8.data(), std::min<std::size_t>(utf8.size(), kBufferSize - 1));
-    Utf8ToAnsiInPlace(page.data());
+    Utf8ToNarrowInPlace(page.data());
     return page;
 }
 

@@ -75,7 +75,7 @@ void BM_HeadlessDump(benchmark::State& state) {
         HWND list = GetDlgItem(TopScreen(), 1007);
         for (int row = 0; row < 20; ++row)
             SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"\uac8c\uc2dc\ubb3c \uc81c\ubaa9 \"quoted\" 2024"));
-        for (auto _ : *running) length += HeadlessFrontEnd::DumpLine().size();
+        for (auto _ : *running) length += HeadlessFrontEnd::ScreenLine().size();
     });
     DialogBoxIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()), nullptr,
                             [](HWND, UINT message, WPARAM, LPARAM) -> INT_PTR { return message == WM_INITDIALOG; }, 0);

@@ -11,9 +11,9 @@ namespace {
 
 // Pairs of (benchmark, yardstick) whose ratio of times is printed at the end.
 const std::pair<const char*, const char*> kRatios[] = {
-    {"BM_Utf8ToAnsiInPlace/as_started", "BM_IconvOneCall"},
-    {"BM_Utf8ToAnsiInPlace/after_freed_top", "BM_IconvOneCall"},
-    {"BM_Utf8ToAnsiInPlace/program_heap", "BM_IconvOneCall"},
+    {"BM_Utf8ToNarrowInPlace/as_started", "BM_IconvOneCall"},
+    {"BM_Utf8ToNarrowInPlace/after_freed_top", "BM_IconvOneCall"},
+    {"BM_Utf8ToNarrowInPlace/program_heap", "BM_IconvOneCall"},
     {"BM_ListReader", "BM_MemchrListPage"},
     {"BM_PostReader", "BM_MemchrPostPage"},
 };

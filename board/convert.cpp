@@ -11,7 +11,7 @@
 // Writes the wide form of source into destination (room for strlen(source) + 1
 // units). Writes nothing when source is null or empty. Units after the text's
 // terminator, up to unit strlen(source), are zero.
-void AnsiToWide(WCHAR* destination, const char* source) {
+void NarrowToWide(WCHAR* destination, const char* source) {
     if (!source || source[0] == 0) return;
     const std::size_t length = std::strlen(source);
     std::memset(destination, 0, (length + 1) * sizeof(WCHAR));
@@ -26,7 +26,7 @@ void AnsiToWide(WCHAR* destination, const char* source) {
 // Writes the narrow form of source into destination (room for 2 x units + 1
 // bytes). Writes nothing when source is null or empty. Bytes after the text's
 // NUL, up to byte 2 x units, are zero.
-void WideToAnsi(char* destination, const WCHAR* source) {
+void WideToNarrow(char* destination, const WCHAR* source) {
     if (!source || source[0] == 0) return;
     std::size_t length = 0;
     while (source[length] != 0) ++length;
@@ -60,7 +60,7 @@ namespace {
 // each maximal ill-formed subpart, and every character that code page 949 lacks
 // becomes one '?'. When a temporary cannot be had, the page is left as it was:
 // the UTF-8 text, still terminated.
-void Utf8ToAnsiInPlace(char* page) {
+void Utf8ToNarrowInPlace(char* page) {
     const std::size_t length = std::strlen(page);
     if (length >= INT_MAX) return;  // beyond what the services count; pages are at most 64999 bytes
     const int pageCount = static_cast<int>(length + 1);  // text and NUL
@@ -122,7 +122,7 @@ int FitToCharacters(const char* text, int length, int room) {
 
 const WCHAR* WidenText(const char* text, WCHAR* wide) {
     wide[0] = 0;
-    AnsiToWide(wide, text);
+    NarrowToWide(wide, text);
     return wide;
 }
 

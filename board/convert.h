@@ -7,15 +7,15 @@
 
 // Writes the wide form of source into destination, which has room for
 // strlen(source) + 1 units. Writes nothing when source is null or empty.
-void AnsiToWide(WCHAR* destination, const char* source);
+void NarrowToWide(WCHAR* destination, const char* source);
 
 // Writes the narrow form of source into destination, which has room for
 // 2 x (units of source) + 1 bytes. Writes nothing when source is null or empty.
-void WideToAnsi(char* destination, const WCHAR* source);
+void WideToNarrow(char* destination, const WCHAR* source);
 
 // Converts the UTF-8 text at the start of page, up to its first NUL, to code
 // page 949 in place. The result is never longer than the UTF-8 text.
-void Utf8ToAnsiInPlace(char* page);
+void Utf8ToNarrowInPlace(char* page);
 
 // The length of the longest start of text (length bytes, NUL-terminated) that
 // fits room bytes without splitting a character of code page 949: a byte from

@@ -232,7 +232,7 @@ FetchResult TransferPage(const FetchProfile& profile, const char* path, char* pa
     std::strcpy(progress, failed ? kTextFailed : profile.closingText);
     ShowProgress(profile, progress, wide);
 
-    Utf8ToAnsiInPlace(page);
+    Utf8ToNarrowInPlace(page);
 
     if (request != nullptr) InternetCloseHandle(request);
     InternetCloseHandle(connection);

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         in.close();
         std::vector<char> page(kBufferSize, '\0');
         body.copy(page.data(), kBufferSize - 1);
-        Utf8ToAnsiInPlace(page.data());
+        Utf8ToNarrowInPlace(page.data());
         std::ofstream out(argv[i], std::ios::binary | std::ios::trunc);
         out << page.data();
         if (!out) {

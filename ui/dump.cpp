@@ -113,7 +113,7 @@ const char* CauseOf(DWORD error) {
 // a lost output first, then a transfer cut short, then a page with nothing to
 // read. "What came is printed" only when read: a list's title came, or a post's text.
 int PrintedStatus(FetchResult fetched, bool read, const char* nothing) {
-    if (OutputLost()) return Refuse("the output could not be written", kDumpNotWritten);
+    if (OutputLost()) return Refuse("the output could not be written", kExitNotWritten);
     if (FetchFailed(fetched)) {
         const FetchFailure failure = LastFetchFailure();
         const char* cause = CauseOf(failure.error);
@@ -122,22 +122,22 @@ int PrintedStatus(FetchResult fetched, bool read, const char* nothing) {
                       static_cast<unsigned long>(failure.bodyBytes), cause != nullptr ? " (" : "", cause != nullptr ? cause : "",
                       cause != nullptr ? ")" : "",
                       read ? "what came is printed" : "nothing of the page could be read");
-        return Refuse(why, kDumpTransferFailed);
+        return Refuse(why, kExitTransferFailed);
     }
-    if (!read) return Refuse(nothing, kDumpNothingRead);
-    return kDumpRead;
+    if (!read) return Refuse(nothing, kExitNothingRead);
+    return kExitDone;
 }
 
 // The status of a fetch that brought no byte of the page, with its line: why,
 // where the layer said.
 int FetchedNothingStatus(FetchResult fetched) {
     if (fetched == kFetchNotConnected)
-        return Refuse("the page could not be fetched: no connection to the board host", kDumpTransferFailed);
+        return Refuse("the page could not be fetched: no connection to the board host", kExitTransferFailed);
     const char* cause = CauseOf(LastFetchFailure().error);
     char why[256];
     std::snprintf(why, sizeof why, "the page could not be fetched: %s",
                   cause != nullptr ? cause : "the transfer failed before its first byte");
-    return Refuse(why, kDumpTransferFailed);
+    return Refuse(why, kExitTransferFailed);
 }
 
 // The list screen's caption once it has shown list, into wide (kBufferSize

@@ -4,24 +4,14 @@
 
 #include <windows.h>
 
+#include "ui/exit_status.h"
+
 // Runs the dump that words[0, count) ask for, the words after the command line's
 // "--dump": BOARD [--page N | --post NUMBER] [--json]. Prints list page N (1 to 10, default 1) of BOARD, or the
 // post NUMBER, on standard output as UTF-8: as text (the list's caption, then
 // POST<TAB>NUMBER<TAB>AUTHOR<TAB>TITLE a row, POST the post's own number, the
 // one --post takes, and NUMBER the one the list shows; or the post's lines),
 // page content shown through the console's stand-ins for control characters;
-// or, with --json, as one JSON object. Returns the exit status, a DumpStatus;
-// each but kDumpRead with one line on standard error.
+// or, with --json, as one JSON object. Returns the exit status (exit_status.h);
+// each but kExitDone with one line on standard error.
 int RunDump(const WCHAR* const* words, int count);
-
-// How a dump ended, as its exit status. Where a page arrived, what it holds is
-// printed whatever the status.
-enum DumpStatus {
-    kDumpRead = 0,            // the page arrived whole and was read
-    kDumpNotWritten = 1,      // the output could not be written (a full disk, a closed output)
-    kDumpRefused = 2,         // the arguments were refused
-    kDumpTransferFailed = 3,  // no connection, or the transfer failed before the page's end:
-                              // nothing printed when no byte of it came, what came otherwise
-    kDumpNothingRead = 4,     // the page holds no list (the list screen's failure message)
-                              // or no post (an empty text)
-};

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "board/board_state.h"
-#include "ui/dump.h"
+#include "ui/exit_status.h"
 #include "ui/program_options.h"
 #include "ui/program_output.h"
 
@@ -29,33 +29,33 @@ bool ReadDecimal(const WCHAR* text, int* value) {
 // its value or the board ID.
 int ReadRequest(const WCHAR* const* words, int count, DumpRequest* request) {
     *request = DumpRequest{nullptr, kFirstPage, false, 0, false};
-    if (count > kMostArguments) return Refuse("--dump takes BOARD [--page N | --post NUMBER] [--json]", kDumpRefused);
+    if (count > kMostArguments) return Refuse("--dump takes BOARD [--page N | --post NUMBER] [--json]", kExitRefused);
     // "--" comes before a board ID that begins with '-'.
     const int boardAt = count > 0 && IsWord(words[0], "--") ? 1 : 0;
-    if (count <= boardAt) return Refuse("--dump needs a board ID", kDumpRefused);
+    if (count <= boardAt) return Refuse("--dump needs a board ID", kExitRefused);
     // An option is no board ID: one that begins with '-' comes after "--".
     if (boardAt == 0 && words[0][0] == '-')
-        return Refuse("--dump needs a board ID first (one that begins with '-' after --)", kDumpRefused);
+        return Refuse("--dump needs a board ID first (one that begins with '-' after --)", kExitRefused);
     request->board = words[boardAt];
     bool paged = false;
     for (int i = boardAt + 1; i < count; ++i) {
         if (IsWord(words[i], "--json")) {
-            if (request->json) return Refuse("--json is given twice", kDumpRefused);
+            if (request->json) return Refuse("--json is given twice", kExitRefused);
             request->json = true;
         } else if (IsWord(words[i], "--page") && i + 1 < count) {
-            if (paged) return Refuse("--page is given twice", kDumpRefused);
+            if (paged) return Refuse("--page is given twice", kExitRefused);
             if (!ReadDecimal(words[++i], &request->page) || request->page < kFirstPage || request->page > kLastPage)
-                return Refuse("--page takes a page from 1 to 10", kDumpRefused);
+                return Refuse("--page takes a page from 1 to 10", kExitRefused);
             paged = true;
         } else if (IsWord(words[i], "--post") && i + 1 < count) {
-            if (request->post) return Refuse("--post is given twice", kDumpRefused);
+            if (request->post) return Refuse("--post is given twice", kExitRefused);
             if (!ReadDecimal(words[++i], &request->postNumber))
-                return Refuse("--post takes a post number", kDumpRefused);
+                return Refuse("--post takes a post number", kExitRefused);
             request->post = true;
         } else {
-            return Refuse("--dump takes BOARD [--page N | --post NUMBER] [--json]", kDumpRefused);
+            return Refuse("--dump takes BOARD [--page N | --post NUMBER] [--json]", kExitRefused);
         }
     }
-    if (paged && request->post) return Refuse("--page and --post do not go together", kDumpRefused);
+    if (paged && request->post) return Refuse("--page and --post do not go together", kExitRefused);
     return 0;
 }

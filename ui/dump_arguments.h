@@ -18,5 +18,5 @@ struct DumpRequest {
 };
 
 // Reads the words after "--dump" (at most kMostArguments) into request; returns
-// 0, or the status of a refusal already said (ui/dump.h's DumpStatus).
+// 0, or the status of a refusal already said (ui/exit_status.h).
 int ReadRequest(const WCHAR* const* words, int count, DumpRequest* request);

@@ -3,6 +3,7 @@
 
 #include "board/buffer_size.h"
 #include "ui/dump.h"
+#include "ui/exit_status.h"
 #include "ui/program_output.h"
 
 // The version comes from the build (CMake's project version), its one source.
@@ -20,7 +21,7 @@ const char kUsage[] =
     "Usage: pocket-quenvale [BOARD | --help | --version]\n"
     "       pocket-quenvale --dump BOARD [--page N | --post NUMBER] [--json]\n";
 
-// The program's part of the help; the dump's statuses are DumpStatus's.
+// The program's part of the help; the statuses are ExitStatus's (ui/exit_status.h).
 const char kHelp[] =
     "\n"
     "A reader for the Quenvale board site, in this terminal: type a board ID, browse\n"
@@ -45,7 +46,7 @@ ProgramOptions Answered(int status) { return ProgramOptions{ProgramTask::Answere
 
 // An answer printed on standard output: 0, or 1 when it could not be written (said).
 ProgramOptions Printed() {
-    if (OutputLost()) return Answered(Refuse("the output could not be written", kDumpNotWritten));
+    if (OutputLost()) return Answered(Refuse("the output could not be written", kExitNotWritten));
     return Answered(0);
 }
 
@@ -69,7 +70,7 @@ ProgramOptions Unexpected(const WCHAR* word) {
     WriteWide(errors, word);
     WriteBytes(errors, "'\n");
     WriteBytes(errors, kUsage);
-    return Answered(kDumpRefused);
+    return Answered(kExitRefused);
 }
 
 }  // namespace
@@ -119,7 +120,7 @@ ProgramOptions ReadProgramOptions(const WCHAR* commandLine) {
     if (commandLine == nullptr) commandLine = TEXT("");
     if (LengthOf(commandLine) >= kBufferSize || !SplitWords(commandLine, storage, words, &count))
         return Answered(Refuse("the arguments cannot be read: too many, too long, or a quote not closed",
-                               kDumpRefused));
+                               kExitRefused));
     if (count == 0) return ProgramOptions{ProgramTask::Reader, nullptr, nullptr, 0, 0};
     const WCHAR* first = words[0];
     if (count == 1 && IsHelp(first)) return Help();

@@ -9,7 +9,7 @@
 
 namespace {
 
-// Set once a write of the output failed: the dump then ends with kDumpNotWritten.
+// Set once a write of the output failed: the dump then ends with kExitNotWritten.
 bool outputLost = false;
 
 }  // namespace

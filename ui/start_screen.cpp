@@ -103,7 +103,7 @@ void StoreTypedBoardId(const WCHAR* typed) {
     read[length] = 0;
     char narrow[2 * kBoardIdReadCount + 1];
     narrow[0] = 0;
-    WideToAnsi(narrow, read);
+    WideToNarrow(narrow, read);
     StoreBoardId(narrow);
 }
 

@@ -12,7 +12,7 @@
 #include <istream>
 #include <ostream>
 
-#include "front/headless/dump_json.h"
+#include "front/headless/screen_line.h"
 #include "platform/inet/connect_ahead.h"
 #include "platform/sys/sys.h"
 #include "platform/user/view.h"
@@ -125,7 +125,7 @@ void HeadlessFrontEnd::Handle(const ScriptCommand& command, bool programRunning)
         case ScriptVerb::Nothing:
             return;
         case ScriptVerb::Dump:
-            out_ << DumpLine() << '\n';
+            out_ << ScreenLine() << '\n';
             out_.flush();
             return;
         case ScriptVerb::Trace:

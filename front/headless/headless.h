@@ -50,7 +50,7 @@ class HeadlessFrontEnd {
     int Finish(int result);
 
     // The top screen as one JSON line (no line feed).
-    static std::string DumpLine();
+    static std::string ScreenLine();
 
   private:
     static std::uint64_t Now(void* self);

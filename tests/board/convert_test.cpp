@@ -17,7 +17,7 @@ namespace {
 constexpr unsigned char kGuard = 0xA5;
 constexpr WCHAR kWideGuard = 0xBEEF;
 
-// --- AnsiToWide and WideToAnsi ---
+// --- NarrowToWide and WideToNarrow ---
 
 // A conversion into a buffer of guard units: the text it writes, the room it
 // clears (the text, its terminator and zeros to the end of the room), and
@@ -29,13 +29,13 @@ struct WideCase {
     std::size_t room;     // units written: strlen(source) + 1, or 0
 };
 
-class AnsiToWideTest : public ::testing::TestWithParam<WideCase> {};
+class NarrowToWideTest : public ::testing::TestWithParam<WideCase> {};
 
-TEST_P(AnsiToWideTest, WritesTheTextAndZerosToTheEndOfItsRoomOnly) {
+TEST_P(NarrowToWideTest, WritesTheTextAndZerosToTheEndOfItsRoomOnly) {
     const WideCase& c = GetParam();
     WCHAR destination[8];
     std::fill(std::begin(destination), std::end(destination), kWideGuard);
-    AnsiToWide(destination, c.source);
+    NarrowToWide(destination, c.source);
     ASSERT_LE(c.text.size() + (c.room ? 1 : 0), c.room);
     for (std::size_t i = 0; i < 8; ++i) {
         WCHAR expected = i < c.text.size() ? c.text[i] : i < c.room ? WCHAR(0) : kWideGuard;
@@ -43,7 +43,7 @@ TEST_P(AnsiToWideTest, WritesTheTextAndZerosToTheEndOfItsRoomOnly) {
     }
 }
 
-const WideCase kAnsiToWideCases[] = {
+const WideCase kNarrowToWideCases[] = {
     {"EmptySourceLeavesTheDestination", "", u"", 0},
     {"NullSourceLeavesTheDestination", nullptr, u"", 0},
     {"AsciiFillsItsUnitsAndTheTerminatorOnly", "abc", u"abc", 4},
@@ -52,7 +52,7 @@ const WideCase kAnsiToWideCases[] = {
     {"ABrokenByteBecomesTheReplacementCharacter", "a\x80" "b\xB0", u"a\uFFFDb\uFFFD", 5},
 };
 
-INSTANTIATE_TEST_SUITE_P(AnsiToWide, AnsiToWideTest, ::testing::ValuesIn(kAnsiToWideCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(NarrowToWide, NarrowToWideTest, ::testing::ValuesIn(kNarrowToWideCases), CaseName());
 
 // The same the other way: room for 2 x units + 1 bytes.
 struct NarrowCase {
@@ -63,13 +63,13 @@ struct NarrowCase {
     std::size_t room;       // bytes written: 2 x units + 1, or 0
 };
 
-class WideToAnsiTest : public ::testing::TestWithParam<NarrowCase> {};
+class WideToNarrowTest : public ::testing::TestWithParam<NarrowCase> {};
 
-TEST_P(WideToAnsiTest, WritesTheTextAndZerosToTheEndOfItsRoomOnly) {
+TEST_P(WideToNarrowTest, WritesTheTextAndZerosToTheEndOfItsRoomOnly) {
     const NarrowCase& c = GetParam();
     char destination[16];
     std::memset(destination, kGuard, sizeof destination);
-    WideToAnsi(destination, c.nullSource ? nullptr : c.source.c_str());
+    WideToNarrow(destination, c.nullSource ? nullptr : c.source.c_str());
     ASSERT_LE(c.text.size() + (c.room ? 1 : 0), c.room);
     for (std::size_t i = 0; i < sizeof destination; ++i) {
         unsigned char expected = i < c.text.size() ? static_cast<unsigned char>(c.text[i]) : i < c.room ? 0 : kGuard;
@@ -77,7 +77,7 @@ TEST_P(WideToAnsiTest, WritesTheTextAndZerosToTheEndOfItsRoomOnly) {
     }
 }
 
-const NarrowCase kWideToAnsiCases[] = {
+const NarrowCase kWideToNarrowCases[] = {
     {"EmptySourceLeavesTheDestination", u"", false, "", 0},
     {"NullSourceLeavesTheDestination", u"", true, "", 0},
     {"KoreanTakesTwoBytesEach", u"완료", false, "\xBF\xCF\xB7\xE1", 5},
@@ -87,9 +87,9 @@ const NarrowCase kWideToAnsiCases[] = {
      std::u16string{u'a', 0x00E9, 0xD83D, 0xDE00, 0xD800, u'b', 0x0E01}, false, "a???b?", 15},
 };
 
-INSTANTIATE_TEST_SUITE_P(WideToAnsi, WideToAnsiTest, ::testing::ValuesIn(kWideToAnsiCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(WideToNarrow, WideToNarrowTest, ::testing::ValuesIn(kWideToNarrowCases), CaseName());
 
-// --- Utf8ToAnsiInPlace ---
+// --- Utf8ToNarrowInPlace ---
 
 // A page buffer: the text, its NUL, then guard bytes to the end.
 class PageTest : public ::testing::Test {
@@ -129,7 +129,7 @@ class PageCaseTest : public PageTest, public ::testing::WithParamInterface<PageC
 TEST_P(PageCaseTest, ConvertsAndTouchesNothingAfterTheNewText) {
     const PageCase& c = GetParam();
     Load(c.utf8);
-    Utf8ToAnsiInPlace(page.data());
+    Utf8ToNarrowInPlace(page.data());
     EXPECT_EQ(Text(), c.narrow);
     ASSERT_LE(c.narrow.size(), c.utf8.size());
     ExpectUntouchedFrom(c.narrow.size() + 1, c.utf8);
@@ -180,7 +180,7 @@ const PageCase kPageCases[] = {
     FullPage(),
 };
 
-INSTANTIATE_TEST_SUITE_P(Utf8ToAnsiInPlace, PageCaseTest, ::testing::ValuesIn(kPageCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Utf8ToNarrowInPlace, PageCaseTest, ::testing::ValuesIn(kPageCases), CaseName());
 
 // The two temporaries, in the order they are taken, counted; the allowed number
 // are given, the next is refused.
@@ -216,7 +216,7 @@ TEST_P(TemporaryTest, ReleasesWhatItTook) {
     blocksHeld = 0;
     sys.allocate = FailingAllocate;
     sys.release = CountingRelease;
-    Utf8ToAnsiInPlace(page.data());
+    Utf8ToNarrowInPlace(page.data());
     EXPECT_EQ(Text(), c.text);
     ExpectUntouchedFrom(c.text.size() + 1, utf8);
     EXPECT_EQ(allocationsAsked, c.asked);
@@ -229,21 +229,21 @@ const TemporaryCase kTemporaryCases[] = {
     {"BothTakenConvertsAndReleasesBoth", 2, 2, "<p>\xB0\xF8\xC1\xF6</p>"},  // 공지
 };
 
-INSTANTIATE_TEST_SUITE_P(Utf8ToAnsiInPlace, TemporaryTest, ::testing::ValuesIn(kTemporaryCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Utf8ToNarrowInPlace, TemporaryTest, ::testing::ValuesIn(kTemporaryCases), CaseName());
 
 // A load converts a page of about the same size each time: from the second on,
 // the conversion takes the blocks the first one freed, and asks for no memory.
 TEST_F(PageTest, APageAfterTheFirstAsksForNoMemory) {
     const PageCase full = FullPage();
     Load(full.utf8);
-    Utf8ToAnsiInPlace(page.data());
+    Utf8ToNarrowInPlace(page.data());
     ASSERT_EQ(Text(), full.narrow);
 
     Load(full.utf8);
     allocationsLeft = 0;
     allocationsAsked = 0;
     sys.allocate = FailingAllocate;
-    Utf8ToAnsiInPlace(page.data());
+    Utf8ToNarrowInPlace(page.data());
     EXPECT_EQ(allocationsAsked, 0);
     EXPECT_EQ(Text(), full.narrow);
 }

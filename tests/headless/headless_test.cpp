@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "front/headless/dump_json.h"
+#include "front/headless/screen_line.h"
 #include "front/headless/headless.h"
 #include "front/headless/script.h"
 #include "tests/support/case_name.h"

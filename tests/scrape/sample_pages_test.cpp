@@ -15,9 +15,9 @@
 
 namespace {
 
-using textforms::AnsiOfUtf8;
+using textforms::NarrowOfUtf8;
 using textforms::FetchedForm;
-using textforms::WideOfAnsi;
+using textforms::WideOfNarrow;
 using textforms::WideOfUtf8;
 
 struct ListPageCase {
@@ -54,7 +54,7 @@ TEST_P(SampleListPages, ReadAsTheModelSays) {
         return;
     }
     ASSERT_NE(list->title, nullptr);
-    EXPECT_EQ(WideOfAnsi(list->title), WideOfUtf8(model.title));
+    EXPECT_EQ(WideOfNarrow(list->title), WideOfUtf8(model.title));
 
     std::vector<std::u16string> titles;
     std::vector<std::string> rows;
@@ -62,7 +62,7 @@ TEST_P(SampleListPages, ReadAsTheModelSays) {
         const sample::ListRow& row = model.rows[i];
         if (row.notice) continue;
         titles.push_back(WideOfUtf8(row.title));
-        std::string author = AnsiOfUtf8(row.author);
+        std::string author = NarrowOfUtf8(row.author);
         rows.push_back(std::to_string(row.number) + "/" + std::to_string(row.postNumber) + "/" + author);
     }
     std::vector<std::string> read;
@@ -70,7 +70,7 @@ TEST_P(SampleListPages, ReadAsTheModelSays) {
     for (int i = 0; i < list->rowCount; ++i) {
         const ListRow& row = list->rows[i];
         read.push_back(std::to_string(row.number) + "/" + std::to_string(row.postNumber) + "/" + row.author);
-        readTitles.push_back(WideOfAnsi(row.title));
+        readTitles.push_back(WideOfNarrow(row.title));
     }
     EXPECT_EQ(read, rows);
     EXPECT_EQ(readTitles, titles);
@@ -117,7 +117,7 @@ TEST_P(SamplePostPages, ReadAsTheModelSays) {
     std::string page = FetchedForm(sample::PostPage(c.board, c.postNumber));
     int length = ReadPost(page.c_str(), postText.data());
     std::string text(postText.data(), static_cast<std::size_t>(length));
-    EXPECT_EQ(WideOfAnsi(text), WideOfUtf8(sample::PostText(sample::PostOf(c.board, c.postNumber))));
+    EXPECT_EQ(WideOfNarrow(text), WideOfUtf8(sample::PostText(sample::PostOf(c.board, c.postNumber))));
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleBoard, SamplePostPages, ::testing::ValuesIn(PostCases()), PostCaseName);

@@ -17,7 +17,7 @@ namespace textforms {
 inline std::string FetchedForm(const std::string& utf8) {
     std::vector<char> page(kBufferSize, '\0');
     utf8.copy(page.data(), kBufferSize - 1);
-    Utf8ToAnsiInPlace(page.data());
+    Utf8ToNarrowInPlace(page.data());
     return std::string(page.data());
 }
 
@@ -29,9 +29,9 @@ inline std::u16string WideOfUtf8(const std::string& utf8) {
     return wide;
 }
 
-inline std::u16string WideOfAnsi(const std::string& ansi) {
+inline std::u16string WideOfNarrow(const std::string& ansi) {
     std::vector<WCHAR> wide(ansi.size() + 1, 0);
-    AnsiToWide(wide.data(), ansi.c_str());
+    NarrowToWide(wide.data(), ansi.c_str());
     return std::u16string(wide.data());
 }
 
@@ -46,9 +46,9 @@ inline std::string Utf8OfWide(const std::u16string& wide) {
 }
 
 // Code page 949 text as UTF-8, for the wire.
-inline std::string Utf8OfAnsi(const std::string& ansi) { return Utf8OfWide(WideOfAnsi(ansi)); }
+inline std::string Utf8OfNarrow(const std::string& narrow) { return Utf8OfWide(WideOfNarrow(narrow)); }
 
 // UTF-8 text in code page 949.
-inline std::string AnsiOfUtf8(const std::string& utf8) { return FetchedForm(utf8); }
+inline std::string NarrowOfUtf8(const std::string& utf8) { return FetchedForm(utf8); }
 
 }  // namespace textforms

@@ -30,7 +30,7 @@ using loopback::Respond;
 using testscreens::Entries;
 using testscreens::ItemText;
 using testscreens::TextOf;
-using textforms::AnsiOfUtf8;
+using textforms::NarrowOfUtf8;
 using textforms::WideOfUtf8;
 
 using testscreens::StoredRows;
@@ -66,7 +66,7 @@ public:
             if (!model.rows[i].notice)
                 rows.push_back(std::to_string(model.rows[i].number) + "/" +
                                std::to_string(model.rows[i].postNumber) + "/" +
-                               AnsiOfUtf8(model.rows[i].author));
+                               NarrowOfUtf8(model.rows[i].author));
         return rows;
     }
     static std::vector<std::u16string> ModelTitles(const sample::ListModel& model) {
@@ -106,7 +106,7 @@ TEST_F(LoaderTest, ListLoadOfANoticeHeavyPage) {
     std::string rows;
     for (int i = 0; i < 22; ++i)
         rows += i % 7 == 3 ? listpage::NoticeRow("n") : listpage::Row(std::to_string(i), 100 + i, "\xB0\xA1", "a");
-    Serve(textforms::Utf8OfAnsi(listpage::Page(listpage::Title("\xB0\xED\xBE\xE7\xC0\xCC"), rows)));
+    Serve(textforms::Utf8OfNarrow(listpage::Page(listpage::Title("\xB0\xED\xBE\xE7\xC0\xCC"), rows)));
     LoadListPage();
     EXPECT_EQ(TextOf(listWindow), u"고양이");
     EXPECT_EQ(board.rowCount, 17);

@@ -79,7 +79,7 @@ TEST_P(MemcheckTest, AListAPostAndBack) {
 const MemcheckCase kMemcheckCases[] = {
     {"TheProgramIsClean", PQV_HEADLESS, 0, {}},
     {"ABlockOfOursKeptIsReported", PQV_HEADLESS_KEEPING_A_BLOCK, kMemcheckReported,
-     {"in loss record", "SysAllocStringByteLen", "Utf8ToAnsiInPlace", "FetchPage"}},
+     {"in loss record", "SysAllocStringByteLen", "Utf8ToNarrowInPlace", "FetchPage"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Memcheck, MemcheckTest, ::testing::ValuesIn(kMemcheckCases), CaseName());

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "front/headless/script.h"
-#include "windows/driver/dump_line.h"
+#include "windows/driver/screen_line.h"
 #include "windows/driver/program.h"
 #include "windows/driver/report.h"
 #include "windows/driver/screens.h"
@@ -20,7 +20,7 @@
 namespace {
 
 constexpr DWORD kExitTimeout = 15000;
-constexpr ULONGLONG kQuietPeriod = 300;  // milliseconds the dump must stay the same to end a wait
+constexpr ULONGLONG kQuietPeriod = 300;  // milliseconds the screen line must stay the same to end a wait
 constexpr ULONGLONG kLongestWait = 60000;
 // loading: the probes of the screen while its load runs, how far apart, and how
 // soon each must be answered.
@@ -138,7 +138,7 @@ void ScriptRun::Handle(const ScriptCommand& command) {
         case ScriptVerb::Nothing:
             return;
         case ScriptVerb::Dump:
-            Print(DumpLine(program_, templates_));
+            Print(ScreenLine(program_, templates_));
             return;
         case ScriptVerb::Trace:
             if (command.on && !tracedNoted_) Note("trace: text changes are not reported on the desktop");
@@ -238,7 +238,7 @@ void ScriptRun::Loading() {
         Note("loading: +" + std::to_string(sent - start) + " ms: WM_NULL answered " +
              (answered ? "in " + std::to_string(took) + " ms" : "never"));
         if (!answered || took > kAnswerWithin) failed_ = true;
-        const std::string now = DumpLine(program_, templates_);
+        const std::string now = ScreenLine(program_, templates_);
         if (now != shown) Note("loading: +" + std::to_string(GetTickCount64() - start) + " ms: " + now);
         shown = now;
         Sleep(kProbeEvery);
@@ -270,7 +270,7 @@ void ScriptRun::Wait() {
             Sleep(50);
             continue;
         }
-        std::string now = DumpLine(program_, templates_);
+        std::string now = ScreenLine(program_, templates_);
         ULONGLONG time = GetTickCount64();
         if (now != last) {
             last = now;

@@ -1,9 +1,9 @@
 // pqv-windows-driver --script PROGRAM: runs PROGRAM (the desktop build of the
 // reader) and drives it from outside its process with the headless program's
-// script, read from standard input, printing the same JSON dump lines
+// script, read from standard input, printing the same JSON screen lines
 // (front/headless/headless.h has the verbs). The desktop's own:
 //   wait       real time: until no load runs (the title bar says when one does),
-//              the program's thread takes messages at once and the dump has
+//              the program's thread takes messages at once and the screen line has
 //              stayed the same for a quiet period (the screens load from a 100 ms
 //              timer)
 //   type       each UTF-16 unit posted as WM_CHAR to the control with the focus

@@ -1,5 +1,6 @@
-// The script mode's dump: the program's top screen as one JSON line, in the
-// shape the headless program prints (front/headless/dump_json.h).
+// The script mode's screen line (the script's "dump"): the program's top screen
+// as one JSON line, in the shape the headless program prints
+// (front/headless/screen_line.h).
 #pragma once
 
 #include <windows.h>
@@ -14,4 +15,4 @@
 // (from templates), caption, focused control, controls in template order with
 // number, kind, visibility and text (a list box: selection and entries), and
 // the labels of its menu bar's top items as the soft keys.
-std::string DumpLine(const ProgramUnderTest& program, const std::vector<DialogTemplateInfo>& templates);
+std::string ScreenLine(const ProgramUnderTest& program, const std::vector<DialogTemplateInfo>& templates);

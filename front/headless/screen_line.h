@@ -1,6 +1,7 @@
-// The dump's one JSON line, the shape the scripted cases read: the top screen's
-// template number, caption and focused control, its controls in template order,
-// its soft keys. Written by the headless front end from the window core, and by
+// The screen line: the top screen as one JSON line, the shape the scripted
+// cases read after the script's "dump" (its template number, caption and
+// focused control, its controls in template order, its soft keys); and the
+// trace's lines. Written by the headless front end from the window core, and by
 // the Windows test driver from another process, so that both print the same.
 #pragma once
 
@@ -11,16 +12,16 @@
 #include "text/json_writer.h"
 
 // The line for no screen open.
-std::string DumpOfNoScreen();
+std::string LineOfNoScreen();
 
 // Writes one screen's line, in order: the screen, each control, the soft keys.
-class DumpWriter {
+class ScreenLineWriter {
   public:
     // screen: its template number; focus: the focused control's number, or
     // hasFocus false for none.
-    DumpWriter(int screen, const std::u16string& caption, bool hasFocus, int focus);
-    DumpWriter(const DumpWriter&) = delete;
-    DumpWriter& operator=(const DumpWriter&) = delete;
+    ScreenLineWriter(int screen, const std::u16string& caption, bool hasFocus, int focus);
+    ScreenLineWriter(const ScreenLineWriter&) = delete;
+    ScreenLineWriter& operator=(const ScreenLineWriter&) = delete;
 
     // A control shown by its text; kind is "static", "button", "edit", "listbox"
     // or "other".

@@ -1,4 +1,4 @@
-// Utf8ToAnsiInPlace on arbitrary bytes in a page buffer: the result is a text
+// Utf8ToNarrowInPlace on arbitrary bytes in a page buffer: the result is a text
 // terminated within the buffer, no longer than the input text, and the buffer
 // after it keeps its bytes. The UTF-8 decoding (which works a block at a time)
 // agrees with a one-byte-at-a-time reading, and the result read back through the
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(units == static_cast<int>(expected.size()));
     Check(std::u16string(decoded.data(), static_cast<std::size_t>(units)) == expected);
 
-    Utf8ToAnsiInPlace(page.data());
+    Utf8ToNarrowInPlace(page.data());
 
     const void* end = std::memchr(page.data(), 0, length + 1);
     Check(end != nullptr);
@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::vector<WCHAR> wide(kBufferSize);
     static std::vector<char> again(2 * kBufferSize + 1);
     if (result > 0) {
-        AnsiToWide(wide.data(), page.data());
-        WideToAnsi(again.data(), wide.data());
+        NarrowToWide(wide.data(), page.data());
+        WideToNarrow(again.data(), wide.data());
         Check(std::strcmp(again.data(), page.data()) == 0);
     }
     return 0;

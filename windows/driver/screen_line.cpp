@@ -1,13 +1,13 @@
-#include "windows/driver/dump_line.h"
+#include "windows/driver/screen_line.h"
 
-#include "front/headless/dump_json.h"
+#include "front/headless/screen_line.h"
 #include "windows/driver/screens.h"
 
 namespace {
 
 std::u16string Utf16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
 
-// The dump's kind of a control, from its window class.
+// The screen line's kind of a control, from its window class.
 const char* KindOfControl(HWND control) {
     wchar_t name[32] = {};
     GetClassNameW(control, name, 32);
@@ -18,38 +18,38 @@ const char* KindOfControl(HWND control) {
     return "other";
 }
 
-// A control's number as the headless dump prints it: a template's 0xFFFF is -1.
+// A control's number as the headless screen line prints it: a template's 0xFFFF is -1.
 int ControlNumber(HWND control) {
     int id = GetDlgCtrlID(control);
     return id == 0xFFFF ? -1 : id;
 }
 
-void DumpControl(DumpWriter* dump, HWND control) {
+void WriteControl(ScreenLineWriter* line, HWND control) {
     const char* kind = KindOfControl(control);
     bool visible = (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0;
     if (std::string(kind) != "listbox") {
-        dump->Control(ControlNumber(control), kind, visible, Utf16(Text(control)));
+        line->Control(ControlNumber(control), kind, visible, Utf16(Text(control)));
         return;
     }
     std::vector<std::u16string> entries;
     LRESULT count = Ask(control, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) entries.push_back(Utf16(RowText(control, static_cast<int>(i))));
-    dump->ListBox(ControlNumber(control), visible, static_cast<int>(Ask(control, LB_GETCURSEL, 0, 0)), entries);
+    line->ListBox(ControlNumber(control), visible, static_cast<int>(Ask(control, LB_GETCURSEL, 0, 0)), entries);
 }
 
 }  // namespace
 
-std::string DumpLine(const ProgramUnderTest& program, const std::vector<DialogTemplateInfo>& templates) {
+std::string ScreenLine(const ProgramUnderTest& program, const std::vector<DialogTemplateInfo>& templates) {
     HWND top = program.TopScreen();
-    if (top == nullptr) return DumpOfNoScreen();
+    if (top == nullptr) return LineOfNoScreen();
     const int screen = TemplateOfScreen(templates, top);
     HWND focus = program.Focus();
     while (focus != nullptr && GetParent(focus) != top && IsChild(top, focus)) focus = GetParent(focus);
     const bool focused = focus != nullptr && GetParent(focus) == top;
-    DumpWriter dump(screen, Utf16(Text(top)), focused, focused ? ControlNumber(focus) : 0);
+    ScreenLineWriter line(screen, Utf16(Text(top)), focused, focused ? ControlNumber(focus) : 0);
     for (HWND child = GetWindow(top, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
-        DumpControl(&dump, child);
+        WriteControl(&line, child);
     std::vector<std::u16string> labels;
     for (const SoftKey& key : SoftKeysOf(top, FindTemplate(templates, screen))) labels.push_back(Utf16(key.label));
-    return dump.Finish(labels);
+    return line.Finish(labels);
 }

@@ -1,5 +1,5 @@
-// The dump's JSON line, and the trace's, through the one JSON writer.
-#include "front/headless/dump_json.h"
+// The screen line, and the trace's, through the one JSON writer.
+#include "front/headless/screen_line.h"
 
 #include "platform/nls/utf8.h"
 
@@ -13,14 +13,14 @@ void Text(Writer& json, const std::u16string& text) {
 
 }  // namespace
 
-void DumpWriter::Sink::Units(const char16_t* units, std::size_t count) {
+void ScreenLineWriter::Sink::Units(const char16_t* units, std::size_t count) {
     *out += nls::Utf8FromUtf16(std::u16string_view(units, count));
 }
 
-std::string DumpOfNoScreen() {
+std::string LineOfNoScreen() {
     std::string line;
-    DumpWriter::Sink sink{&line};
-    json::Writer<DumpWriter::Sink> json(sink);
+    ScreenLineWriter::Sink sink{&line};
+    json::Writer<ScreenLineWriter::Sink> json(sink);
     json.BeginObject();
     json.Key("screen");
     json.Null();
@@ -38,7 +38,7 @@ std::string DumpOfNoScreen() {
     return line;
 }
 
-DumpWriter::DumpWriter(int screen, const std::u16string& caption, bool hasFocus, int focus) {
+ScreenLineWriter::ScreenLineWriter(int screen, const std::u16string& caption, bool hasFocus, int focus) {
     json_.BeginObject();
     json_.Key("screen");
     json_.Number(screen);
@@ -53,7 +53,7 @@ DumpWriter::DumpWriter(int screen, const std::u16string& caption, bool hasFocus,
     json_.BeginArray();
 }
 
-void DumpWriter::Begin(int id, const char* kind, bool visible) {
+void ScreenLineWriter::Begin(int id, const char* kind, bool visible) {
     json_.BeginObject();
     json_.Key("id");
     json_.Number(id);
@@ -63,20 +63,20 @@ void DumpWriter::Begin(int id, const char* kind, bool visible) {
     json_.Bool(visible);
 }
 
-void DumpWriter::Strings(const std::vector<std::u16string>& texts) {
+void ScreenLineWriter::Strings(const std::vector<std::u16string>& texts) {
     json_.BeginArray();
     for (const std::u16string& text : texts) Text(json_, text);
     json_.EndArray();
 }
 
-void DumpWriter::Control(int id, const char* kind, bool visible, const std::u16string& text) {
+void ScreenLineWriter::Control(int id, const char* kind, bool visible, const std::u16string& text) {
     Begin(id, kind, visible);
     json_.Key("text");
     Text(json_, text);
     json_.EndObject();
 }
 
-void DumpWriter::ListBox(int id, bool visible, int selection, const std::vector<std::u16string>& entries) {
+void ScreenLineWriter::ListBox(int id, bool visible, int selection, const std::vector<std::u16string>& entries) {
     Begin(id, "listbox", visible);
     json_.Key("selection");
     json_.Number(selection);
@@ -85,7 +85,7 @@ void DumpWriter::ListBox(int id, bool visible, int selection, const std::vector<
     json_.EndObject();
 }
 
-std::string DumpWriter::Finish(const std::vector<std::u16string>& softKeys) {
+std::string ScreenLineWriter::Finish(const std::vector<std::u16string>& softKeys) {
     json_.EndArray();
     json_.Key("softkeys");
     Strings(softKeys);
@@ -95,8 +95,8 @@ std::string DumpWriter::Finish(const std::vector<std::u16string>& softKeys) {
 
 std::string TextChangeLine(int screen, int id, const std::u16string& text) {
     std::string line;
-    DumpWriter::Sink sink{&line};
-    json::Writer<DumpWriter::Sink> json(sink);
+    ScreenLineWriter::Sink sink{&line};
+    json::Writer<ScreenLineWriter::Sink> json(sink);
     json.BeginObject();
     json.Key("event");
     json.String("text", 4, json::LineBreaks::AsTheyStand);

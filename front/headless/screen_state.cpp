@@ -1,10 +1,10 @@
-// The headless front end's dump: the top screen as one JSON line, its controls in
-// template order.
+// The headless front end's screen line (the script's "dump"): the top screen,
+// read from the window core, as one JSON line, its controls in template order.
 #include "front/headless/headless.h"
 
 #include <string>
 
-#include "front/headless/dump_json.h"
+#include "front/headless/screen_line.h"
 #include "platform/user/view.h"
 
 namespace {
@@ -19,29 +19,29 @@ const char* KindName(WindowKind kind) {
     }
 }
 
-void DumpControl(DumpWriter* dump, HWND control) {
+void WriteControl(ScreenLineWriter* line, HWND control) {
     WindowKind kind = KindOfWindow(control);
     int id = GetDlgCtrlID(control);
     bool visible = (StyleOfWindow(control) & WS_VISIBLE) != 0;
     ListBoxView list;
     if (kind == WindowKind::ListBox && ViewListBox(control, &list)) {
-        dump->ListBox(id, visible, list.selection, list.entries);
+        line->ListBox(id, visible, list.selection, list.entries);
         return;
     }
-    dump->Control(id, KindName(kind), visible, TextOfWindow(control));
+    line->Control(id, KindName(kind), visible, TextOfWindow(control));
 }
 
 }  // namespace
 
-std::string HeadlessFrontEnd::DumpLine() {
+std::string HeadlessFrontEnd::ScreenLine() {
     HWND top = TopScreen();
-    if (top == nullptr) return DumpOfNoScreen();
+    if (top == nullptr) return LineOfNoScreen();
     HWND focus = FocusedControlOf(top);
-    DumpWriter dump(ScreenTemplateNumber(top), TextOfWindow(top), focus != nullptr,
+    ScreenLineWriter line(ScreenTemplateNumber(top), TextOfWindow(top), focus != nullptr,
                     focus != nullptr ? GetDlgCtrlID(focus) : 0);
-    for (HWND control : ControlsOf(top)) DumpControl(&dump, control);
+    for (HWND control : ControlsOf(top)) WriteControl(&line, control);
     SoftKeyBarView bar;
     HWND barWindow = SoftKeyBarOf(top);
-    if (ViewSoftKeyBar(barWindow, &bar) && (StyleOfWindow(barWindow) & WS_VISIBLE) != 0) return dump.Finish(bar.keys);
-    return dump.Finish({});
+    if (ViewSoftKeyBar(barWindow, &bar) && (StyleOfWindow(barWindow) & WS_VISIBLE) != 0) return line.Finish(bar.keys);
+    return line.Finish({});
 }
