@@ -11,6 +11,12 @@ void Text(Writer& json, const std::u16string& text) {
     json.String(text.data(), text.size(), json::LineBreaks::AsTheyStand);
 }
 
+// A string of the line's own words (plain ASCII: a control's kind, an event's name).
+template <typename Writer>
+void Word(Writer& json, const char* word) {
+    json.String(word, std::char_traits<char>::length(word), json::LineBreaks::AsTheyStand);
+}
+
 }  // namespace
 
 void ScreenLineWriter::Sink::Units(const char16_t* units, std::size_t count) {
@@ -58,7 +64,7 @@ void ScreenLineWriter::Begin(int id, const char* kind, bool visible) {
     json_.Key("id");
     json_.Number(id);
     json_.Key("kind");
-    json_.String(kind, std::char_traits<char>::length(kind), json::LineBreaks::AsTheyStand);
+    Word(json_, kind);
     json_.Key("visible");
     json_.Bool(visible);
 }
@@ -99,7 +105,7 @@ std::string TextChangeLine(int screen, int id, const std::u16string& text) {
     json::Writer<ScreenLineWriter::Sink> json(sink);
     json.BeginObject();
     json.Key("event");
-    json.String("text", 4, json::LineBreaks::AsTheyStand);
+    Word(json, "text");
     json.Key("screen");
     json.Number(screen);
     json.Key("id");

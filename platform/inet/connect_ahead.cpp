@@ -123,8 +123,7 @@ AheadWait ConnectAheadWhileWaiting(bool inputCame) {
     const int watch = NetworkWatchDescriptor();
     // The path may have changed: what was kept or opened ahead may lead nowhere
     // now; one is opened ahead on the new path.
-    if (NetworkChanged()) {
-        ForgetKeptConnections();
+    if (ForgetKeptConnectionsAfterAChange()) {
         CloseAhead();
         ahead.withoutLoad = 0;
     }

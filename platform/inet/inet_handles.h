@@ -88,6 +88,14 @@ CURLSH* KeptConnections();
 // the share handle anew. Nothing while a request handle still uses it.
 void ForgetKeptConnections();
 
+// After a change of the network (network_watch.h) the kept connections may lead
+// nowhere: forgets them, as above, and says whether the network changed.
+bool ForgetKeptConnectionsAfterAChange();
+
+// Makes easy keep its connection in the share handle, and take one from it;
+// CURLE_OK too when there is no share handle.
+CURLcode ShareKeptConnections(CURL* easy);
+
 // Runs a sent request's transfer until ready(request) holds or the transfer is
 // over. It ends the transfer as a failure at the time-outs (the whole response,
 // or silence while it waits) or when the user gives up (the front end's

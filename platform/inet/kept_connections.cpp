@@ -1,6 +1,7 @@
 // Connections and resolved names kept between requests: one curl share handle
 // for the life of the program, which every request's easy handle uses.
 #include "platform/inet/inet_handles.h"
+#include "platform/inet/network_watch.h"
 
 namespace {
 
@@ -46,3 +47,14 @@ CURLSH* KeptConnections() {
 }
 
 void ForgetKeptConnections() { Cache().Drop(); }
+
+bool ForgetKeptConnectionsAfterAChange() {
+    if (!NetworkChanged()) return false;
+    ForgetKeptConnections();
+    return true;
+}
+
+CURLcode ShareKeptConnections(CURL* easy) {
+    CURLSH* kept = KeptConnections();
+    return kept != nullptr ? curlCalls.easySetoptPointer(easy, CURLOPT_SHARE, kept) : CURLE_OK;
+}

@@ -8,7 +8,6 @@
 #include "platform/inet/inet_handles.h"
 #include "platform/inet/inet_limits.h"
 #include "platform/inet/inet_test_hooks.h"
-#include "platform/inet/network_watch.h"
 #include "platform/nls/utf8.h"
 #include "platform/memory/program_memory.h"
 
@@ -116,11 +115,8 @@ bool PrepareTransfer(InetRequest& request, const InetConnection& connection, con
     if (inetTestHooks.certificateAuthorities != nullptr &&
         curlCalls.easySetoptText(easy, CURLOPT_CAINFO, inetTestHooks.certificateAuthorities) != CURLE_OK)
         return false;
-    // After the network changed, no kept connection is worth trying.
-    if (NetworkChanged()) ForgetKeptConnections();
-    if (CURLSH* kept = KeptConnections(); kept != nullptr)
-        return curlCalls.easySetoptPointer(easy, CURLOPT_SHARE, kept) == CURLE_OK;
-    return true;
+    ForgetKeptConnectionsAfterAChange();
+    return ShareKeptConnections(easy) == CURLE_OK;
 }
 
 bool HasAnswer(const InetRequest& request) {

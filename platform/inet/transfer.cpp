@@ -75,7 +75,10 @@ void CollectEnd(InetRequest& request) {
         if (message->msg != CURLMSG_DONE || message->easy_handle != request.easy) continue;
         const DWORD error = message->data.result == CURLE_OK ? 0 : ErrorOfTransfer(request.easy, message->data.result);
         if (AwaitsAPath(request, error)) {
+            // Off its multi handle, and out of the share handle, which a change
+            // of the network may then make anew.
             curlCalls.multiRemoveHandle(request.multi, request.easy);
+            curlCalls.easySetoptPointer(request.easy, CURLOPT_SHARE, nullptr);
             request.attached = false;
             request.awaitingPath = true;
             request.error = error;
@@ -106,14 +109,11 @@ void AwaitPath(InetRequest& request) {
         FailTransfer(request, ERROR_INTERNET_CONNECTION_ABORTED);
         return;
     }
-    if (!NetworkChanged()) return;
+    if (!ForgetKeptConnectionsAfterAChange()) return;
     request.awaitingPath = false;
-    curlCalls.easySetoptPointer(request.easy, CURLOPT_SHARE, nullptr);
-    ForgetKeptConnections();
-    if (CURLSH* kept = KeptConnections(); kept != nullptr)
-        curlCalls.easySetoptPointer(request.easy, CURLOPT_SHARE, kept);
     request.lastActivity = sys.nowMilliseconds();
-    if (curlCalls.multiAddHandle(request.multi, request.easy) != CURLM_OK) {
+    if (ShareKeptConnections(request.easy) != CURLE_OK ||
+        curlCalls.multiAddHandle(request.multi, request.easy) != CURLM_OK) {
         FailTransfer(request, ERROR_INTERNET_CANNOT_CONNECT);
         return;
     }
