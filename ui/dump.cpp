@@ -98,6 +98,7 @@ const FailureCause kFailureCauses[] = {
     {ERROR_INTERNET_CONNECTION_RESET, "the connection was reset"},
     {ERROR_INTERNET_CONNECTION_ABORTED, "the connection was closed early"},
     {ERROR_INTERNET_SEC_CERT_ERRORS, "the host's certificate failed the check"},
+    {ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR, "the host redirected from https to plain http"},
     {ERROR_HTTP_INVALID_SERVER_RESPONSE, "the host's answer could not be taken"},
     {ERROR_INTERNET_OPERATION_CANCELLED, "it was given up"},
 };

@@ -24,6 +24,7 @@ typedef WORD INTERNET_PORT;
 #define ERROR_INTERNET_CANNOT_CONNECT 12029       // no connection (winerror.h tells why, where known)
 #define ERROR_INTERNET_CONNECTION_ABORTED 12030   // the connection ended before the answer's end
 #define ERROR_INTERNET_CONNECTION_RESET 12031     // the connection was reset
+#define ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR 12040  // over TLS, redirected to plain http
 #define ERROR_INTERNET_SEC_CERT_ERRORS 12055      // the host's certificate failed the check
 #define ERROR_HTTP_INVALID_SERVER_RESPONSE 12152  // an answer the layer does not take
 

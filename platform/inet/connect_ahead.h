@@ -4,7 +4,12 @@
 // next request's transfer takes it in place of making its own, so that a load
 // after a pause, or the first, pays no handshake. No request is sent ahead. At
 // most one such connection is open; after two opened without a load between,
-// the next only once input came; one never used is closed after a few minutes.
+// the next only once input came; one never used is closed when curl would
+// close a kept one as unused (inet_limits.h). It goes where curl's transfer
+// will go, by curl's own rules (proxy_route.h): with a proxy, the server's name
+// is never looked up and nothing connects to it. Handed over, it is watched as
+// a kept connection is, and a request it fails before a byte of the answer is
+// sent once more on a new one (connection_watch.h).
 // A change of the network heard during the wait drops what was kept and opens
 // one on the new path at once.
 // PQV_CONNECT_AHEAD=0 in the environment turns it off. Only platform/inet and
@@ -14,8 +19,9 @@
 #include <cstdint>
 #include <string>
 
-// The server the program's requests go to: the last InternetConnectW's.
-void NoteServer(const std::string& host, unsigned port);
+// The server the program's requests go to, and whether over TLS: the last
+// InternetConnectW's (TLS when its port is 443), then each request's.
+void NoteServer(const std::string& host, unsigned port, bool secure);
 
 // What a front end's wait for input wakes for, beside the input: the time (of
 // sys.nowMilliseconds) at which the layer wants to be called again, UINT64_MAX
@@ -34,6 +40,18 @@ AheadWait ConnectAheadWhileWaiting(bool inputCame);
 // A request is about to be sent: the count of connections opened ahead
 // without a load starts again.
 void NoteLoadSent();
+
+// A request is about to start: whether a connection ahead is still being
+// looked up or connecting (each call takes it a step on), and the socket that
+// becomes writable as it connects (-1 while the name is looked up), so that
+// the request waits for it rather than make a second handshake beside it.
+struct AheadProgress {
+    bool underWay;
+    int descriptor;
+};
+AheadProgress ConnectingAhead();
+// Gives up the connection ahead under way (the request waited for it in vain).
+void GiveUpConnectingAhead();
 
 // For curl's open-socket callback: the connection opened ahead when it is
 // connected to address and alive (it is then curl's), else -1.

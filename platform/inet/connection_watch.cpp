@@ -23,16 +23,17 @@ namespace {
 struct WatchedSocket {
     int socket;
     int localPort;
+    bool openedAhead;  // handed over by connect_ahead.h, connected already
 };
 std::vector<WatchedSocket> sockets;
 
-// The socket bound to localPort, or -1.
-int SocketOnPort(int localPort) {
+// The socket bound to localPort, or null.
+WatchedSocket* SocketOnPort(int localPort) {
     for (WatchedSocket& watched : sockets) {
         if (watched.localPort < 0) watched.localPort = sys.socketLocalPort(watched.socket);
-        if (watched.localPort == localPort) return watched.socket;
+        if (watched.localPort == localPort) return &watched;
     }
-    return -1;
+    return nullptr;
 }
 
 // How long data of ours may go unacknowledged on a connection used again: a
@@ -65,8 +66,9 @@ curl_socket_t OpenSocket(void*, curlsocktype purpose, curl_sockaddr* address) {
 // curl's socket callback: a new connection's socket, before it connects (or
 // the one opened ahead, connected already).
 int NoteSocket(void*, curl_socket_t socket, curlsocktype purpose) {
-    if (purpose == CURLSOCKTYPE_IPCXN) sockets.push_back({static_cast<int>(socket), -1});
-    if (static_cast<int>(socket) == handedOver) {
+    const bool ahead = static_cast<int>(socket) == handedOver;
+    if (purpose == CURLSOCKTYPE_IPCXN) sockets.push_back({static_cast<int>(socket), -1, ahead});
+    if (ahead) {
         handedOver = -1;
         return CURL_SOCKOPT_ALREADY_CONNECTED;
     }
@@ -83,12 +85,16 @@ int ForgetSocket(void*, curl_socket_t socket) {
 // yet. Options the kernel refuses leave the connection as it was: the
 // layer's silence time-out still ends a load that waits in vain.
 int WatchBeforeSending(void* user, char*, char*, int, int localPort) {
-    auto* easy = static_cast<CURL*>(user);
-    const int socket = SocketOnPort(localPort);
-    if (socket < 0) return CURL_PREREQFUNC_OK;
-    // No connection made for this transfer: curl is using a kept one.
+    auto& use = *static_cast<ConnectionUse*>(user);
+    WatchedSocket* watched = SocketOnPort(localPort);
+    use.openedAhead = watched != nullptr && watched->openedAhead;
+    if (watched == nullptr) return CURL_PREREQFUNC_OK;
+    const int socket = watched->socket;
+    // No connection made for this transfer: curl is using a kept one. One
+    // opened ahead may have waited as long, and dies as quietly.
     long made = 0;
-    const bool usedAgain = curlCalls.easyGetinfoLong(easy, CURLINFO_NUM_CONNECTS, &made) == CURLE_OK && made == 0;
+    const bool usedAgain =
+        use.openedAhead || (curlCalls.easyGetinfoLong(use.easy, CURLINFO_NUM_CONNECTS, &made) == CURLE_OK && made == 0);
     sys.setSocketOption(socket, IPPROTO_TCP, TCP_USER_TIMEOUT, usedAgain ? DeadAfterMs(socket) : 0);
     sys.setSocketOption(socket, IPPROTO_TCP, TCP_KEEPIDLE, kProbeAfterIdleS);
     sys.setSocketOption(socket, IPPROTO_TCP, TCP_KEEPINTVL, kProbeEveryS);
@@ -99,12 +105,13 @@ int WatchBeforeSending(void* user, char*, char*, int, int localPort) {
 
 }  // namespace
 
-CURLcode WatchConnections(CURL* easy) {
+CURLcode WatchConnections(ConnectionUse& use) {
+    CURL* easy = use.easy;
     for (CURLcode result : {curlCalls.easySetoptOpenSocket(easy, CURLOPT_OPENSOCKETFUNCTION, OpenSocket),
                             curlCalls.easySetoptSockopt(easy, CURLOPT_SOCKOPTFUNCTION, NoteSocket),
                             curlCalls.easySetoptCloseSocket(easy, CURLOPT_CLOSESOCKETFUNCTION, ForgetSocket),
                             curlCalls.easySetoptPrereq(easy, CURLOPT_PREREQFUNCTION, WatchBeforeSending),
-                            curlCalls.easySetoptPointer(easy, CURLOPT_PREREQDATA, easy)}) {
+                            curlCalls.easySetoptPointer(easy, CURLOPT_PREREQDATA, &use)}) {
         if (result != CURLE_OK) return result;
     }
     return CURLE_OK;
@@ -113,8 +120,11 @@ CURLcode WatchConnections(CURL* easy) {
 void RestConnection(CURL* easy) {
     long localPort = -1;
     if (curlCalls.easyGetinfoLong(easy, CURLINFO_LOCAL_PORT, &localPort) != CURLE_OK || localPort <= 0) return;
-    const int socket = SocketOnPort(static_cast<int>(localPort));
-    if (socket >= 0) sys.setSocketOption(socket, SOL_SOCKET, SO_KEEPALIVE, 0);
+    WatchedSocket* watched = SocketOnPort(static_cast<int>(localPort));
+    if (watched == nullptr) return;
+    // Kept by curl now: from here on it is one used again like any other.
+    watched->openedAhead = false;
+    sys.setSocketOption(watched->socket, SOL_SOCKET, SO_KEEPALIVE, 0);
 }
 
 bool HoldsLiveConnection() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/inet/answer_head.h"
+#include "platform/inet/connection_watch.h"
 #include "platform/sys/curl_calls.h"
 #include "platform/sys/sys.h"
 
@@ -54,6 +55,9 @@ struct InetRequest : InetHandle {
     DWORD error = 0;        // why it failed: an ERROR_INTERNET_* code (wininet.h)
     bool paused = false;    // curl holds body bytes until the buffer has room
     bool awaitingPath = false;  // off its multi handle: no route yet (network_watch.h)
+    bool secure = false;    // over TLS: redirects only to https
+    bool sentAgain = false; // sent once more after its connection opened ahead failed
+    ConnectionUse connection;  // what the watch says of the transfer's connection
     AnswerHead head;        // the answer's head so far (one block per redirect)
     std::uint64_t sentAt = 0;
     std::uint64_t lastActivity = 0;  // when a byte of the response last arrived
@@ -76,7 +80,7 @@ bool ReleaseInetHandle(HINTERNET handle);
 // The share handle through which every request's transfer keeps its connection,
 // once its answer has ended, for the next request to the same host (or proxy),
 // and the names it resolved: curl closes a kept connection that the host closed
-// meanwhile, or that stayed unused for curl's CURLOPT_MAXAGE_CONN (118 s), and
+// meanwhile, or that stayed unused for kUnusedConnectionMs (inet_limits.h), and
 // keeps at most kKeptConnections (inet_limits.h). A request sent on a kept
 // connection that turns out dead before a byte of its answer comes is sent
 // once more, on a new connection: curl does that itself, and the kernel finds
@@ -101,6 +105,14 @@ CURLcode ShareKeptConnections(CURL* easy);
 // or silence while it waits) or when the user gives up (the front end's
 // transferWait, platform/user/front_end.h), asked every kLookEveryMs.
 void PumpTransfer(InetRequest& request, bool (*ready)(const InetRequest&));
+
+// Before a request's transfer starts: while a connection ahead is still being
+// looked up or connecting (connect_ahead.h), waits for it, so that the transfer
+// takes it once connected rather than open another beside it; the user can
+// give the wait up, and the connect time-out, from the send, bounds it (the
+// transfer's own connect then has what is left of it). False, with the
+// transfer failed, when the user gave up or the time ran out.
+bool AwaitConnectionAhead(InetRequest& request);
 
 // Ends a transfer as failed, for error (ERROR_INTERNET_*): takes it off its multi handle, which stops it and
 // closes its connection rather than keep it (CURLOPT_FORBID_REUSE): the rest of

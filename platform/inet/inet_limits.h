@@ -12,12 +12,16 @@ constexpr std::uint64_t kConnectTimeoutMs = 30000;
 constexpr std::uint64_t kSilenceTimeoutMs = 30000;
 // For the whole response, from the send.
 constexpr std::uint64_t kResponseTimeoutMs = 120000;
+// How long a connection, kept after its answer or opened ahead of a request,
+// may wait unused before it is closed (curl's CURLOPT_MAXAGE_CONN for a kept
+// one): under the two minutes that many NATs keep an idle entry.
+constexpr std::uint64_t kUnusedConnectionMs = 118000;
 // The most connections kept for later requests once their answers ended
 // (CURLMOPT_MAXCONNECTS): the board's host or the proxy, and one more.
 constexpr long kKeptConnections = 2;
 // A kept connection that died without a word (a changed network, a NAT entry
 // gone, a resumed laptop) is found out by the kernel (connection_watch.cpp):
-// on a connection used again, a request whose retransmission the host's TCP
+// on a connection used again (one kept, or one opened ahead), a request whose retransmission the host's TCP
 // has not acknowledged within kRoundTripsBeforeDead of the connection's round
 // trips (over the path with nothing queued: a request goes out between loads),
 // and never less than kDeadAfterLeastMs, ends the connection (TCP_USER_TIMEOUT;
@@ -39,6 +43,8 @@ constexpr int kProbesUnanswered = 3;
 // The longest wait between two looks at the time-outs and at the front end's
 // step during a transfer (whether the user has given up: front_end.h).
 constexpr std::uint64_t kLookEveryMs = 100;
+// How often a wait for a name being looked up (which gives nothing to wait on) looks again.
+constexpr std::uint64_t kLookSoonMs = 20;
 
 inline std::uint64_t ConnectTimeoutMs() {
     return inetTestHooks.connectTimeoutMs != 0 ? inetTestHooks.connectTimeoutMs : kConnectTimeoutMs;

@@ -82,7 +82,8 @@ bool PrepareTransfer(InetRequest& request, const InetConnection& connection, con
     CURLcode results[] = {
         curlCalls.easySetoptText(easy, CURLOPT_URL, url.c_str()),
         curlCalls.easySetoptText(easy, CURLOPT_PROTOCOLS_STR, "http,https"),
-        curlCalls.easySetoptText(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"),
+        // Once over TLS, a redirect may not lead to a page read in the clear.
+        curlCalls.easySetoptText(easy, CURLOPT_REDIR_PROTOCOLS_STR, request.secure ? "https" : "http,https"),
         // TLS only with the host's certificate verified, against the system's store.
         curlCalls.easySetoptLong(easy, CURLOPT_SSL_VERIFYPEER, 1L),
         curlCalls.easySetoptLong(easy, CURLOPT_SSL_VERIFYHOST, 2L),
@@ -99,6 +100,7 @@ bool PrepareTransfer(InetRequest& request, const InetConnection& connection, con
         curlCalls.easySetoptLong(easy, CURLOPT_MAXREDIRS, kMostRedirects),
         curlCalls.easySetoptLong(easy, CURLOPT_CONNECTTIMEOUT_MS,
                                static_cast<long>(ConnectTimeoutMs())),
+        curlCalls.easySetoptLong(easy, CURLOPT_MAXAGE_CONN, static_cast<long>(kUnusedConnectionMs / 1000)),
         curlCalls.easySetoptLong(easy, CURLOPT_NOSIGNAL, 1L),
         curlCalls.easySetoptLong(easy, CURLOPT_BUFFERSIZE, kReceiveBytes),
         curlCalls.easySetoptWrite(easy, CURLOPT_WRITEFUNCTION, ReceiveBody),
@@ -108,7 +110,7 @@ bool PrepareTransfer(InetRequest& request, const InetConnection& connection, con
         curlCalls.easySetoptProgress(easy, CURLOPT_XFERINFOFUNCTION, WatchProgress),
         curlCalls.easySetoptPointer(easy, CURLOPT_XFERINFODATA, self),
         curlCalls.easySetoptLong(easy, CURLOPT_NOPROGRESS, 0L),
-        WatchConnections(easy),
+        WatchConnections(request.connection),
     };
     for (CURLcode result : results)
         if (result != CURLE_OK) return false;
@@ -142,8 +144,9 @@ InetRequest::~InetRequest() {
 // INTERNET_FLAG_SECURE it goes over TLS (the host's certificate verified; a
 // certificate that fails fails the transfer). It is
 // sent on a connection an earlier request kept, when one to the same host (or
-// proxy) is still open (KeptConnections).
-// Redirects are followed (at most 10) and a gzip body is inflated. Only GET is
+// proxy) is still open (KeptConnections), or on one opened ahead (connect_ahead.h).
+// Redirects are followed (at most 10; over TLS, only to https) and a gzip body
+// is inflated. Only GET is
 // supported; a referrer, accept types and a protocol version are not sent.
 // Null when the request could not be made.
 HINTERNET HttpOpenRequestW(HINTERNET connection, LPCWSTR verb, LPCWSTR objectName, LPCWSTR, LPCWSTR,
@@ -153,18 +156,22 @@ HINTERNET HttpOpenRequestW(HINTERNET connection, LPCWSTR verb, LPCWSTR objectNam
     auto request = std::make_unique<InetRequest>();
     request->easy = curlCalls.easyInit();
     request->multi = curlCalls.multiInit();
+    request->connection.easy = request->easy;
     if (request->easy == nullptr || request->multi == nullptr) return nullptr;
     if (curlCalls.multiSetoptLong(request->multi, CURLMOPT_MAXCONNECTS, kKeptConnections) != CURLM_OK)
         return nullptr;
     const bool secure = (flags & INTERNET_FLAG_SECURE) != 0;
+    request->secure = secure;
     if (!PrepareTransfer(*request, *host, RequestUrl(*host, nls::Utf8FromUtf16(objectName), secure), flags))
         return nullptr;
+    NoteServer(host->host, host->port, secure);
     return RegisterInetHandle(request.release());
 }
 
 // Sends the request and waits for the first header block of the answer, or
 // for the transfer to fail (an unreachable host, a time-out, the user giving
-// up: FALSE, and GetLastError says why). With a reader at the screen, no route
+// up: FALSE, and GetLastError says why). A connection ahead still on its way
+// is waited for and taken, within the connect time-out. With a reader at the screen, no route
 // to the host waits for the network to change (network_watch.h). Extra headers
 // and a request body are not supported.
 BOOL HttpSendRequestW(HINTERNET handle, LPCWSTR headers, DWORD headersLength, LPVOID optional,
@@ -175,6 +182,7 @@ BOOL HttpSendRequestW(HINTERNET handle, LPCWSTR headers, DWORD headersLength, LP
         return FALSE;
     request->sentAt = request->lastActivity = sys.nowMilliseconds();
     NoteLoadSent();
+    if (!AwaitConnectionAhead(*request)) return Succeeded(false, *request);
     if (curlCalls.multiAddHandle(request->multi, request->easy) != CURLM_OK) {
         request->over = request->failed = true;
         request->error = ERROR_INTERNET_CANNOT_CONNECT;

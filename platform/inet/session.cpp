@@ -98,7 +98,7 @@ HINTERNET InternetConnectW(HINTERNET internet, LPCWSTR serverName, INTERNET_PORT
     connection->agent = session->agent;
     connection->host = host;
     connection->port = serverPort;
-    NoteServer(host, serverPort);
+    NoteServer(host, serverPort, serverPort == INTERNET_DEFAULT_HTTPS_PORT);
     return RegisterInetHandle(connection);
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/inet/connect_ahead.h"
 #include "platform/inet/inet_handles.h"
 #include "platform/inet/inet_limits.h"
 #include "platform/inet/network_watch.h"
@@ -45,7 +46,10 @@ constexpr ConnectError kConnectErrors[] = {
 };
 
 // The caller's code for a transfer of easy that ended with result.
-DWORD ErrorOfTransfer(CURL* easy, CURLcode result) {
+DWORD ErrorOfTransfer(const InetRequest& request, CURLcode result) {
+    CURL* easy = request.easy;
+    // Over TLS, the one scheme a redirect may lead to is https (request.cpp).
+    if (result == CURLE_UNSUPPORTED_PROTOCOL && request.secure) return ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR;
     if (result == CURLE_COULDNT_CONNECT) {
         long systemError = 0;
         if (curlCalls.easyGetinfoLong(easy, CURLINFO_OS_ERRNO, &systemError) == CURLE_OK)
@@ -67,13 +71,39 @@ bool AwaitsAPath(const InetRequest& request, DWORD error) {
     return sys.nowMilliseconds() < request.sentAt + ConnectTimeoutMs();
 }
 
+// Whether a transfer that ended with result is sent once more, and if so
+// sends it: its connection was one opened ahead, which died or was closed by
+// its host before a byte of the answer came (as curl does for a kept one).
+// Nothing of the answer came, so nothing is read twice.
+bool SendAgain(InetRequest& request, CURLcode result) {
+    if (result != CURLE_SEND_ERROR && result != CURLE_RECV_ERROR && result != CURLE_GOT_NOTHING) return false;
+    if (!request.connection.openedAhead || request.sentAgain) return false;
+    if (request.head.blocks > 0 || request.head.inBlock || request.Buffered() > 0 || request.downloaded > 0)
+        return false;
+    long headBytes = 0;
+    if (curlCalls.easyGetinfoLong(request.easy, CURLINFO_HEADER_SIZE, &headBytes) != CURLE_OK || headBytes != 0)
+        return false;
+    request.sentAgain = true;
+    request.connection.openedAhead = false;
+    curlCalls.multiRemoveHandle(request.multi, request.easy);
+    request.attached = false;
+    request.head = AnswerHead{};
+    request.lastActivity = sys.nowMilliseconds();
+    if (curlCalls.multiAddHandle(request.multi, request.easy) != CURLM_OK) {
+        FailTransfer(request, ERROR_INTERNET_CANNOT_CONNECT);
+        return true;
+    }
+    request.attached = true;
+    return true;
+}
+
 // The transfer's own end, when curl reports it; with no route yet, its wait
 // for a path (off its multi handle, to be added again as the path comes).
 void CollectEnd(InetRequest& request) {
     int left = 0;
     while (CURLMsg* message = curlCalls.multiInfoRead(request.multi, &left)) {
         if (message->msg != CURLMSG_DONE || message->easy_handle != request.easy) continue;
-        const DWORD error = message->data.result == CURLE_OK ? 0 : ErrorOfTransfer(request.easy, message->data.result);
+        const DWORD error = message->data.result == CURLE_OK ? 0 : ErrorOfTransfer(request, message->data.result);
         if (AwaitsAPath(request, error)) {
             // Off its multi handle, and out of the share handle, which a change
             // of the network may then make anew.
@@ -84,6 +114,7 @@ void CollectEnd(InetRequest& request) {
             request.error = error;
             return;
         }
+        if (SendAgain(request, message->data.result)) return;
         request.over = true;
         request.failed = error != 0;
         if (request.failed) request.error = error;
@@ -162,6 +193,41 @@ void FailTransfer(InetRequest& request, DWORD error) {
 void GiveUpTransfer(InetRequest& request, DWORD error) {
     FailTransfer(request, error);
     request.begin = request.end = 0;
+}
+
+bool AwaitConnectionAhead(InetRequest& request) {
+    bool waited = false;
+    for (AheadProgress ahead = ConnectingAhead(); ahead.underWay; ahead = ConnectingAhead()) {
+        waited = true;
+        if (FrontEndTransferWait()) {
+            GiveUpConnectingAhead();
+            GiveUpTransfer(request, ERROR_INTERNET_OPERATION_CANCELLED);
+            return false;
+        }
+        const std::uint64_t now = sys.nowMilliseconds();
+        const std::uint64_t giveUpAt = request.sentAt + ConnectTimeoutMs();
+        if (now >= giveUpAt) {
+            GiveUpConnectingAhead();
+            GiveUpTransfer(request, ERROR_INTERNET_TIMEOUT);
+            return false;
+        }
+        // The socket as it connects; a look-up gives nothing to wait on.
+        curl_waitfd connecting{ahead.descriptor, CURL_WAIT_POLLOUT, 0};
+        const std::uint64_t most = ahead.descriptor >= 0 ? kLookEveryMs : kLookSoonMs;
+        const int wait = static_cast<int>(std::min(most, giveUpAt - now));
+        if (curlCalls.multiPoll(request.multi, ahead.descriptor >= 0 ? &connecting : nullptr,
+                                ahead.descriptor >= 0 ? 1u : 0u, wait, nullptr) != CURLM_OK) {
+            GiveUpConnectingAhead();
+            FailTransfer(request, ERROR_INTERNET_CONNECTION_ABORTED);
+            return false;
+        }
+    }
+    if (!waited) return true;
+    const std::uint64_t now = sys.nowMilliseconds();
+    const std::uint64_t giveUpAt = request.sentAt + ConnectTimeoutMs();
+    const long left = now < giveUpAt ? static_cast<long>(giveUpAt - now) : 1L;
+    curlCalls.easySetoptLong(request.easy, CURLOPT_CONNECTTIMEOUT_MS, left);
+    return true;
 }
 
 void PumpTransfer(InetRequest& request, bool (*ready)(const InetRequest&)) {

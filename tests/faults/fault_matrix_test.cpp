@@ -59,6 +59,9 @@ constexpr long kMostGrowthKib = 4096;
 #else
 constexpr long kMostGrowthKib = 4096;
 #endif
+// How long a host that ends each connection after its answer (Network::quietAhead)
+// lets one wait for its request: far more than the test takes to send the load.
+constexpr int kAheadIdleMs = 3000;
 constexpr long kClockToleranceMs = 20;  // reading the start and end a little apart
 // The longest wait for what a good load or a step of the script shows: a
 // deadline for a loaded machine, never a bound on how fast it is.
@@ -112,6 +115,12 @@ struct Load {
     // The kept connection the load will be sent on dies first, without a word:
     // its packets are dropped from then on (a quiet case's load only).
     bool dropKept = false;
+    // The same of the connection opened ahead that the load will take.
+    bool dropAhead = false;
+    // The connection ahead that the load will take is still connecting as the
+    // load starts: its host's handshake is held back until then.
+    bool holdAhead = false;
+    int repeats = 0;                   // the page's request is sent this many times more
     std::vector<std::string> targets;  // absolute URLs requested after the page's own; none at all when refused
     int atLeastMs = 0;                 // the load cannot end before this (a time-out ends it)
     // When set, the load ends by then: a limit or the kernel ends it, not a
@@ -143,15 +152,20 @@ struct Timeouts {
 // kernel ends, so that a time-out could not be taken for them.
 constexpr Timeouts kDistantTimeouts{5000, 30000, 60000};
 
+// Where a case runs: on loopback, or in a network namespace of its own where a
+// load's quiet failure is made (Load::dropKept, dropAhead, holdAhead), with a
+// host that keeps its connections (so that the program keeps one and opens
+// none ahead) or one that ends each after its answer (so that the program
+// opens one ahead as it waits, which the load takes).
+enum class Network { loopback, quietKept, quietAhead };
+
 struct FaultCase {
     const char* name;
     Load (*make)(Kind kind, const Good& good);
     Timeouts timeouts;
     std::vector<std::string> enterBoard;  // script lines that put the board ID in box 1025
     std::string boardInPath;               // the board ID as the request target holds it
-    // The host keeps its connections, in a network namespace of the case's own
-    // where the load's quiet failure is made (Load::dropKept).
-    bool quiet = false;
+    Network network = Network::loopback;
 };
 void PrintTo(const FaultCase& testCase, std::ostream* out) { *out << testCase.name; }
 
@@ -251,8 +265,11 @@ const std::vector<FaultCase>& Cases() {
          }},
         {"ResetBeforeTheHeaders",
          [](Kind, const Good&) {
+             // On the connection opened ahead as the program waited: sent once
+             // more on a new connection, as on a kept one, and reset again.
              Load load = FailsWithNothing();
-             load.answers = {{loopback::Reset()}};
+             load.answers = {{loopback::Reset()}, {loopback::Reset()}};
+             load.repeats = 1;
              return load;
          }},
         {"ResetMidBody",
@@ -467,7 +484,7 @@ const std::vector<FaultCase>& Cases() {
              load.atMostMs = 15000;
              return load;
          },
-         kDistantTimeouts, {}, "", true},
+         kDistantTimeouts, {}, "", Network::quietKept},
         // A live host that thinks for 3 s on a kept connection: its TCP took
         // the request at once, and the load waits for the answer.
         {"KeptConnectionToAHostThatThinks",
@@ -480,7 +497,40 @@ const std::vector<FaultCase>& Cases() {
              load.atMostMs = 3000 + 15000;
              return load;
          },
-         kDistantTimeouts, {}, "", true},
+         kDistantTimeouts, {}, "", Network::quietKept},
+        // Connections opened ahead as the program waited. One that died without
+        // a word before the load: the request on it is never acknowledged, found
+        // out in about a second as on a kept one, it goes again on a new one.
+        {"AheadConnectionDiedWithoutAWord",
+         [](Kind kind, const Good& good) {
+             Load load = ReadsWhole(good);
+             load.dropAhead = true;
+             load.answers = {GoodAnswer(kind, good)};
+             load.atMostMs = 15000;
+             return load;
+         },
+         kDistantTimeouts, {}, "", Network::quietAhead},
+        // One its host closes as the request arrives, before a byte of the
+        // answer: sent once more on a new connection, and answered there.
+        {"AheadConnectionClosedAsTheLoadStarts",
+         [](Kind kind, const Good& good) {
+             Load load = ReadsWhole(good);
+             load.answers = {{loopback::Close()}, GoodAnswer(kind, good)};
+             load.repeats = 1;
+             return load;
+         }},
+        // One still connecting as the load starts (its first handshake packet
+        // lost, the kernel sends it again a second later): the load takes it
+        // once connected, and makes no second handshake beside it.
+        {"AheadConnectionStillConnecting",
+         [](Kind kind, const Good& good) {
+             Load load = ReadsWhole(good);
+             load.holdAhead = true;
+             load.answers = {GoodAnswer(kind, good)};
+             load.atMostMs = 15000;
+             return load;
+         },
+         kDistantTimeouts, {}, "", Network::quietAhead},
         {"BoardIdTypedWithReservedBytes",
          [](Kind kind, const Good& good) {
              Load load = ReadsWhole(good);
@@ -515,7 +565,10 @@ class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
     void SetUp() override {
         const FaultCase& fault = GetParam();
         if (quiet && !quiet->Made()) GTEST_SKIP() << "no network namespace for the quiet failures: " << quiet->Why();
-        if (fault.quiet) server.KeepConnectionsAlive();
+        if (fault.network == Network::quietKept) server.KeepConnectionsAlive();
+        // A connection ahead that waits this long for its request is ended by
+        // the host, and the program opens another: one whose handshake is held.
+        if (fault.network == Network::quietAhead) server.CloseIdleAfter(kAheadIdleMs);
         if (fault.enterBoard.empty()) {
             enterBoard = {std::string("set 1025 ") + kBoard};
             boardInPath = kBoard;
@@ -573,7 +626,7 @@ class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
         if (load.refused) {
             server.Refuse();
         } else {
-            expected.push_back(RequestHead(url, agent));
+            for (int i = 0; i <= load.repeats; ++i) expected.push_back(RequestHead(url, agent));
             for (const std::string& target : load.targets) expected.push_back(RequestHead(target, agent));
         }
 
@@ -582,6 +635,26 @@ class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
             ASSERT_FALSE(ports.empty());
             std::string why;
             ASSERT_TRUE(quiet->DropConnection(ports.back(), why)) << why;
+        }
+        // Every connection before carried one request: the one opened ahead is
+        // the last, which has carried none yet.
+        if (load.dropAhead) {
+            ASSERT_TRUE(server.AwaitConnectionsMade(static_cast<int>(server.Requests().size()) + 1, kShowWaitMs));
+            std::string why;
+            ASSERT_TRUE(quiet->DropConnection(server.PeerPorts().back(), why)) << why;
+        }
+        // The host ends the idle one opened ahead; the next one's first
+        // handshake packet is lost, and the load starts while the kernel waits
+        // to send it again.
+        int heldPort = -1;
+        const std::size_t requestsBefore = server.Requests().size();
+        if (load.holdAhead) {
+            ASSERT_TRUE(server.AwaitConnectionsMade(static_cast<int>(requestsBefore) + 1, kShowWaitMs));
+            std::string why;
+            ASSERT_TRUE(quiet->HoldHandshakes(server.Port(), why)) << why;
+            heldPort = quiet->AwaitHandshakeHeld(server.Port(), kShowWaitMs);
+            ASSERT_GE(heldPort, 0) << "no connection ahead was held";
+            ASSERT_TRUE(quiet->LetHandshakesThrough(why)) << why;
         }
         ASSERT_TRUE(session->ResetPeak());
         headless::Footprint before = session->Look();
@@ -610,6 +683,11 @@ class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
         EXPECT_GE(elapsedMs, load.atLeastMs - kClockToleranceMs) << "the load ended before its time-out";
         if (load.atMostMs > 0) {
             EXPECT_LE(elapsedMs, load.atMostMs) << "a time-out ended the load, not a limit";
+        }
+        if (load.holdAhead) {
+            std::vector<int> ports = server.RequestPorts();
+            ASSERT_GT(ports.size(), requestsBefore);
+            EXPECT_EQ(ports[requestsBefore], heldPort) << "the load made a handshake of its own";
         }
         ASSERT_GT(after.peakResident, 0);
         long growth = after.peakResident - before.resident;
@@ -668,7 +746,8 @@ class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
     }
 
     // Made before the server and the program, so that both are in it.
-    std::unique_ptr<NetworkNamespace> quiet = GetParam().quiet ? std::make_unique<NetworkNamespace>() : nullptr;
+    std::unique_ptr<NetworkNamespace> quiet =
+        GetParam().network != Network::loopback ? std::make_unique<NetworkNamespace>() : nullptr;
     loopback::Server server;
     std::unique_ptr<headless::Session> session;
     std::vector<std::string> enterBoard;

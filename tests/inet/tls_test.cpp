@@ -73,4 +73,21 @@ INSTANTIATE_TEST_SUITE_P(
                       TlsCase{"AnUnknownAuthorityAfterARedirectIsRefused", Shown::unknownAuthority, true, false}),
     CaseName());
 
+// Once over TLS, a redirect to plain http is not followed: the page would come
+// in the clear, as if verified. The load fails, saying why, and nothing is
+// asked of the plain host (the proxy for plain requests here).
+TEST_F(InetTest, ARedirectFromHttpsToPlainHttpIsRefused) {
+    TlsBoardHost host(Shown::valid, "http://" + std::string(build::kBoardHost) + "/" + kPath);
+    if (!host.Ready()) GTEST_SKIP() << host.Why();
+    Handles handles;
+    Open(handles, u"list.php?page=1&id=cooking", INTERNET_FLAG_RELOAD | INTERNET_FLAG_SECURE, u"HTTPTEST",
+         build::kBoardHostWide, INTERNET_DEFAULT_HTTPS_PORT);
+    HttpSendRequestW(handles.request, nullptr, 0, nullptr, 0);
+    inettest::Received received = ReadAll(handles.request);
+    EXPECT_TRUE(received.lastReadFailed);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR));
+    EXPECT_EQ(host.Answered(), 1);
+    EXPECT_TRUE(server.Requests().empty()) << "the plain page was asked for";
+}
+
 }  // namespace

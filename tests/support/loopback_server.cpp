@@ -294,6 +294,11 @@ std::vector<int> Server::PeerPorts() const {
     return peerPorts_;
 }
 
+std::vector<int> Server::RequestPorts() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requestPorts_;
+}
+
 void Server::AcceptLoop() {
     for (;;) {
         pollfd fds[3] = {{listener_, POLLIN, 0}, {wake_, POLLIN, 0}, {stopAccepting_, POLLIN, 0}};
@@ -336,9 +341,15 @@ void Server::Serve(int connection) {
             break;
         }
         Answer answer;
+        sockaddr_in peer{};
+        socklen_t peerLength = sizeof peer;
+        const int port = getpeername(connection, reinterpret_cast<sockaddr*>(&peer), &peerLength) == 0
+                             ? ntohs(peer.sin_port)
+                             : -1;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             requests_.push_back(head);
+            requestPorts_.push_back(port);
             if (nextAnswer_ == answers_.size()) break;
             answer = answers_[nextAnswer_++];
             if (!keepAlive_ && !answer.empty()) AnnounceClose(answer.front());
@@ -516,6 +527,11 @@ std::vector<std::string> Tunnel::Requests() const {
     return requests_;
 }
 
+int Tunnel::Connections() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return connections_;
+}
+
 void Tunnel::AcceptLoop() {
     for (;;) {
         pollfd fds[2] = {{listener_, POLLIN, 0}, {wake_, POLLIN, 0}};
@@ -525,6 +541,7 @@ void Tunnel::AcceptLoop() {
         int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) continue;
         std::lock_guard<std::mutex> lock(mutex_);
+        ++connections_;
         joins_.emplace_back([this, client] { Join(client); });
     }
 }

@@ -120,8 +120,10 @@ public:
     // Listens again after Refuse.
     void Listen();
 
-    // Every request head so far, in arrival order.
+    // Every request head so far, in arrival order, and the client's port of
+    // the connection each came on.
     std::vector<std::string> Requests() const;
+    std::vector<int> RequestPorts() const;
     // What the clients sent after their last whole request head, before they
     // closed (a connection the server reads on: KeepConnectionsAlive).
     std::string Stray() const;
@@ -169,6 +171,7 @@ private:
     std::vector<std::thread> servers_;
     int connections_ = 0;
     std::vector<int> peerPorts_;
+    std::vector<int> requestPorts_;
 };
 
 // A proxy that only tunnels: each CONNECT it is sent is answered 200 and joined,
@@ -182,12 +185,14 @@ public:
     Tunnel& operator=(const Tunnel&) = delete;
 
     std::string ProxyUrl() const;
-    // The CONNECT request heads so far, in arrival order.
+    // The CONNECT request heads so far, in arrival order, and the connections accepted.
     std::vector<std::string> Requests() const;
+    int Connections() const;
 
 private:
     void AcceptLoop();
     void Join(int client);
+    int connections_ = 0;
 
     int targetPort_;
     int listener_ = -1;

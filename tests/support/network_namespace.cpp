@@ -10,7 +10,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "tests/support/child_process.h"
 
@@ -81,6 +85,35 @@ bool NetworkNamespace::DropConnection(int clientPort, std::string& why) {
     return RunNft("add rule inet pqv_quiet out tcp sport " + port + " drop\n" +
                       "add rule inet pqv_quiet out tcp dport " + port + " drop\n",
                   why);
+}
+
+bool NetworkNamespace::HoldHandshakes(int serverPort, std::string& why) {
+    return RunNft("add rule inet pqv_quiet out tcp dport " + std::to_string(serverPort) +
+                      " tcp flags & (syn | ack) == syn drop\n",
+                  why);
+}
+
+bool NetworkNamespace::LetHandshakesThrough(std::string& why) { return RunNft("flush chain inet pqv_quiet out\n", why); }
+
+int NetworkNamespace::AwaitHandshakeHeld(int serverPort, int timeoutMs) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        // The thread's own namespace's sockets: "sl local rem st ...", ports in hex.
+        std::ifstream table("/proc/thread-self/net/tcp");
+        std::string line;
+        std::getline(table, line);
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state;
+            fields >> slot >> local >> remote >> state;
+            const std::size_t localColon = local.find(':'), remoteColon = remote.find(':');
+            if (state != "02" || localColon == std::string::npos || remoteColon == std::string::npos) continue;
+            if (std::stoi(remote.substr(remoteColon + 1), nullptr, 16) == serverPort)
+                return std::stoi(local.substr(localColon + 1), nullptr, 16);
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 bool NetworkNamespace::SetLoopbackAddress(const char* label, const char* address) {

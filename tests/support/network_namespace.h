@@ -24,6 +24,16 @@ public:
     // nothing is acknowledged, nothing refused. False, with why, when nft refused.
     bool DropConnection(int clientPort, std::string& why);
 
+    // From now on, the first packet of every handshake toward serverPort is
+    // dropped (the kernel sends it again a second later, and again), until
+    // LetHandshakesThrough, which also ends DropConnection's rules. False, with
+    // why, when nft refused.
+    bool HoldHandshakes(int serverPort, std::string& why);
+    bool LetHandshakesThrough(std::string& why);
+    // Waits, at most timeoutMs, until a connection toward serverPort is still
+    // connecting in the namespace: the client's port of it, or -1.
+    int AwaitHandshakeHeld(int serverPort, int timeoutMs) const;
+
     // Gives the loopback label (lo, or an alias label such as lo:1) address
     // (IPv4, dotted) as its one address; 0.0.0.0 takes the label's away. The
     // kernel tells it as a network change (an address came or went). False

@@ -24,13 +24,15 @@ enum class Shown { valid, expired, unknownAuthority };
 
 class TlsBoardHost {
   public:
-    explicit TlsBoardHost(Shown shown) : certificates_(build::kBoardHost) {
+    // redirectTo, when given: every request is answered with a redirect there.
+    explicit TlsBoardHost(Shown shown, std::string redirectTo = "") : certificates_(build::kBoardHost) {
         if (!certificates_.Made()) return;
         sample::HostOptions options = sample::DefaultHostOptions();
         options.tlsCertificate = shown == Shown::valid     ? certificates_.Valid()
                                  : shown == Shown::expired ? certificates_.Expired()
                                                            : certificates_.Unknown();
         options.tlsKey = certificates_.Key();
+        options.redirectTo = std::move(redirectTo);
         host_ = std::make_unique<sample::SampleHost>(options);
         if (!host_->Start(why_)) return;
         tunnel_ = std::make_unique<loopback::Tunnel>(host_->Port());
@@ -50,6 +52,7 @@ class TlsBoardHost {
     std::string Why() const { return certificates_.Made() ? why_ : certificates_.Why(); }
     // The CONNECT requests the tunnel was sent.
     std::vector<std::string> Connects() const { return tunnel_->Requests(); }
+    int TunnelConnections() const { return tunnel_->Connections(); }
     long Answered() const { return host_->RequestCount(); }
 
   private:

@@ -51,7 +51,10 @@ TEST_P(MemcheckTest, AListAPostAndBack) {
     loopback::Server server;
     server.Script(Page(sample::ListPage("cats", 1)));
     server.Script(Page(sample::PostPage("cats", post)));
-    server.Script({loopback::Reset()});  // the post's refresh fails
+    // The post's refresh fails: reset on the connection opened ahead before a
+    // byte of its answer, it is sent once more on a new one, and reset again.
+    server.Script({loopback::Reset()});
+    server.Script({loopback::Reset()});
     server.Script(Page(sample::ListPage("cats", 2)));
 
     std::string script =
@@ -73,7 +76,7 @@ TEST_P(MemcheckTest, AListAPostAndBack) {
     EXPECT_EQ(run.errors.find("libcrypto"), std::string::npos) << run.errors;
     EXPECT_NE(run.output.find("\"caption\":\"" + sample::ListOf("cats", 2).title + "\""), std::string::npos)
         << run.output;
-    EXPECT_EQ(server.Requests().size(), 4u);
+    EXPECT_EQ(server.Requests().size(), 5u);
 }
 
 const MemcheckCase kMemcheckCases[] = {

@@ -86,7 +86,11 @@ HostAnswer Answer(const HostOptions& options, const HostRequest& request) {
     answer.latencyMs = options.latencyMs;
     answer.tricklePerSecond = options.tricklePerSecond;
     std::string path = LocalPath(request.path, options.boardHost);
-    if (path != "/list.php") {
+    if (!options.redirectTo.empty()) {
+        answer.status = 302;
+        answer.location = options.redirectTo;
+        answer.body = "<a href=\"" + options.redirectTo + "\">moved</a>";
+    } else if (path != "/list.php") {
         answer.status = 404;
         answer.body = NotFoundPage();
     } else {

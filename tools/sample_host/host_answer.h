@@ -24,6 +24,7 @@ struct HostAnswer {
     int latencyMs = 0;                      // wait before the answer
     long tricklePerSecond = 0;              // 0: full speed
     std::size_t dropAfter = std::string::npos;  // body bytes sent before the connection is dropped
+    std::string location;                   // a redirect's target, or empty
 };
 
 HostAnswer Answer(const HostOptions& options, const HostRequest& request);

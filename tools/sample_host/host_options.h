@@ -21,6 +21,7 @@ struct HostOptions {
     long slowTricklePerSecond = 8192;    // ... and at most this many bytes a second
     std::string tlsCertificate;          // PEM files: with both, it serves TLS (HTTPS)
     std::string tlsKey;
+    std::string redirectTo;              // set (by a test): every request is sent there, with 302
 };
 
 // The options with the build's host names.

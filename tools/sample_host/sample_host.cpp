@@ -92,6 +92,7 @@ void SampleHost::State::Serve(const httplib::Request& request, httplib::Response
     response.set_header("Cache-Control", "no-cache, no-store");
     if (options.gzip) response.set_header("Vary", "Accept-Encoding");
     if (answer.gzipped) response.set_header("Content-Encoding", "gzip");
+    if (!answer.location.empty()) response.set_header("Location", answer.location);
     auto body = std::make_shared<const std::string>(std::move(answer.body));
     long rate = answer.tricklePerSecond;
     std::size_t dropAfter = answer.dropAfter;
