@@ -127,7 +127,14 @@ bool NetworkChanged() {
     alignas(nlmsghdr) char buffer[8192];
     for (;;) {
         const long got = sys.readRouteWatch(watch, buffer, sizeof buffer);
-        if (got <= 0) break;  // nothing more waits (or the kernel's queue overflowed: read on)
+        if (got == kRouteMessagesLost) {
+            // Whatever was lost may have changed the path; what the watch knew
+            // may be gone. The addresses there are come anew, as a dump.
+            changed = true;
+            known.clear();
+            continue;
+        }
+        if (got <= 0) break;  // nothing more waits, or the watch failed
         // The messages one after another, each whole within what came.
         const auto size = static_cast<std::size_t>(got);
         for (std::size_t at = 0; at + sizeof(nlmsghdr) <= size;) {

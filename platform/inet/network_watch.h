@@ -8,6 +8,8 @@
 
 // Whether such a message came since the last call. The first call starts the
 // watch and says false; a watch that cannot be had says false every time.
+// Messages lost (the kernel's queue overflowed) count as such a change, and the
+// watch reads the addresses there are anew, forgetting those it knew.
 bool NetworkChanged();
 
 // The watch's descriptor, which a wait can add to what wakes it (readable when

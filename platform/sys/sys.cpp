@@ -135,17 +135,9 @@ bool ProgramEnded(int process, bool wait) {
     }
 }
 
-int OpenRouteWatch(unsigned groups) {
-    int watch = socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
-    if (watch < 0) return -1;
-    sockaddr_nl address{};
-    address.nl_family = AF_NETLINK;
-    address.nl_groups = groups;
-    if (bind(watch, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        close(watch);
-        return -1;
-    }
-    // The addresses there are now; unasked, the watch still hears what changes.
+// Asks the kernel for the addresses there are now, which come as a dump's
+// messages; unasked, the watch still hears what changes.
+void AskForAddresses(int watch) {
     struct {
         nlmsghdr head;
         ifaddrmsg body;
@@ -156,6 +148,19 @@ int OpenRouteWatch(unsigned groups) {
     ask.head.nlmsg_seq = 1;
     ask.body.ifa_family = AF_UNSPEC;
     send(watch, &ask, sizeof ask, MSG_DONTWAIT);
+}
+
+int OpenRouteWatch(unsigned groups) {
+    int watch = socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
+    if (watch < 0) return -1;
+    sockaddr_nl address{};
+    address.nl_family = AF_NETLINK;
+    address.nl_groups = groups;
+    if (bind(watch, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        close(watch);
+        return -1;
+    }
+    AskForAddresses(watch);
     return watch;
 }
 
@@ -164,6 +169,10 @@ long ReadRouteWatch(int watch, void* buffer, std::size_t size) {
         ssize_t got = recv(watch, buffer, size, MSG_DONTWAIT);
         if (got >= 0) return static_cast<long>(got);
         if (errno == EINTR) continue;
+        if (errno == ENOBUFS) {
+            AskForAddresses(watch);
+            return kRouteMessagesLost;
+        }
         return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
     }
 }

@@ -11,6 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// What readRouteWatch says when messages were lost.
+constexpr long kRouteMessagesLost = -2;
+
 struct SysCalls {
     // Memory for the layer's own temporaries (the BSTR allocator).
     void* (*allocate)(std::size_t bytes);
@@ -57,8 +60,9 @@ struct SysCalls {
     // (RTMGRP_*), read without waiting: its descriptor, or -1. It asks for
     // the addresses there are now: their messages come first, as a dump's
     // (NLM_F_MULTI). The next message(s) into buffer: the bytes, 0 when none
-    // waits, -1 on an error (an overflowed queue among them: the messages
-    // lost, later ones come).
+    // waits, -1 on an error, kRouteMessagesLost when the kernel's queue
+    // overflowed: messages were lost, and the addresses there are now have
+    // been asked for again (they come as a dump's, before later messages).
     int (*openRouteWatch)(unsigned groups);
     long (*readRouteWatch)(int socket, void* buffer, std::size_t size);
 

@@ -58,20 +58,30 @@ RouteMessage Address(unsigned short type, unsigned char lastByte, unsigned char 
     return {type, 0, 0, lastByte, flags, scope, dumped};
 }
 
-// The messages the stand-in watch gives at its next read, as the kernel writes them.
+// The messages the stand-in watch gives at its next read, as the kernel writes
+// them; whether that read finds the kernel's queue overflowed instead, and what
+// the kernel then answers, asked for the addresses again.
 std::vector<char> waiting;
+bool lose = false;
+std::vector<char> askedAgain;
 
 // A descriptor of its own, never read (the reads are stood in for), which the
 // watch's end closes.
 int OpenStandIn(unsigned) { return open("/dev/null", O_RDONLY | O_CLOEXEC); }
 long ReadStandIn(int, void* buffer, std::size_t size) {
+    if (lose) {
+        lose = false;
+        waiting = askedAgain;
+        return kRouteMessagesLost;
+    }
     const std::size_t count = std::min(size, waiting.size());
     if (count > 0) std::memcpy(buffer, waiting.data(), count);
     waiting.clear();
     return static_cast<long>(count);
 }
 
-void Queue(const std::vector<RouteMessage>& messages) {
+std::vector<char> Bytes(const std::vector<RouteMessage>& messages) {
+    std::vector<char> all;
     for (const RouteMessage& message : messages) {
         const bool route = message.type == RTM_NEWROUTE || message.type == RTM_DELROUTE;
         const std::size_t body = route ? sizeof(rtmsg) : sizeof(ifaddrmsg);
@@ -99,8 +109,14 @@ void Queue(const std::vector<RouteMessage>& messages) {
             const unsigned char address[4] = {10, 0, 0, message.lastByte};
             std::memcpy(RTA_DATA(local), address, sizeof address);
         }
-        waiting.insert(waiting.end(), bytes.begin(), bytes.end());
+        all.insert(all.end(), bytes.begin(), bytes.end());
     }
+    return all;
+}
+
+void Queue(const std::vector<RouteMessage>& messages) {
+    const std::vector<char> bytes = Bytes(messages);
+    waiting.insert(waiting.end(), bytes.begin(), bytes.end());
 }
 
 struct ChangeCase {
@@ -116,6 +132,8 @@ public:
         InetTest::SetUp();
         server.KeepConnectionsAlive();
         waiting.clear();
+        lose = false;
+        askedAgain.clear();
         sys.openRouteWatch = OpenStandIn;
         sys.readRouteWatch = ReadStandIn;
     }
@@ -158,6 +176,24 @@ INSTANTIATE_TEST_SUITE_P(
                    {Address(RTM_NEWADDR, 2, 0, RT_SCOPE_UNIVERSE, true), Address(RTM_NEWADDR, 3)}, 2},
         ChangeCase{"ALinkLocalAddress", {Address(RTM_NEWADDR, 2, 0, RT_SCOPE_LINK)}, 1}),
     CaseName());
+
+// Messages lost (the kernel's queue overflowed): what they said is unknown, so
+// the next load connects anew, and the watch reads the addresses anew. Here
+// the address there was went among the lost messages; when it comes back, that
+// is a change too (kept as it was known before the loss, it would be none).
+TEST_F(NetworkChangeTest, AfterMessagesWereLostTheAddressesAreReadAnew) {
+    for (const char* body : {"first", "second", "third", "fourth"}) server.Script(loopback::Respond(Reply{200, body}));
+    EXPECT_EQ(Load().body, "first");
+    Queue({Address(RTM_NEWADDR, 2, 0, RT_SCOPE_UNIVERSE, true)});  // there as the watch began
+    EXPECT_EQ(Load().body, "second");
+    EXPECT_EQ(server.Connections(), 1);
+    lose = true;  // the address went, unheard; asked again, the kernel names none
+    EXPECT_EQ(Load().body, "third");
+    EXPECT_EQ(server.Connections(), 2) << "messages were lost, and the kept connection was used";
+    Queue({Address(RTM_NEWADDR, 2)});
+    EXPECT_EQ(Load().body, "fourth");
+    EXPECT_EQ(server.Connections(), 3) << "the address that came back was taken as one still there";
+}
 
 // Heard while the program waits for input: the kept connection is dropped and
 // one is opened ahead at once, on the new path, with no request on it.
