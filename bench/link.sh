@@ -37,6 +37,10 @@
 # curl for all five cannot pause, and is left out then. Each load's round trips
 # (its time over the handshake's) and the connection it used, new or kept, are
 # printed for the headless program's first run.
+# The terminal reader is timed too, in tmux at real time, where its user sits:
+# the board on its command line (from exec to the list drawn), then each key to
+# the screen complete, the screens' 100 ms before each load included (the
+# headless program's clock leaps over it); not when the address changes.
 # --quick makes the figures once (one run, a link of 10 ms each way), to show
 # that the script still works: scripts/test runs it so, and where it cannot make
 # network namespaces (not root, or not allowed) it says so in one line and ends
@@ -66,7 +70,7 @@ keep_alive=2
 # The reader's side, run inside its namespace by the part below: the sequence
 # and the tools, timed there, so that entering the namespace costs none of it.
 if [ "${1:-}" = --reader ]; then
-  work=$2 headless=$3 list_url=$4 runs=$5 change=$6 pauses=${7:-}
+  work=$2 headless=$3 list_url=$4 runs=$5 change=$6 pauses=${7:-} terminal=${8:-}
   read -r -a pause_list <<<"$pauses"
   pause_at=0
   # The reader's pause after a load, the next of the list in turn (none without one).
@@ -145,6 +149,63 @@ if [ "${1:-}" = --reader ]; then
     nft add rule inet pqvlink out tcp sport "$kept" drop
     nft add rule inet pqvlink in tcp dport "$kept" drop
   }
+  # What the screens show once each load is in, from the dump of the same
+  # pages: each page's first title, and the first line of the post that Enter
+  # opens from page 3 (its first row), each cut to 8 characters.
+  expect_texts() {
+    local LC_ALL=C.UTF-8 page line
+    for page in 1 2 3; do
+      line=$("$terminal" --dump "$board" --page "$page" | sed -n 2p)
+      titles[page]=$(cut -f4 <<<"$line")
+      titles[page]=${titles[page]:0:8}
+    done
+    post_number=$("$terminal" --dump "$board" --page 3 | sed -n 2p | cut -f1)
+    post_line=$("$terminal" --dump "$board" --post "$post_number" | head -n 1)
+    post_line=${post_line:0:8}
+  }
+  screen() { tmux -L "$tag" capture-pane -p -t pqv 2>/dev/null; }
+  # Waits, at most 60 s, until the screen shows every text given, and prints
+  # when, in seconds.
+  shows() {
+    local text every screen_now until=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$until" ]; do
+      screen_now=$(screen) || break
+      every=yes
+      for text in "$@"; do [[ $screen_now == *"$text"* ]] || every=no; done
+      if [ "$every" = yes ]; then echo "$EPOCHREALTIME"; return 0; fi
+    done
+    echo "warning: the terminal did not show: $*" >&2
+    echo "$EPOCHREALTIME"
+  }
+  # Sends a key and prints the time from then until the screen shows texts.
+  key_until() {
+    local key=$1 begun; shift
+    begun=$EPOCHREALTIME
+    tmux -L "$tag" send-keys -t pqv "$key"
+    ms "$begun" "$(shows "$@")"; echo
+  }
+  terminal_sequence() {
+    local done_text begun tag=pqvterm$$
+    done_text=$(printf '\xec\x99\x84\xeb\xa3\x8c')  # "완료"
+    pause_at=0
+    begun=$EPOCHREALTIME
+    tmux -L "$tag" -u -f /dev/null new-session -d -s pqv -x 80 -y 24 \
+      "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color PQV_AMBIGUOUS_WIDTH=1 http_proxy=$http_proxy $terminal $board"
+    ms "$begun" "$(shows "$done_text" "${titles[1]}")"; echo
+    pause
+    key_until F2 "$done_text" "${titles[2]}"
+    pause
+    key_until F2 "$done_text" "${titles[3]}"
+    pause
+    tmux -L "$tag" send-keys -t pqv Down
+    key_until Enter "$post_line"
+    pause
+    # The refresh shows nothing the screen did not show before it: not timed here.
+    echo 0
+    tmux -L "$tag" kill-server 2>/dev/null || true
+  }
+  [ "$change" = address ] || expect_texts
+
   for _ in $(seq 1 "$runs"); do
     [ "$change" != yes ] || nft flush table inet pqvlink
     first_address
@@ -188,6 +249,22 @@ if [ "${1:-}" = --reader ]; then
     wait || true
     for pair in "${times[@]}"; do ms $pair; echo; done >>"$work/headless.times"
     phase "$from" headless
+
+    # The terminal reader as its user sees it, in tmux at real time (the
+    # network is not changed under it): the board
+    # on the command line, its list timed from exec to drawn; then each key,
+    # from its sending to the screen complete (the status line's "완료" and the
+    # page's first title, or the post's first line); not the post's refresh,
+    # whose screen ends as it began. Each screen's load starts
+    # 100 ms after it opens, as the screens say; the headless program's clock
+    # leaps over that, this one does not.
+    from=$(log_lines)
+    if [ "$change" != address ]; then
+      terminal_sequence >>"$work/terminal.times"
+    else
+      for _ in 1 2 3 4 5; do echo 0; done >>"$work/terminal.times"
+    fi
+    phase "$from" terminal
 
     # The same pages, one process a page. The post is the one the program opened.
     post_url=$(grep -o "GET http://[^ ]*&no=[0-9]*" "$work/host.out.log" | tail -1 | cut -d' ' -f2)
@@ -264,8 +341,9 @@ pqv_install_packages pqv_link_packages
 if [ ! -f "$build/build.ninja" ]; then
   cmake --preset default -B "$build" >/dev/null
 fi
-cmake --build "$build" --target pocket-quenvale-headless quenvale-sample-host >/dev/null
+cmake --build "$build" --target pocket-quenvale-headless pocket-quenvale quenvale-sample-host >/dev/null
 headless=$(realpath "$build/pocket-quenvale-headless")
+terminal=$(realpath "$build/pocket-quenvale")
 host=$(realpath "$build/quenvale-sample-host")
 list_url="http://$(pqv_cache_value "$build" BOARD_HOST)/list.php?page=1&id=$board"
 
@@ -328,7 +406,7 @@ pqv_start_sample_host "$work/host.out" ip netns exec "$host_ns" "$host" --any-ad
   --listen "$host_address:$port" --gzip --log --keep-alive "$keep_alive" || exit 1
 # One round trip, as TCP's handshake takes it (the first connection; not counted below).
 rtt=$(in_reader curl -s -o /dev/null -x "http://$host_address:$port" -w '%{time_connect}' "$list_url")
-in_reader env HOME="$work" "$0" --reader "$work" "$headless" "$list_url" "$runs" "$change" "$pauses"
+in_reader env HOME="$work" "$0" --reader "$work" "$headless" "$list_url" "$runs" "$change" "$pauses" "$terminal"
 
 # The TCP connections of a phase's requests in one run (the distinct peers in
 # its log lines, each run's counted apart: the median), and its requests.
@@ -361,7 +439,7 @@ else
   echo "   curl, one process for all:     not run (it cannot pause between pages)"
 fi
 echo "   w3m -dump, one process a page: $(requests w3m) requests on $(connections w3m) TCP connection(s)"
-paste -d' ' "$work/headless.times" "$work/curl.times" "$work/kept.times" "$work/w3m.times" |
+paste -d' ' "$work/headless.times" "$work/curl.times" "$work/kept.times" "$work/w3m.times" "$work/terminal.times" |
   awk -v rtt="$rtt" -v change="$change" '
   function median(key,   n, i, j, t, a) {
     n = 0
@@ -372,7 +450,7 @@ paste -d' ' "$work/headless.times" "$work/curl.times" "$work/kept.times" "$work/
   {
     load = (NR - 1) % 5 + 1; run = int((NR - 1) / 5) + 1
     v["h" load, run] = $1; v["c" load, run] = $2; v["k" load, run] = $4 * 1000
-    v["t" load, run] = ($4 - $3) * 1000; v["w" load, run] = $5
+    v["t" load, run] = ($4 - $3) * 1000; v["w" load, run] = $5; v["r" load, run] = $6
     v["hs", run] += $1; v["cs", run] += $2; v["ks", run] += $4 * 1000; v["ws", run] += $5
   }
   END {
@@ -393,6 +471,21 @@ paste -d' ' "$work/headless.times" "$work/curl.times" "$work/kept.times" "$work/
     printf "%-12s %7.1f ms %7.1f ms %8.1f ms %7.1f ms\n", "sequence", hs, cs, ks, ws
     printf "headless / curl a page = %.2f (goal <= 0.55); headless / curl kept = %.2f; headless / w3m -dump = %.2f\n",
       hs / cs, hs / ks, hs / ws
+    if (change == "address") { print "   (the terminal reader is not timed when the address changes)"; exit }
+    # Where the reader sits: the terminal, each screen complete. Page 1 from
+    # exec (the board on the command line), the post from Enter (its screen
+    # loads 100 ms after it opens), the others from their key.
+    keys[1] = "exec"; keys[2] = "F2"; keys[3] = "F2"; keys[4] = "Enter"; keys[5] = "F1"
+    printf "%-12s %6s %10s %10s %11s  %s\n", "in tmux", "from", "terminal", "headless", "curl", "goal"
+    for (i = 1; i <= 4; i++) {
+      r = median("r" i); transfer = median("t" i)
+      # Page 1: the handshake of the connection opened at exec, or the 100 ms
+      # before the list screen loads, whichever is longer, then a round trip.
+      first = rtt * 1000 > 100 ? rtt * 1000 : 100
+      goal = (i == 1 ? first + rtt * 1000 : i == 4 ? 100 + rtt * 1000 : rtt * 1000) + 30 + transfer
+      printf "%-12s %6s %7.1f ms %7.1f ms %8.1f ms  <= %.1f ms: %s\n", names[i], keys[i], r, median("h" i),
+        median("c" i), goal, r <= goal ? "met" : "NOT met"
+    }
   }'
 echo "   (curl and w3m -dump one process a page, each start included; the headless program's start is in its"
 echo "    page 1, curl kept's in its page 1; transfer: curl kept's time from the answer's first byte to its last)"

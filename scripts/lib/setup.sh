@@ -42,7 +42,7 @@ pqv_figures_packages=(hyperfine curl w3m time)
 # The slow link's figures only (bench/link.sh), on top of the tests': the link
 # (vde_switch, wirefilter), the network namespaces (ip), the network change
 # (nft, already the tests') and the two tools it is measured beside.
-pqv_link_packages=(vde2 iproute2 nftables curl w3m)
+pqv_link_packages=(vde2 iproute2 nftables curl w3m tmux)
 
 # Prints the packages of the named list that are not installed.
 pqv_missing_packages() {
