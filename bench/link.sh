@@ -151,16 +151,26 @@ if [ "${1:-}" = --reader ]; then
   }
   # What the screens show once each load is in, from the dump of the same
   # pages: each page's first title, and the first line of the post that Enter
-  # opens from page 3 (its first row), each cut to 8 characters.
+  # opens from page 3, each cut to 8 characters. That post is page 3's first
+  # longer than the screen (its row: post_row, from 0), so that its refresh
+  # shows: the refresh puts the post back at its start.
   expect_texts() {
-    local LC_ALL=C.UTF-8 page line
+    local LC_ALL=C.UTF-8 page line number row=0
     for page in 1 2 3; do
       line=$("$terminal" --dump "$board" --page "$page" | sed -n 2p)
       titles[page]=$(cut -f4 <<<"$line")
       titles[page]=${titles[page]:0:8}
     done
-    post_number=$("$terminal" --dump "$board" --page 3 | sed -n 2p | cut -f1)
-    post_line=$("$terminal" --dump "$board" --post "$post_number" | head -n 1)
+    post_row=-1
+    while read -r number _; do
+      if [ "$("$terminal" --dump "$board" --post "$number" | wc -l)" -gt 25 ]; then
+        post_row=$row
+        break
+      fi
+      row=$((row + 1))
+    done < <("$terminal" --dump "$board" --page 3 | tail -n +2)
+    [ "$post_row" -ge 0 ] || { post_row=0; number=$("$terminal" --dump "$board" --page 3 | sed -n 2p | cut -f1); }
+    post_line=$("$terminal" --dump "$board" --post "$number" | head -n 1)
     post_line=${post_line:0:8}
   }
   screen() { tmux -L "$tag" capture-pane -p -t pqv 2>/dev/null; }
@@ -197,11 +207,21 @@ if [ "${1:-}" = --reader ]; then
     pause
     key_until F2 "$done_text" "${titles[3]}"
     pause
-    tmux -L "$tag" send-keys -t pqv Down
+    local down
+    for down in $(seq 0 "$post_row"); do tmux -L "$tag" send-keys -t pqv Down; done
     key_until Enter "$post_line"
     pause
-    # The refresh shows nothing the screen did not show before it: not timed here.
-    echo 0
+    # The refresh: first to the post's end (the bottom line's place then
+    # reads its last lines, "23/45"), then F1 until the place reads its first
+    # line again (" 1/45 ").
+    local place total
+    tmux -L "$tag" send-keys -t pqv C-End
+    for _ in $(seq 1 1000); do
+      place=$(screen | tail -n 1 | grep -o '[0-9]*/[0-9]*' || true)
+      [ -z "$place" ] || [ "${place%%/*}" = 1 ] || break
+    done
+    total=${place#*/}
+    if [ -n "$place" ]; then key_until F1 " 1/$total " "$post_line"; else echo 0; fi
     tmux -L "$tag" kill-server 2>/dev/null || true
   }
   [ "$change" = address ] || expect_texts
@@ -254,8 +274,8 @@ if [ "${1:-}" = --reader ]; then
     # network is not changed under it): the board
     # on the command line, its list timed from exec to drawn; then each key,
     # from its sending to the screen complete (the status line's "완료" and the
-    # page's first title, or the post's first line); not the post's refresh,
-    # whose screen ends as it began. Each screen's load starts
+    # page's first title, or the post's first line; the post's refresh put
+    # back at its start). Each screen's load starts
     # 100 ms after it opens, as the screens say; the headless program's clock
     # leaps over that, this one does not.
     from=$(log_lines)
@@ -477,7 +497,7 @@ paste -d' ' "$work/headless.times" "$work/curl.times" "$work/kept.times" "$work/
     # loads 100 ms after it opens), the others from their key.
     keys[1] = "exec"; keys[2] = "F2"; keys[3] = "F2"; keys[4] = "Enter"; keys[5] = "F1"
     printf "%-12s %6s %10s %10s %11s  %s\n", "in tmux", "from", "terminal", "headless", "curl", "goal"
-    for (i = 1; i <= 4; i++) {
+    for (i = 1; i <= 5; i++) {
       r = median("r" i); transfer = median("t" i)
       # Page 1: the handshake of the connection opened at exec, or the 100 ms
       # before the list screen loads, whichever is longer, then a round trip.
