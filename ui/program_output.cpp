@@ -2,10 +2,13 @@
 // and refusals on standard error; a failed write is kept for the dump's status.
 #include "ui/program_output.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "board/convert.h"
+#include "board/desktop.h"
 
 namespace {
 
@@ -14,7 +17,13 @@ bool outputLost = false;
 
 }  // namespace
 
-bool OutputLost() { return outputLost; }
+bool OutputLost() {
+    // What the console still holds goes out first: its failure is the output's.
+    // The desktop's console holds nothing, and its FlushFileBuffers fails on a
+    // console and waits for a pipe's reader: there every write went out at once.
+    if (!kDesktopWindows && !FlushFileBuffers(GetStdHandle(STD_OUTPUT_HANDLE))) outputLost = true;
+    return outputLost;
+}
 
 void WriteBytes(HANDLE handle, const char* text, std::size_t length) {
     DWORD written = 0;
@@ -25,10 +34,10 @@ void WriteBytes(HANDLE handle, const char* text, std::size_t length) {
 void WriteBytes(HANDLE handle, const char* text) { WriteBytes(handle, text, std::strlen(text)); }
 
 int Refuse(const char* why, int status) {
-    HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
-    WriteBytes(errors, "pocket-quenvale: ");
-    WriteBytes(errors, why);
-    WriteBytes(errors, "\n");
+    // One line, in one write.
+    char line[512];
+    const int length = std::snprintf(line, sizeof line, "pocket-quenvale: %s\n", why);
+    if (length > 0) WriteBytes(GetStdHandle(STD_ERROR_HANDLE), line, std::min<std::size_t>(length, sizeof line - 1));
     return status;
 }
 

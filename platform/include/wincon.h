@@ -11,9 +11,17 @@
 // The handle of standard output or standard error; null for any other.
 HANDLE GetStdHandle(DWORD which);
 
+// Standard output is held in a buffer of the console's and written when the
+// buffer fills, before anything is written to standard error, on
+// FlushFileBuffers and as the program ends: a page printed whole goes out in
+// one write. A held write that failed fails the call that wrote it out.
+
 // Writes count bytes to file (a handle of GetStdHandle) as they stand. Sets
 // *written (when not null) to the bytes written. FALSE when not all could be.
 BOOL WriteFile(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, LPVOID overlapped);
+
+// Writes what the console holds for file: FALSE when that failed.
+BOOL FlushFileBuffers(HANDLE file);
 
 // Writes count units of UTF-16 text to console (a handle of GetStdHandle) for a
 // person to read, as UTF-8: every control character (line ends and tabs among

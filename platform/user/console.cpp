@@ -1,12 +1,14 @@
 // The console's output (wincon.h): standard output and standard error, through
-// the sys table's write.
+// the sys table's write, standard output held until it is written out.
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/nls/control_pictures.h"
 #include "platform/nls/utf8.h"
 #include "platform/sys/sys.h"
+#include "platform/user/internal.h"
 
 namespace {
 
@@ -21,7 +23,52 @@ int DescriptorOf(HANDLE handle) {
     return -1;
 }
 
+// Standard output's bytes not written yet: written out as the program ends too.
+class HeldOutput {
+public:
+    static constexpr std::size_t kBytes = 65536;
+    ~HeldOutput() { WriteOut(); }
+
+    // Holds bytes, writing out first what would not leave them room; bytes
+    // larger than the buffer go out at once. False when a write failed.
+    bool Hold(const char* bytes, std::size_t count) {
+        if (used_ + count > kBytes && !WriteOut()) return false;
+        if (count > kBytes) return Write(bytes, count);
+        std::memcpy(held_ + used_, bytes, count);
+        used_ += count;
+        return true;
+    }
+    bool WriteOut() {
+        const std::size_t count = used_;
+        used_ = 0;
+        return count == 0 || Write(held_, count);
+    }
+    void Forget() { used_ = 0; }
+
+private:
+    static bool Write(const char* bytes, std::size_t count) {
+        return sys.writeBytes(1, bytes, count) == static_cast<long>(count);
+    }
+    char held_[kBytes];
+    std::size_t used_ = 0;
+};
+
+HeldOutput& Held() {
+    static HeldOutput held;
+    return held;
+}
+
+// Writes bytes to descriptor: held for standard output; standard output
+// written out first for standard error, so that the two keep their order.
+bool WriteTo(int descriptor, const char* bytes, std::size_t count) {
+    if (descriptor == 1) return Held().Hold(bytes, count);
+    if (!Held().WriteOut()) return false;
+    return sys.writeBytes(descriptor, bytes, count) == static_cast<long>(count);
+}
+
 }  // namespace
+
+void ForgetHeldOutput() { Held().Forget(); }
 
 HANDLE GetStdHandle(DWORD which) {
     if (which == STD_OUTPUT_HANDLE) return &standardOutput;
@@ -34,9 +81,15 @@ BOOL WriteFile(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, LPVOID)
     int descriptor = DescriptorOf(file);
     if (descriptor < 0 || (bytes == nullptr && count > 0)) return FALSE;
     if (count == 0) return TRUE;
-    if (sys.writeBytes(descriptor, bytes, count) != static_cast<long>(count)) return FALSE;
+    if (!WriteTo(descriptor, static_cast<const char*>(bytes), count)) return FALSE;
     if (written != nullptr) *written = count;
     return TRUE;
+}
+
+BOOL FlushFileBuffers(HANDLE file) {
+    const int descriptor = DescriptorOf(file);
+    if (descriptor < 0) return FALSE;
+    return descriptor != 1 || Held().WriteOut() ? TRUE : FALSE;
 }
 
 BOOL WriteConsoleW(HANDLE console, const void* text, DWORD count, LPDWORD written, LPVOID) {
@@ -48,8 +101,7 @@ BOOL WriteConsoleW(HANDLE console, const void* text, DWORD count, LPDWORD writte
     for (char16_t& unit : shown)
         if (nls::IsControlCharacter(unit)) unit = static_cast<char16_t>(nls::ControlPicture(unit));
     std::string bytes = nls::Utf8FromUtf16(shown);
-    if (!bytes.empty() && sys.writeBytes(descriptor, bytes.data(), bytes.size()) != static_cast<long>(bytes.size()))
-        return FALSE;
+    if (!bytes.empty() && !WriteTo(descriptor, bytes.data(), bytes.size())) return FALSE;
     if (written != nullptr) *written = count;
     return TRUE;
 }

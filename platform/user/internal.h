@@ -29,6 +29,9 @@ bool TakeDueTimer(std::uint64_t now, MSG* message, bool remove);
 void ForgetTimers();
 void ForgetQueue();
 
+// Drops what the console holds of standard output unwritten (console.cpp).
+void ForgetHeldOutput();
+
 // Destroys every window and frees the records of destroyed ones.
 void DestroyAllWindows();
 

@@ -24,4 +24,5 @@ void ResetWindowSystem() {
     ForgetTimers();
     ForgetQueue();
     ForgetFocus();
+    ForgetHeldOutput();
 }

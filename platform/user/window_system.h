@@ -7,6 +7,6 @@
 HINSTANCE ProgramInstance();
 
 // Destroys every window (and frees every window record) and forgets every modal run, timer, queued message, the
-// quit request and the focus: the window system as at start. The front end and
+// quit request, the focus and the standard output the console holds: the window system as at start. The front end and
 // the resource table stay as they are.
 void ResetWindowSystem();
