@@ -4,6 +4,9 @@
 // handheld and on Linux.
 #pragma once
 
+#include <windows.h>
+#include <wininet.h>
+
 #include <atomic>
 
 #if defined(_WIN32) && !defined(_WIN32_WCE)
@@ -27,3 +30,21 @@ constexpr bool kDesktopWindows = false;
 // takes it away.
 bool RunBesideTheScreen(void (*call)(void*), void* context, std::atomic<bool>* gaveUp);
 void ShowLoadBesideTheScreen(bool shown);
+
+// Desktop builds only (windows/transfer_bounds.cpp): the desktop's WinINet sets
+// no time-out of its own. BoundDesktopTransfer gives a handle (the Internet
+// handle, and the request's) the Linux layer's connect and silence time-outs; DesktopLoadBoundMs is its bound
+// on a whole load, which RunBesideTheScreen keeps from ShowLoadBesideTheScreen(true)
+// on: past it the load is given up, and LoadBesideTheScreenTimedOut then says so.
+void BoundDesktopTransfer(HINTERNET internet);
+unsigned long DesktopLoadBoundMs();
+bool LoadBesideTheScreenTimedOut();
+
+// Desktop builds only (windows/transfer_end.cpp): whether a transfer whose reads
+// all succeeded failed all the same, as the desktop's WinINet reports a failed
+// send, a reset before the answer's head and a body cut short as a clean end:
+// 0 when it did not, else why (ERROR_INTERNET_*). sent and sendError: the
+// send's result and its error; bodyBytes: the body read; bodyEnded: a read gave
+// nothing (the page did not fill first).
+DWORD DesktopTransferFailure(HINTERNET request, BOOL sent, DWORD sendError, unsigned long long bodyBytes,
+                             bool bodyEnded);

@@ -155,7 +155,7 @@ BOOL Call(NetworkCall::Kind kind, HINTERNET request, DWORD wanted, DWORD* count,
         call->holders.store(2);
         if (!RunBesideTheScreen(MakeCall, call, runningGaveUp)) {
             Release(call);  // the call frees itself when it ends
-            SetLastError(ERROR_INTERNET_OPERATION_CANCELLED);
+            SetLastError(LoadBesideTheScreenTimedOut() ? ERROR_INTERNET_TIMEOUT : ERROR_INTERNET_OPERATION_CANCELLED);
             return FALSE;
         }
         const BOOL succeeded = call->succeeded;
@@ -182,6 +182,8 @@ FetchResult TransferPage(const FetchProfile& profile, const char* path, char* pa
     HINTERNET internet =
         InternetOpenW(profile.agentName, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
     if (internet == nullptr) return kFetchNotConnected;
+    // The desktop's WinINet sets no time-out of its own: the Linux layer's.
+    if constexpr (kDesktopWindows) BoundDesktopTransfer(internet);
     HINTERNET connection = InternetConnectW(internet, boardHost, kBoardPort,
                                             TEXT(""), TEXT(""), INTERNET_SERVICE_HTTP, 0, 0);
     if (connection == nullptr) {
@@ -192,23 +194,31 @@ FetchResult TransferPage(const FetchProfile& profile, const char* path, char* pa
 
     HINTERNET request = HttpOpenRequestW(connection, TEXT("GET"), WidenText(path, wide), nullptr, nullptr, nullptr,
                                          kRequestFlags, 0);
+    // Wine's WinINet takes the time-outs from the request's handle, not from the Internet handle's.
+    if constexpr (kDesktopWindows) {
+        if (request != nullptr) BoundDesktopTransfer(request);
+    }
 
     std::strcpy(progress, kTextDownloading);
     std::size_t progressLength = std::strlen(progress);
     if (profile.announceBeforeSend) ShowProgress(profile, progress, wide);
 
-    Call(NetworkCall::kSend, request, 0, nullptr, nullptr);
+    // Its result is the desktop's to weigh (DesktopTransferFailure); elsewhere a
+    // send that failed fails the reads after it.
+    const BOOL sent = Call(NetworkCall::kSend, request, 0, nullptr, nullptr);
+    const DWORD sendError = sent ? 0 : GetLastError();
 
     std::size_t pageLength = 0;
     std::size_t bodyLength = 0;  // bytes read, NULs and all
     const std::size_t markLength = std::strlen(kTextMark);
     bool failed = false;
+    DWORD got = 0;
     for (;;) {
         DWORD available = 0;
         DWORD wanted = kMostBytes;  // when the query fails, the read tells what there is
         if (Call(NetworkCall::kAvailable, request, 0, &available, nullptr))
             wanted = available < kMostBytes ? available : kMostBytes;
-        DWORD got = 0;
+        got = 0;
         // A failed read gives no bytes and ends the body as its end does.
         if (!Call(NetworkCall::kRead, request, wanted, &got, chunk)) {
             failed = true;
@@ -227,6 +237,14 @@ FetchResult TransferPage(const FetchProfile& profile, const char* path, char* pa
         // After 64999 bytes of body the page is full, or holds all that those
         // bytes gave up to their NULs: reading on could only stall the load.
         if (got == 0 || bodyLength >= kMostBytes) break;
+    }
+    if constexpr (kDesktopWindows) {
+        // The desktop's WinINet ends a transfer that failed as if its body had ended.
+        const DWORD error = failed ? 0 : DesktopTransferFailure(request, sent, sendError, bodyLength, got == 0);
+        if (error != 0) {
+            failed = true;
+            lastFailure.error = error;
+        }
     }
 
     std::strcpy(progress, failed ? kTextFailed : profile.closingText);

@@ -59,9 +59,20 @@ bool IsEscape(const MSG& message) { return message.message == WM_KEYDOWN && mess
 HWND hintedScreen = nullptr;
 wchar_t hintedCaption[kCaptionReadCount];
 
+// When the load under way began (GetTickCount64), and whether it outlasted
+// DesktopLoadBoundMs and was given up for that.
+ULONGLONG loadStartedAt = 0;
+bool loadTimedOut = false;
+
 }  // namespace
 
+bool LoadBesideTheScreenTimedOut() { return loadTimedOut; }
+
 void ShowLoadBesideTheScreen(bool shown) {
+    if (shown) {
+        loadStartedAt = GetTickCount64();
+        loadTimedOut = false;
+    }
     if (shown && hintedScreen == nullptr) {
         hintedScreen = GetActiveWindow();
         if (hintedScreen == nullptr) return;
@@ -117,8 +128,16 @@ bool RunBesideTheScreen(void (*call)(void*), void* context, std::atomic<bool>* g
     Held held;
     bool ended = false;
     MSG message;
+    const ULONGLONG giveUpAt = loadStartedAt + DesktopLoadBoundMs();
     while (!gaveUp->load()) {
-        if (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, kWakeFor) == WAIT_OBJECT_0) {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= giveUpAt) {
+            loadTimedOut = true;
+            gaveUp->store(true);
+            break;
+        }
+        const DWORD wait = static_cast<DWORD>(giveUpAt - now);
+        if (MsgWaitForMultipleObjects(1, &thread, FALSE, wait, kWakeFor) == WAIT_OBJECT_0) {
             ended = true;
             break;
         }

@@ -4,9 +4,10 @@
 # Windows test driver against the sample board host on 127.0.0.1, at each DPI of
 # DPIS (Wine keeps it as HKCU\Control Panel\Desktop LogPixels), with a screenshot
 # of each screen in SHOTS_DIR named SCREEN-DPI.png when SHOTS_DIR is given; then,
-# when CASES is "cases", every scripted case (tests/cases) on the desktop build
-# through the driver's script mode, run by the Linux build's test program (only
-# those PQV_CASE_FILTER names, a test filter, when it is set). The
+# when CASES is "cases", every scripted case (tests/cases) and every row of the
+# fault matrix (tests/faults) on the desktop build through the driver's script
+# mode, run by the Linux build's test program (only those PQV_CASE_FILTER
+# names, a test filter, when it is set). The
 # program run is the one of the Windows zip (WINDOWS_BUILD/pocket-quenvale-*-win64.zip),
 # unpacked into the prefix's drive C. DRIVER_OPTIONS go to each main path's driver
 # (--board-on-command-line: the board given on the program's command line).
@@ -185,9 +186,10 @@ main_path() {
 
 for dpi in $dpis; do main_path "$dpi"; done
 
-# Every scripted case, the desktop build in place of the headless program; the
-# Linux build's test program serves each case on loopback and checks it. One
-# case at a time: the cases share the prefix's proxy setting and the display.
+# Every scripted case and every row of the fault matrix, the desktop build in
+# place of the headless program; the Linux build's test program serves each on
+# loopback and checks it. One at a time: they share the prefix's proxy setting
+# and the display.
 if [ "$cases" = cases ]; then
   set_dpi 96
   echo "-- the scripted cases on the desktop build under $locale"
@@ -195,7 +197,7 @@ if [ "$cases" = cases ]; then
   export PQV_WINDOWS_DRIVER=$windows_build/pqv-windows-driver.exe PQV_WINDOWS_PROGRAM=$program
   started=$(date +%s%N)
   status=0
-  timeout 600 "$linux_build/tests/pqv-tests" --gtest_filter="${PQV_CASE_FILTER:-Cases/*:DesktopCases/*}" >"$work/cases.log" 2>&1 \
+  timeout 600 "$linux_build/tests/pqv-tests" --gtest_filter="${PQV_CASE_FILTER:-Cases/*:DesktopCases/*:Matrix/*}" >"$work/cases.log" 2>&1 \
     || status=$?
   elapsed=$((($(date +%s%N) - started) / 1000000))
   grep -E '^\[ +(OK|FAILED|SKIPPED) +\] [A-Za-z]|^\[  PASSED  \]|^\[  FAILED  \]' "$work/cases.log" || true

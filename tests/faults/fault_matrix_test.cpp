@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 
 #include "tests/support/case_name.h"
 #include "tests/support/child_process.h"
+#include "tests/support/desktop_run.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/loopback_server.h"
@@ -266,10 +269,14 @@ const std::vector<FaultCase>& Cases() {
         {"ResetBeforeTheHeaders",
          [](Kind, const Good&) {
              // On the connection opened ahead as the program waited: sent once
-             // more on a new connection, as on a kept one, and reset again.
+             // more on a new connection, as on a kept one, and reset again. The
+             // desktop opens none ahead: once.
              Load load = FailsWithNothing();
-             load.answers = {{loopback::Reset()}, {loopback::Reset()}};
-             load.repeats = 1;
+             load.answers = {{loopback::Reset()}};
+             if (!OnDesktop()) {
+                 load.answers.push_back({loopback::Reset()});
+                 load.repeats = 1;
+             }
              return load;
          }},
         {"ResetMidBody",
@@ -560,10 +567,30 @@ std::string RequestHead(const std::string& url, const std::string& agent) {
            "Cache-Control: no-cache\r\nPragma: no-cache\r\n\r\n";
 }
 
+// What the desktop's request heads are compared by: the request line, the port
+// left out (Wine's WinINet names the default one: tests/cases/desktop.list),
+// and the agent; its other headers are WinINet's own.
+std::string DesktopForm(const std::string& head) {
+    std::string line = head.substr(0, head.find("\r\n"));
+    const std::size_t authority = line.find("://");
+    const std::size_t path = authority == std::string::npos ? std::string::npos : line.find('/', authority + 3);
+    if (path != std::string::npos && path >= 3 && line.compare(path - 3, 3, ":80") == 0) line.erase(path - 3, 3);
+    const std::size_t agent = head.find("\r\nUser-Agent: ");
+    return line + (agent == std::string::npos ? "" : head.substr(agent, head.find("\r\n", agent + 2) - agent));
+}
+
 class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
   protected:
     void SetUp() override {
         const FaultCase& fault = GetParam();
+        if (OnDesktop()) {
+            static const std::map<std::string, DesktopNote> notes = DesktopNotes();
+            auto note = notes.find(std::string("Matrix/") + fault.name);
+            if (note != notes.end() && note->second.what == "skip")
+                GTEST_SKIP() << "on the desktop: " << note->second.reason;
+            if (note != notes.end())
+                needs.emplace(__FILE__, __LINE__, "on the desktop this row needs " + note->second.reason);
+        }
         if (quiet && !quiet->Made()) GTEST_SKIP() << "no network namespace for the quiet failures: " << quiet->Why();
         if (fault.network == Network::quietKept) server.KeepConnectionsAlive();
         // A connection ahead that waits this long for its request is ended by
@@ -578,7 +605,7 @@ class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
         }
         const Timeouts& t = fault.timeouts;
         session = std::make_unique<headless::Session>(
-            PQV_HEADLESS, std::vector<std::string>{"http_proxy=" + server.ProxyUrl(), "no_proxy", "NO_PROXY",
+            CaseProgram(), std::vector<std::string>{"http_proxy=" + server.ProxyUrl(), "no_proxy", "NO_PROXY",
                                                    "PQV_TEST_TIMEOUTS_MS=" + std::to_string(t.connect) + "," +
                                                        std::to_string(t.silence) + "," + std::to_string(t.response)});
     }
@@ -662,11 +689,12 @@ class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
         ASSERT_TRUE(session->Send({"command 32778", "wait", "dump"}));
         std::string why;
         if (load.gated) {
+            // The first mark, or more: the desktop's WinINet may take what came
+            // in several reads, and its driver sees the text as it looks.
             std::string mark = std::string("{\"event\":\"text\",\"screen\":") + (kind == Kind::list ? "101" : "130") +
-                               ",\"id\":" + (kind == Kind::list ? "1027" : "1011") + ",\"text\":\"" + kFirstMark +
-                               "\"}";
+                               ",\"id\":" + (kind == Kind::list ? "1027" : "1011") + ",\"text\":\"" + kFirstMark;
             std::string line;
-            ASSERT_TRUE(session->AwaitLine([&](const std::string& text) { return text == mark; },
+            ASSERT_TRUE(session->AwaitLine([&](const std::string& text) { return text.rfind(mark, 0) == 0; },
                                            kShowWaitMs, line, why))
                 << why;
             server.OpenGate(GateOf(kind));
@@ -689,9 +717,12 @@ class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
             ASSERT_GT(ports.size(), requestsBefore);
             EXPECT_EQ(ports[requestsBefore], heldPort) << "the load made a handshake of its own";
         }
+        // On the desktop the child is the test driver, the program a process of its own.
         ASSERT_GT(after.peakResident, 0);
         long growth = after.peakResident - before.resident;
-        EXPECT_LE(growth, kMostGrowthKib) << "peak memory " << after.peakResident << " KiB, from " << before.resident;
+        if (!OnDesktop()) {
+            EXPECT_LE(growth, kMostGrowthKib) << "peak memory " << after.peakResident << " KiB, from " << before.resident;
+        }
         std::printf("%s, %s: %ld ms, peak %ld KiB (+%ld), stack %ld KiB, private dirty %ld KiB\n", fault.name,
                     kind == Kind::list ? "list" : "post", elapsedMs, after.peakResident, growth, after.stack,
                     after.privateDirty);
@@ -750,6 +781,7 @@ class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
         GetParam().network != Network::loopback ? std::make_unique<NetworkNamespace>() : nullptr;
     loopback::Server server;
     std::unique_ptr<headless::Session> session;
+    std::optional<::testing::ScopedTrace> needs;  // on the desktop, what desktop.list says the row needs
     std::vector<std::string> enterBoard;
     std::string boardInPath;
     std::vector<std::string> expected;  // the request heads the server must have seen, in order
@@ -784,7 +816,13 @@ TEST_P(FaultMatrixTest, ScreensShowWhatArrivedAndTheNextLoadWorks) {
     std::vector<std::string> requests = server.Requests();
     for (std::size_t i = 0; i < std::max(requests.size(), expected.size()); ++i) {
         SCOPED_TRACE("request " + std::to_string(i + 1));
-        EXPECT_EQ(i < requests.size() ? requests[i] : "<none>", i < expected.size() ? expected[i] : "<none>");
+        const std::string seen = i < requests.size() ? requests[i] : "<none>";
+        const std::string wanted = i < expected.size() ? expected[i] : "<none>";
+        if (OnDesktop()) {
+            EXPECT_EQ(DesktopForm(seen), DesktopForm(wanted));
+        } else {
+            EXPECT_EQ(seen, wanted);
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 
 #include "tests/support/build_hosts.h"
 #include "tests/support/child_process.h"
+#include "tests/support/desktop_run.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/scripted_case.h"
@@ -30,13 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The program the cases run: PQV_CASE_PROGRAM, or the headless program.
-std::string CaseProgram() {
-    const char* program = std::getenv("PQV_CASE_PROGRAM");
-    return program != nullptr && *program != 0 ? program : PQV_HEADLESS;
-}
-
-bool OnDesktop() { return CaseProgram() != PQV_HEADLESS; }
 
 // The cases in folder (within the case folder, "" for itself), named by their
 // path there without .txt.
@@ -51,29 +45,6 @@ std::vector<std::string> CaseNames(const std::string& folder) {
 
 // The desktop's own cases, run only on the desktop.
 std::vector<std::string> DesktopCaseNames() { return OnDesktop() ? CaseNames("desktop") : std::vector<std::string>(); }
-
-// What tests/cases/desktop.list says of a case on the desktop.
-struct DesktopNote {
-    std::string what;  // "skip", "needs" or "differs"
-    std::string reason;
-};
-
-// The notes of tests/cases/desktop.list by case name: "skip NAME REASON" (the
-// case does not run on the desktop), "needs NAME REASON" (it runs; its checks
-// rest on REASON, shown with a failure) and "differs NAME REASON" (it runs, its
-// "desktop" checks in place of their Linux forms, for REASON).
-std::map<std::string, DesktopNote> DesktopNotes() {
-    std::map<std::string, DesktopNote> notes;
-    std::ifstream in(PQV_CASE_DIR "/desktop.list");
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string what, name, reason;
-        words >> what >> name;
-        std::getline(words >> std::ws, reason);
-        if (what == "skip" || what == "needs" || what == "differs") notes[name] = {what, reason};
-    }
-    return notes;
-}
 
 // gtest names allow letters, digits and '_' only.
 std::string TestName(const ::testing::TestParamInfo<std::string>& info) {

@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
+#include <utility>
 #include <vector>
 
+#include "front/headless/screen_line.h"
 #include "front/headless/script.h"
 #include "windows/driver/screen_line.h"
 #include "windows/driver/program.h"
@@ -77,7 +80,13 @@ class ScriptRun {
     ProgramUnderTest program_;
     std::vector<DialogTemplateInfo> templates_;
     long lineNumber_ = 0;
-    bool tracedNoted_ = false;
+    // trace on: the texts of the top screen's controls as last seen, by screen
+    // and control; a change seen is printed as the headless program prints it,
+    // as the driver looks (between its lines, and every few milliseconds while
+    // it waits), so that a text set and replaced between two looks goes unseen.
+    bool tracing_ = false;
+    std::map<std::pair<HWND, int>, std::wstring> seenTexts_;
+    void Trace();
     bool failed_ = false;  // a check of the driver's own verbs failed
     // The popup opened by softkey: its screen and its items' commands.
     HWND menuScreen_ = nullptr;
@@ -141,8 +150,9 @@ void ScriptRun::Handle(const ScriptCommand& command) {
             Print(ScreenLine(program_, templates_));
             return;
         case ScriptVerb::Trace:
-            if (command.on && !tracedNoted_) Note("trace: text changes are not reported on the desktop");
-            tracedNoted_ = tracedNoted_ || command.on;
+            tracing_ = command.on;
+            seenTexts_.clear();
+            if (tracing_) Trace();
             return;
         case ScriptVerb::Wait:
             Wait();
@@ -258,16 +268,37 @@ void ScriptRun::Loaded(ULONGLONG most) {
     Note("loaded: the load ended " + std::to_string(GetTickCount64() - start) + " ms later");
 }
 
+void ScriptRun::Trace() {
+    if (!tracing_) return;
+    HWND top = program_.TopScreen();
+    if (top == nullptr) return;
+    const int screen = TemplateOfScreen(templates_, top);
+    for (HWND child = GetWindow(top, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[16] = {};
+        GetClassNameW(child, name, 16);
+        if (lstrcmpiW(name, L"ListBox") == 0) continue;
+        const int id = GetDlgCtrlID(child);
+        const std::wstring text = Text(child);
+        auto [seen, added] = seenTexts_.try_emplace({top, id}, text);
+        if (!added && seen->second == text) continue;
+        seen->second = text;
+        if (added) continue;  // the text as the screen opened, or as tracing began
+        Print(TextChangeLine(screen, id, std::u16string(text.begin(), text.end())));
+    }
+}
+
 void ScriptRun::Wait() {
     const ULONGLONG deadline = GetTickCount64() + kLongestWait;
+    const DWORD look = tracing_ ? 5 : 50;
     std::string last;
     ULONGLONG sameSince = 0;
     for (;;) {
         program_.Settle();
         if (!program_.Running()) return;
+        Trace();
         // A load runs beside the screen, which answers meanwhile: its title bar says so.
         if (LoadRuns(program_.TopScreen()) && GetTickCount64() < deadline) {
-            Sleep(50);
+            Sleep(look);
             continue;
         }
         std::string now = ScreenLine(program_, templates_);
@@ -282,7 +313,7 @@ void ScriptRun::Wait() {
             Note("wait: the program was still changing after " + std::to_string(kLongestWait / 1000) + " s");
             return;
         }
-        Sleep(50);
+        Sleep(look);
     }
 }
 
