@@ -23,9 +23,10 @@ constexpr bool kDesktopWindows = false;
 // its windows' messages (paint, move, size, the system's) so that the screen
 // shows the load's progress and never counts as hung. Input made meanwhile
 // waits, and is handled after, on the window it was made on; Escape sets
-// *gaveUp, and the input before it goes with the load. True once the call has
-// ended; false as soon as *gaveUp is set (by Escape, or by the screen, on its
-// close), the call then ending on its own. ShowLoadBesideTheScreen puts the
+// *gaveUp, and the input before it goes with the load; a close (the close box,
+// Alt+F4) does too, and closes the screen once the load has ended. True once
+// the call has ended; false as soon as *gaveUp is set (by Escape, a close, or
+// past the load's bound), the call then ending on its own. ShowLoadBesideTheScreen puts the
 // hint " Esc 중지" in the active screen's title bar for the whole load, and
 // takes it away.
 bool RunBesideTheScreen(void (*call)(void*), void* context, std::atomic<bool>* gaveUp);

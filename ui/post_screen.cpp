@@ -77,7 +77,9 @@ void PostScreenCommand(HWND dialog, int command, int notification) {
         break;
     case IDOK:
     case IDCANCEL:
-        // A close during a load (the desktop's close box) gives the load up; the screen stays.
+        // A close that reaches the screen during a load gives the load up; the
+        // screen stays. (The desktop holds its close box's until the load has
+        // given up and ended, and the screen then closes: board/desktop.h.)
         if (!GiveUpRunningFetch()) CloseScreen(dialog);
         break;
     }

@@ -29,13 +29,10 @@ DWORD WINAPI RunCall(LPVOID parameter) {
 // What waits for the load's end, as the handheld's queue keeps it: keys and the
 // client area's mouse, the menu bar's (the soft keys), and the commands and the
 // program's own messages posted meanwhile, each of which could start another
-// load. The frame's input stays live (moving, sizing, the close box, whose
-// close the screen takes as a give-up), and Alt+F4 with it; the timers are left
-// in the queue.
+// load. The frame's input stays live (moving, sizing, the close box), and
+// Alt+F4 with it; the timers are left in the queue.
 bool WaitsForTheLoad(const MSG& message) {
-    // The dialog manager's IDCANCEL, which it posts for the close box: the screen
-    // takes it during a load as a give-up.
-    if (message.message == WM_COMMAND) return LOWORD(message.wParam) != IDCANCEL;
+    if (message.message == WM_COMMAND) return true;
     if (message.message >= WM_USER) return true;
     if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST)
         return !(message.message == WM_SYSKEYDOWN && message.wParam == VK_F4);
@@ -54,6 +51,9 @@ bool NextMessage(MSG* message) {
 constexpr DWORD kWakeFor = QS_ALLINPUT & ~QS_TIMER;
 
 bool IsEscape(const MSG& message) { return message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE; }
+
+// The dialog manager's IDCANCEL, which it posts for the close box and Alt+F4.
+bool IsClose(const MSG& message) { return message.message == WM_COMMAND && LOWORD(message.wParam) == IDCANCEL; }
 
 // The screen whose title bar carries the hint, and its caption before.
 HWND hintedScreen = nullptr;
@@ -98,14 +98,20 @@ struct Held {
 };
 
 // One message taken from the queue while a call runs: kept back, or handled
-// now. With gaveUp (the call still running), Escape gives the load up and the
-// input before it goes with it; once the call has ended, Escape waits as other
-// keys do.
-void Take(const MSG& message, Held* held, std::atomic<bool>* gaveUp) {
+// now. A close (the close box, Alt+F4) gives the load up and closes the screen
+// after it, as closing a window does: the input before it goes with the load.
+// While the call still runs (callRunning), Escape gives the load up, the input
+// before it going with it, and the screen stays; once the call has ended,
+// Escape waits as other keys do.
+void Take(const MSG& message, Held* held, std::atomic<bool>* gaveUp, bool callRunning) {
     if (message.message == WM_QUIT) {
         held->quit = true;
         held->quitCode = static_cast<int>(message.wParam);
-    } else if (gaveUp != nullptr && IsEscape(message)) {
+    } else if (IsClose(message)) {
+        gaveUp->store(true);
+        held->waiting.clear();
+        held->waiting.push_back(message);
+    } else if (callRunning && IsEscape(message)) {
         gaveUp->store(true);
         held->waiting.clear();  // what was asked before the stop goes with the load
     } else if (WaitsForTheLoad(message) || IsEscape(message)) {
@@ -141,12 +147,12 @@ bool RunBesideTheScreen(void (*call)(void*), void* context, std::atomic<bool>* g
             ended = true;
             break;
         }
-        while (!gaveUp->load() && NextMessage(&message)) Take(message, &held, gaveUp);
+        while (!gaveUp->load() && NextMessage(&message)) Take(message, &held, gaveUp, true);
     }
     CloseHandle(thread);
     // What came meanwhile and was not taken yet goes behind what was held, in
     // the order it came: posted again after it, nothing overtakes it.
-    while (NextMessage(&message)) Take(message, &held, nullptr);
+    while (NextMessage(&message)) Take(message, &held, gaveUp, false);
     for (const MSG& kept : held.waiting)
         if (IsWindow(kept.hwnd)) PostMessageW(kept.hwnd, kept.message, kept.wParam, kept.lParam);
     if (held.quit) PostQuitMessage(held.quitCode);
