@@ -41,6 +41,18 @@ void BoundDesktopTransfer(HINTERNET internet);
 unsigned long DesktopLoadBoundMs();
 bool LoadBesideTheScreenTimedOut();
 
+// Desktop builds only (windows/redirects.cpp): Wine's WinINet follows redirects
+// without end. DesktopRequestFlags gives a request's flags WinINet's own
+// following turned off; FollowDesktopRedirects then follows them itself, as the
+// Linux layer does (at most 10, the next failing the load; over TLS only to
+// https), each request through internet, sent by send (beside the screen), the
+// connection and request it leaves in place of the ones given, which it
+// closes. Its result is the last send's, or FALSE with the reason as the
+// thread's last error.
+DWORD DesktopRequestFlags(DWORD flags);
+BOOL FollowDesktopRedirects(HINTERNET internet, HINTERNET* connection, HINTERNET* request, DWORD flags, BOOL sent,
+                            BOOL (*send)(HINTERNET request));
+
 // Desktop builds only (windows/transfer_end.cpp): whether a transfer whose reads
 // all succeeded failed all the same, as the desktop's WinINet reports a failed
 // send, a reset before the answer's head and a body cut short as a clean end:

@@ -192,8 +192,10 @@ FetchResult TransferPage(const FetchProfile& profile, const char* path, char* pa
     }
     if (profile.onConnected != nullptr) profile.onConnected();
 
+    DWORD flags = kRequestFlags;
+    if constexpr (kDesktopWindows) flags = DesktopRequestFlags(flags);  // the desktop follows redirects itself
     HINTERNET request = HttpOpenRequestW(connection, TEXT("GET"), WidenText(path, wide), nullptr, nullptr, nullptr,
-                                         kRequestFlags, 0);
+                                         flags, 0);
     // Wine's WinINet takes the time-outs from the request's handle, not from the Internet handle's.
     if constexpr (kDesktopWindows) {
         if (request != nullptr) BoundDesktopTransfer(request);
@@ -205,7 +207,12 @@ FetchResult TransferPage(const FetchProfile& profile, const char* path, char* pa
 
     // Its result is the desktop's to weigh (DesktopTransferFailure); elsewhere a
     // send that failed fails the reads after it.
-    const BOOL sent = Call(NetworkCall::kSend, request, 0, nullptr, nullptr);
+    BOOL sent = Call(NetworkCall::kSend, request, 0, nullptr, nullptr);
+    if constexpr (kDesktopWindows) {
+        sent = FollowDesktopRedirects(internet, &connection, &request, kRequestFlags, sent, [](HINTERNET next) {
+            return Call(NetworkCall::kSend, next, 0, nullptr, nullptr);
+        });
+    }
     const DWORD sendError = sent ? 0 : GetLastError();
 
     std::size_t pageLength = 0;
