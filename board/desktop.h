@@ -53,6 +53,14 @@ DWORD DesktopRequestFlags(DWORD flags);
 BOOL FollowDesktopRedirects(HINTERNET internet, HINTERNET* connection, HINTERNET* request, DWORD flags, BOOL sent,
                             BOOL (*send)(HINTERNET request));
 
+// Desktop builds only (windows/content_coding.cpp): AskForGzip has a request ask
+// for a gzip body, which WinINet inflates, as the Linux layer asks; CodingOfAnswer
+// says in what coding the answer came: none, gzip, or one the layer refuses
+// (more than one, or one not asked for).
+enum class DesktopCoding { identity, gzip, refused };
+void AskForGzip(HINTERNET request);
+DesktopCoding CodingOfAnswer(HINTERNET request);
+
 // Desktop builds only (windows/transfer_end.cpp): whether a transfer whose reads
 // all succeeded failed all the same, as the desktop's WinINet reports a failed
 // send, a reset before the answer's head and a body cut short as a clean end:

@@ -79,6 +79,7 @@ BOOL FollowDesktopRedirects(HINTERNET internet, HINTERNET* connection, HINTERNET
             return Refuse(ERROR_INTERNET_CANNOT_CONNECT);
         }
         BoundDesktopTransfer(next);
+        AskForGzip(next);
         InternetCloseHandle(*request);
         InternetCloseHandle(*connection);
         *connection = nextConnection;

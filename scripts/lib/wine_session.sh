@@ -84,9 +84,10 @@ rm -rf "$WINEPREFIX/drive_c/$folder"
 [ -f "$WINEPREFIX/drive_c/$folder/pocket-quenvale.exe" ] || { echo "no pocket-quenvale.exe in ${zips[0]}" >&2; exit 1; }
 program="C:\\$folder\\pocket-quenvale.exe"
 
-# Starts the sample host afresh, its log in $work/host.out.log; port in $port.
+# Starts the sample host afresh, gzipping for a client that asks, its log in
+# $work/host.out.log; port in $port.
 start_host() {
-  pqv_start_sample_host "$work/host.out" "$linux_build/quenvale-sample-host" --listen 127.0.0.1:0 --log \
+  pqv_start_sample_host "$work/host.out" "$linux_build/quenvale-sample-host" --listen 127.0.0.1:0 --log --gzip \
     --board-host "$board_host" --static-host "$static_host" || exit 1
   host_pid=$pqv_host_pid
   port=$pqv_host_port
@@ -165,12 +166,13 @@ main_path() {
   [ "$status" -eq 0 ] || exit "$status"
   stop_host
 
-  # What the host saw: page 1, the post twice (load and refresh), page 2; nothing else.
-  # Each line without the connection it came on, which the host names at its end.
+  # What the host saw: page 1, the post twice (load and refresh), page 2, each
+  # asked for gzipped and so sent; nothing else. Each line without the
+  # connection it came on, which the host names at its end.
   local seen target answer list_one list_two post
   mapfile -t seen < <(sed 's/, connection [^ ]*$//' "$work/host.out.log")
   target="GET http://${board_host//./\\.}(:80)?/list\.php\?"
-  answer=' -> 200, [0-9]+ bytes, agent "HTTPTEST'
+  answer=' -> 200, [0-9]+ bytes gzip, agent "HTTPTEST'
   list_one="^${target}page=1&id=${board}${answer}\"\$"
   list_two="^${target}page=2&id=${board}${answer}\"\$"
   post="^${target}id=${board}&no=[0-9]+${answer}2\"\$"
@@ -180,7 +182,8 @@ main_path() {
     cat "$work/host.out.log" >&2
     exit 1
   fi
-  echo "ok: the host saw page 1, the post twice and page 2, with the agents HTTPTEST and HTTPTEST2" \
+  echo "ok: the host saw page 1, the post twice and page 2, with the agents HTTPTEST and HTTPTEST2, gzipped" \
+    "(page 1's body $(sed -n '1s/.* -> 200, \([0-9]*\) bytes gzip.*/\1/p' "$work/host.out.log") bytes on the wire)" \
     | tee -a "$work/driver.log"
 }
 
