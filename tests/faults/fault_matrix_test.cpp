@@ -9,6 +9,11 @@
 // The network's quiet failures (a kept connection whose packets are dropped
 // below TCP) are made in a network namespace of the case's own, with nftables,
 // where one can be had: elsewhere those cases are skipped, saying why.
+// With PQV_CASE_PROGRAM set (scripts/test-windows), the desktop build runs each
+// row under its test driver instead, as the scripted cases do
+// (tests/support/desktop_run.h): tests/cases/desktop.list names the rows it
+// skips there, and why; its request heads are compared by request line and
+// agent, and its peak memory, the driver's, is not weighed.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
