@@ -39,6 +39,10 @@ void ShowLoadBesideTheScreen(bool shown);
 // on: past it the load is given up, and LoadBesideTheScreenTimedOut then says so.
 void BoundDesktopTransfer(HINTERNET internet);
 unsigned long DesktopLoadBoundMs();
+// A request as the desktop opens it (here too): its time-outs
+// (BoundDesktopTransfer: Wine's WinINet takes them from the request's handle,
+// not from the Internet handle's) and gzip asked for (AskForGzip).
+void PrepareDesktopRequest(HINTERNET request);
 bool LoadBesideTheScreenTimedOut();
 
 // Desktop builds only (windows/redirects.cpp): Wine's WinINet follows redirects

@@ -196,13 +196,8 @@ FetchResult TransferPage(const FetchProfile& profile, const char* path, char* pa
     if constexpr (kDesktopWindows) flags = DesktopRequestFlags(flags);  // the desktop follows redirects itself
     HINTERNET request = HttpOpenRequestW(connection, TEXT("GET"), WidenText(path, wide), nullptr, nullptr, nullptr,
                                          flags, 0);
-    // Wine's WinINet takes the time-outs from the request's handle, not from
-    // the Internet handle's; and asks for no coding unless told.
     if constexpr (kDesktopWindows) {
-        if (request != nullptr) {
-            BoundDesktopTransfer(request);
-            AskForGzip(request);
-        }
+        if (request != nullptr) PrepareDesktopRequest(request);
     }
 
     std::strcpy(progress, kTextDownloading);

@@ -78,8 +78,7 @@ BOOL FollowDesktopRedirects(HINTERNET internet, HINTERNET* connection, HINTERNET
             InternetCloseHandle(nextConnection);
             return Refuse(ERROR_INTERNET_CANNOT_CONNECT);
         }
-        BoundDesktopTransfer(next);
-        AskForGzip(next);
+        PrepareDesktopRequest(next);
         InternetCloseHandle(*request);
         InternetCloseHandle(*connection);
         *connection = nextConnection;

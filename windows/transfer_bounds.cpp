@@ -47,3 +47,8 @@ void BoundDesktopTransfer(HINTERNET internet) {
 }
 
 unsigned long DesktopLoadBoundMs() { return TheBounds().response; }
+
+void PrepareDesktopRequest(HINTERNET request) {
+    BoundDesktopTransfer(request);
+    AskForGzip(request);
+}

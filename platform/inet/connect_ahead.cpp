@@ -150,7 +150,6 @@ int TakeAheadConnection(const void* address, int length) {
 }
 
 void StopConnectingAhead() {
-    GiveUpLookup();
-    CloseAhead();
+    GiveUpConnectingAhead();
     ahead = Ahead{};
 }

@@ -31,11 +31,11 @@ bool SameLetters(std::string_view a, std::string_view b) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool IsNumericAddress(const std::string& host) {
+// Whether host (out of its brackets) is an IPv4 or IPv6 address.
+bool IsNumericAddress(std::string_view host) {
     unsigned char bytes[16];
-    std::string bare = host.size() > 2 && host.front() == '[' && host.back() == ']' ? host.substr(1, host.size() - 2)
-                                                                                       : host;
-    return inet_pton(AF_INET, bare.c_str(), bytes) == 1 || inet_pton(AF_INET6, bare.c_str(), bytes) == 1;
+    const std::string text(host);
+    return inet_pton(AF_INET, text.c_str(), bytes) == 1 || inet_pton(AF_INET6, text.c_str(), bytes) == 1;
 }
 
 enum class Match { no, yes, unsure };
@@ -64,9 +64,9 @@ Match Unproxied(const std::string& server) {
     std::string_view list = setting;
     if (list == "*") return Match::yes;
     std::string_view host = server;
-    if (!host.empty() && host.back() == '.') host.remove_suffix(1);
-    const bool numeric = IsNumericAddress(server);
-    if (numeric && host.size() > 2 && host.front() == '[') host = host.substr(1, host.size() - 2);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    const bool numeric = IsNumericAddress(host);
+    if (!numeric && !host.empty() && host.back() == '.') host.remove_suffix(1);
     Match found = Match::no;
     std::size_t at = 0;
     while (at < list.size()) {
@@ -134,7 +134,6 @@ ConnectionRoute ProxyRoute(std::string_view text) {
     }
     if (name.empty() || !IsPort(port)) return route;
     route.known = true;
-    route.throughProxy = true;
     route.host = std::string(name);
     route.port = std::string(port);
     return route;
@@ -143,7 +142,7 @@ ConnectionRoute ProxyRoute(std::string_view text) {
 }  // namespace
 
 ConnectionRoute RouteOf(bool secure, const std::string& host, unsigned port) {
-    ConnectionRoute direct{true, false, host, std::to_string(port != 0 ? port : secure ? 443 : 80)};
+    ConnectionRoute direct{true, host, std::to_string(port != 0 ? port : secure ? 443 : 80)};
     // curl leaves HTTP_PROXY in capitals alone: a CGI program's environment may
     // hold a header of that name.
     const char* proxy = secure ? FirstSet({"https_proxy", "HTTPS_PROXY"}) : FirstSet({"http_proxy"});

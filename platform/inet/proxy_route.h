@@ -15,7 +15,6 @@ struct ConnectionRoute {
     // it does not know, an address range in no_proxy): nothing may be opened
     // there ahead of curl.
     bool known = false;
-    bool throughProxy = false;
     std::string host;  // the proxy's name or address, or the server's
     std::string port;  // its port, as digits
 };

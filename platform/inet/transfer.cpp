@@ -196,6 +196,7 @@ void GiveUpTransfer(InetRequest& request, DWORD error) {
 }
 
 bool AwaitConnectionAhead(InetRequest& request) {
+    const std::uint64_t giveUpAt = request.sentAt + ConnectTimeoutMs();
     bool waited = false;
     for (AheadProgress ahead = ConnectingAhead(); ahead.underWay; ahead = ConnectingAhead()) {
         waited = true;
@@ -205,7 +206,6 @@ bool AwaitConnectionAhead(InetRequest& request) {
             return false;
         }
         const std::uint64_t now = sys.nowMilliseconds();
-        const std::uint64_t giveUpAt = request.sentAt + ConnectTimeoutMs();
         if (now >= giveUpAt) {
             GiveUpConnectingAhead();
             GiveUpTransfer(request, ERROR_INTERNET_TIMEOUT);
@@ -224,7 +224,6 @@ bool AwaitConnectionAhead(InetRequest& request) {
     }
     if (!waited) return true;
     const std::uint64_t now = sys.nowMilliseconds();
-    const std::uint64_t giveUpAt = request.sentAt + ConnectTimeoutMs();
     const long left = now < giveUpAt ? static_cast<long>(giveUpAt - now) : 1L;
     curlCalls.easySetoptLong(request.easy, CURLOPT_CONNECTTIMEOUT_MS, left);
     return true;
