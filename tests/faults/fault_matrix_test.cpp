@@ -126,8 +126,10 @@ struct Load {
     // The same of the connection opened ahead that the load will take.
     bool dropAhead = false;
     // The connection ahead that the load will take is still connecting as the
-    // load starts: its host's handshake is held back until then.
+    // load starts: its host's handshake is held back until then, or, with
+    // heldThrough, for the whole load (the load's request never leaves).
     bool holdAhead = false;
+    bool heldThrough = false;
     int repeats = 0;                   // the page's request is sent this many times more
     std::vector<std::string> targets;  // absolute URLs requested after the page's own; none at all when refused
     int atLeastMs = 0;                 // the load cannot end before this (a time-out ends it)
@@ -543,6 +545,17 @@ const std::vector<FaultCase>& Cases() {
              return load;
          },
          kDistantTimeouts, {}, "", Network::quietAhead},
+        // One that never connects (every handshake packet lost): the load waits
+        // for it no longer than the connect time-out, and fails, having asked
+        // the host for nothing.
+        {"AheadConnectionNeverConnects",
+         [](Kind, const Good&) {
+             Load load = FailsWithNothing();
+             load.holdAhead = load.heldThrough = true;
+             load.atLeastMs = Timeouts{}.connect;
+             return load;
+         },
+         Timeouts{}, {}, "", Network::quietAhead},
         {"BoardIdTypedWithReservedBytes",
          [](Kind kind, const Good& good) {
              Load load = ReadsWhole(good);
@@ -657,7 +670,7 @@ class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
         for (Answer& answer : load.answers) server.Script(std::move(answer));
         if (load.refused) {
             server.Refuse();
-        } else {
+        } else if (!load.heldThrough) {
             for (int i = 0; i <= load.repeats; ++i) expected.push_back(RequestHead(url, agent));
             for (const std::string& target : load.targets) expected.push_back(RequestHead(target, agent));
         }
@@ -686,7 +699,9 @@ class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
             ASSERT_TRUE(quiet->HoldHandshakes(server.Port(), why)) << why;
             heldPort = quiet->AwaitHandshakeHeld(server.Port(), kShowWaitMs);
             ASSERT_GE(heldPort, 0) << "no connection ahead was held";
-            ASSERT_TRUE(quiet->LetHandshakesThrough(why)) << why;
+            if (!load.heldThrough) {
+                ASSERT_TRUE(quiet->LetHandshakesThrough(why)) << why;
+            }
         }
         ASSERT_TRUE(session->ResetPeak());
         headless::Footprint before = session->Look();
@@ -717,7 +732,9 @@ class FaultMatrixTest : public ::testing::TestWithParam<FaultCase> {
         if (load.atMostMs > 0) {
             EXPECT_LE(elapsedMs, load.atMostMs) << "a time-out ended the load, not a limit";
         }
-        if (load.holdAhead) {
+        if (load.heldThrough) {
+            ASSERT_TRUE(quiet->LetHandshakesThrough(why)) << why;
+        } else if (load.holdAhead) {
             std::vector<int> ports = server.RequestPorts();
             ASSERT_GT(ports.size(), requestsBefore);
             EXPECT_EQ(ports[requestsBefore], heldPort) << "the load made a handshake of its own";
