@@ -22,7 +22,8 @@ constexpr bool kDesktopWindows = false;
 // call(context) on a thread of its own, the calling thread meanwhile handling
 // its windows' messages (paint, move, size, the system's) so that the screen
 // shows the load's progress and never counts as hung. Input made meanwhile
-// waits, and is handled after, on the window it was made on; Escape sets
+// waits, and is handled after, on the window it was made on, a key with the
+// modifiers that were down when it was typed; Escape sets
 // *gaveUp, and the input before it goes with the load; a close (the close box,
 // Alt+F4) does too, and closes the screen once the load has ended. True once
 // the call has ended; false as soon as *gaveUp is set (by Escape, a close, or

@@ -2,6 +2,7 @@
 // on a thread of its own, the screen's thread handling its windows meanwhile.
 #include <windows.h>
 
+#include <array>
 #include <cwchar>
 #include <vector>
 
@@ -89,13 +90,77 @@ void ShowLoadBesideTheScreen(bool shown) {
 
 namespace {
 
+// The keyboard's state (GetKeyboardState) as a key message found it.
+using KeyState = std::array<BYTE, 256>;
+
+bool IsKeyMessage(const MSG& message) {
+    return message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST;
+}
+
+// A message kept back, and for a key's the keyboard's state when it was taken:
+// what GetKeyState tells whoever handles it (Shift for Tab, Control for O).
+struct Waiting {
+    MSG message;
+    KeyState keys;
+};
+
 // What the screen's thread keeps back while a call runs, to be posted again
 // after it: the input and commands that wait, and the end of the program.
 struct Held {
-    std::vector<MSG> waiting;
+    std::vector<Waiting> waiting;
     bool quit = false;
     int quitCode = 0;
 };
+
+// Keeps message back, with the keyboard's state for a key's.
+void Keep(const MSG& message, Held* held) {
+    Waiting kept{message, {}};
+    if (IsKeyMessage(message)) GetKeyboardState(kept.keys.data());
+    held->waiting.push_back(kept);
+}
+
+// A key posted again is handled when the modifiers may have been let go: the
+// keyboard's state goes with it. Ahead of each such key a WM_NULL marked
+// kKeyStateMark, its lParam an index into keyStates, is posted to the same
+// window; the thread's message hook, seeing it taken from the queue, sets that
+// state (SetKeyboardState), and a last mark sets the state the keyboard had
+// when the keys were posted. A WM_NULL does nothing where it is handled; a load
+// that starts before the marks are all taken takes them from the queue as it
+// holds input, and so sees the states in the order they were posted.
+constexpr WPARAM kKeyStateMark = 0x51564B53;
+std::vector<KeyState> keyStates;
+HHOOK keyStateHook = nullptr;
+
+LRESULT CALLBACK SetKeyStateOnMark(int code, WPARAM removal, LPARAM parameter) {
+    const MSG* message = reinterpret_cast<const MSG*>(parameter);
+    if (code == HC_ACTION && removal == PM_REMOVE && message->message == WM_NULL &&
+        message->wParam == kKeyStateMark && static_cast<std::size_t>(message->lParam) < keyStates.size())
+        SetKeyboardState(keyStates[static_cast<std::size_t>(message->lParam)].data());
+    return CallNextHookEx(nullptr, code, removal, parameter);
+}
+
+// Posts what was held again, in order, each key's state with it.
+void PostAgain(const Held& held) {
+    if (keyStateHook == nullptr)
+        keyStateHook = SetWindowsHookExW(WH_GETMESSAGE, SetKeyStateOnMark, nullptr, GetCurrentThreadId());
+    keyStates.clear();
+    HWND lastKeyed = nullptr;
+    for (const Waiting& kept : held.waiting) {
+        const MSG& message = kept.message;
+        if (!IsWindow(message.hwnd)) continue;
+        if (IsKeyMessage(message) && keyStateHook != nullptr) {
+            PostMessageW(message.hwnd, WM_NULL, kKeyStateMark, static_cast<LPARAM>(keyStates.size()));
+            keyStates.push_back(kept.keys);
+            lastKeyed = message.hwnd;
+        }
+        PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
+    }
+    if (lastKeyed == nullptr) return;
+    KeyState now;
+    GetKeyboardState(now.data());
+    PostMessageW(lastKeyed, WM_NULL, kKeyStateMark, static_cast<LPARAM>(keyStates.size()));
+    keyStates.push_back(now);
+}
 
 // One message taken from the queue while a call runs: kept back, or handled
 // now. A close (the close box, Alt+F4) gives the load up and closes the screen
@@ -110,12 +175,12 @@ void Take(const MSG& message, Held* held, std::atomic<bool>* gaveUp, bool callRu
     } else if (IsClose(message)) {
         gaveUp->store(true);
         held->waiting.clear();
-        held->waiting.push_back(message);
+        Keep(message, held);
     } else if (callRunning && IsEscape(message)) {
         gaveUp->store(true);
         held->waiting.clear();  // what was asked before the stop goes with the load
     } else if (WaitsForTheLoad(message) || IsEscape(message)) {
-        held->waiting.push_back(message);
+        Keep(message, held);
     } else {
         DispatchMessageW(&message);
     }
@@ -153,8 +218,7 @@ bool RunBesideTheScreen(void (*call)(void*), void* context, std::atomic<bool>* g
     // What came meanwhile and was not taken yet goes behind what was held, in
     // the order it came: posted again after it, nothing overtakes it.
     while (NextMessage(&message)) Take(message, &held, gaveUp, false);
-    for (const MSG& kept : held.waiting)
-        if (IsWindow(kept.hwnd)) PostMessageW(kept.hwnd, kept.message, kept.wParam, kept.lParam);
+    PostAgain(held);
     if (held.quit) PostQuitMessage(held.quitCode);
     return ended;
 }
