@@ -133,6 +133,9 @@ bool ReadCase(const std::string& file, const std::string& pagesDirectory, Script
                 if (words.size() != 2) return fail("exit STATUS");
                 out.exitStatus = std::stoi(words[1]);
                 haveExit = true;
+            } else if (section == "timeouts") {
+                if (words.size() != 2) return fail("timeouts CONNECT,SILENCE,RESPONSE");
+                out.timeouts = words[1];
             } else if (section != "script" && section != "check") {
                 return fail("unknown section " + section);
             }

@@ -33,6 +33,9 @@ struct ScriptedCase {
     // says why the desktop differs).
     std::vector<Check> desktopChecks;
     int exitStatus = 0;
+    // The HTTP layer's time-outs for the run, "CONNECT,SILENCE,RESPONSE" in
+    // milliseconds (PQV_TEST_TIMEOUTS_MS); empty: the program's own.
+    std::string timeouts;
 };
 
 // The checks that hold on the desktop build: the case's own, each replaced by

@@ -155,8 +155,9 @@ TEST_P(ScriptedCaseTest, Holds) {
     }
     std::string input;
     for (const std::string& line : scripted.script) input += line + "\n";
-    ChildResult run = RunChild(CaseProgram(), {}, {"http_proxy=" + server.ProxyUrl(), "no_proxy", "NO_PROXY"},
-                               input, 60000);
+    std::vector<std::string> environment = {"http_proxy=" + server.ProxyUrl(), "no_proxy", "NO_PROXY"};
+    if (!scripted.timeouts.empty()) environment.push_back("PQV_TEST_TIMEOUTS_MS=" + scripted.timeouts);
+    ChildResult run = RunChild(CaseProgram(), {}, environment, input, 60000);
     ASSERT_TRUE(run.started) << CaseProgram();
     ASSERT_FALSE(run.timedOut) << run.output << run.errors;
     EXPECT_EQ(run.exitStatus, scripted.exitStatus) << run.errors;

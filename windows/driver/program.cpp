@@ -1,5 +1,8 @@
 #include "windows/driver/program.h"
 
+#include <iphlpapi.h>
+#include <tlhelp32.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -104,6 +107,31 @@ void ProgramUnderTest::Settle() const {
             return;  // held longer than any load: give up asking
         }
     }
+}
+
+bool ProgramUnderTest::Count(Holdings* now) const {
+    if (!Running()) return false;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    now->threads = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == process_.dwProcessId) ++now->threads;
+    CloseHandle(snapshot);
+    ULONG size = 0;
+    if (GetExtendedTcpTable(nullptr, &size, FALSE, AF_INET, TCP_TABLE_OWNER_PID_CONNECTIONS, 0) !=
+        ERROR_INSUFFICIENT_BUFFER)
+        return false;
+    std::vector<unsigned char> table(size + 16 * sizeof(MIB_TCPROW_OWNER_PID));
+    size = static_cast<ULONG>(table.size());
+    if (GetExtendedTcpTable(table.data(), &size, FALSE, AF_INET, TCP_TABLE_OWNER_PID_CONNECTIONS, 0) != NO_ERROR)
+        return false;
+    const auto* rows = reinterpret_cast<const MIB_TCPTABLE_OWNER_PID*>(table.data());
+    now->connections = 0;
+    for (DWORD i = 0; i < rows->dwNumEntries; ++i)
+        if (rows->table[i].dwOwningPid == process_.dwProcessId) ++now->connections;
+    return true;
 }
 
 int ProgramUnderTest::AwaitExit(DWORD milliseconds) const {

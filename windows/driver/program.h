@@ -34,6 +34,14 @@ class ProgramUnderTest {
     // or the program has ended.
     void Settle() const;
 
+    // What the program holds now: its threads and its TCP connections (in any
+    // state but listening and closed); false when they could not be counted.
+    struct Holdings {
+        DWORD threads = 0;
+        DWORD connections = 0;
+    };
+    bool Count(Holdings* now) const;
+
     // Waits until the program ends (at most milliseconds); its exit code, or -1.
     int AwaitExit(DWORD milliseconds) const;
 

@@ -73,6 +73,8 @@ class ScriptRun {
     void Close(HWND top);
     void Loading();
     void Loaded(ULONGLONG most);
+    void Mark();
+    void Rested(ULONGLONG most);
     void ListBoxTap(HWND top, const ScriptCommand& command);
     HWND ControlOf(HWND top, int id);
 
@@ -88,6 +90,9 @@ class ScriptRun {
     std::map<std::pair<HWND, int>, std::wstring> seenTexts_;
     void Trace();
     bool failed_ = false;  // a check of the driver's own verbs failed
+    // mark: what the program held then, which rested waits to see again.
+    ProgramUnderTest::Holdings marked_;
+    bool markedOnce_ = false;
     // The popup opened by softkey: its screen and its items' commands.
     HWND menuScreen_ = nullptr;
     std::vector<UINT> menuCommands_;
@@ -115,6 +120,14 @@ int ScriptRun::Run() {
         }
         if (line.rfind("loaded ", 0) == 0) {
             Loaded(std::strtoull(line.c_str() + 7, nullptr, 10));
+            continue;
+        }
+        if (line == "mark") {
+            Mark();
+            continue;
+        }
+        if (line.rfind("rested ", 0) == 0) {
+            Rested(std::strtoull(line.c_str() + 7, nullptr, 10));
             continue;
         }
         ScriptCommand command;
@@ -266,6 +279,46 @@ void ScriptRun::Loaded(ULONGLONG most) {
         Sleep(5);
     }
     Note("loaded: the load ended " + std::to_string(GetTickCount64() - start) + " ms later");
+}
+
+void ScriptRun::Mark() {
+    markedOnce_ = program_.Count(&marked_);
+    if (!markedOnce_) {
+        Note("mark: the program's threads and connections could not be counted");
+        failed_ = true;
+        return;
+    }
+    Note("mark: " + std::to_string(marked_.threads) + " threads, " + std::to_string(marked_.connections) + " connections");
+}
+
+void ScriptRun::Rested(ULONGLONG most) {
+    if (!markedOnce_) {
+        Note("rested: no mark to come back to");
+        failed_ = true;
+        return;
+    }
+    const ULONGLONG start = GetTickCount64();
+    ProgramUnderTest::Holdings now;
+    if (program_.Count(&now))
+        Note("rested: " + std::to_string(now.threads) + " threads, " + std::to_string(now.connections) +
+             " connections to begin with");
+    for (;;) {
+        if (!program_.Count(&now)) {
+            Note("rested: the program's threads and connections could not be counted");
+            failed_ = true;
+            return;
+        }
+        if (now.threads <= marked_.threads && now.connections <= marked_.connections) break;
+        if (GetTickCount64() - start > most) {
+            Note("rested: after " + std::to_string(most) + " ms the program still held " +
+                 std::to_string(now.threads) + " threads, " + std::to_string(now.connections) + " connections");
+            failed_ = true;
+            return;
+        }
+        Sleep(20);
+    }
+    Note("rested: " + std::to_string(now.threads) + " threads, " + std::to_string(now.connections) + " connections, " +
+         std::to_string(GetTickCount64() - start) + " ms later");
 }
 
 void ScriptRun::Trace() {

@@ -24,11 +24,16 @@
 //              sends the screen WM_NULL every 100 ms, each to be answered within
 //              200 ms (the times and what the screen showed on standard error)
 //   loaded MS  the desktop's own: waits until the load has ended, at most MS ms
+//   mark       the desktop's own: notes the program's threads and TCP connections
+//   rested MS  the desktop's own: waits until the program holds no more threads
+//              and connections than at the mark, at most MS ms (the counts on
+//              standard error)
 // The WinINet proxy of the user's Internet settings is set from http_proxy
 // ("http://HOST:PORT") before the program starts. Exit status as the headless
 // program's: 2 after a line that is not a command, 3 when input ended with a
 // screen still open (the program is then ended), else the program's exit code;
-// 4 when the program could not be started; 5 when `loading` or `loaded` failed.
+// 4 when the program could not be started; 5 when `loading`, `loaded`, `mark` or
+// `rested` failed.
 #pragma once
 
 #include <string>
