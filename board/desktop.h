@@ -74,3 +74,7 @@ DesktopCoding CodingOfAnswer(HINTERNET request);
 // nothing (the page did not fill first).
 DWORD DesktopTransferFailure(HINTERNET request, BOOL sent, DWORD sendError, unsigned long long bodyBytes,
                              bool bodyEnded);
+
+// Desktop builds only (windows/no_browser.cpp): the shell started no browser
+// for address (the browser key); a message box over owner says so and names it.
+void SayNoBrowserStarted(HWND owner, const WCHAR* address);

@@ -3,6 +3,7 @@
 
 #include "board/board_state.h"
 #include "board/buffer_size.h"
+#include "board/desktop.h"
 #include "board/fetch.h"
 
 namespace {
@@ -12,12 +13,15 @@ enum {
     kOpenCharacter = 0x0F,  // what Ctrl+O types
 };
 
-// Opens the board host's page at path in the user's browser; nothing happens
-// when no browser starts.
+// Opens the board host's page at path in the user's browser. When none starts
+// (ShellExecuteW's result 32 or less), the desktop says so in a message box of
+// its own, as a Windows program does; elsewhere nothing is shown.
 void OpenInBrowser(HWND owner, const char* path) {
     WCHAR address[kBufferSize];
     if (!BuildPageAddress(path, address, kBufferSize)) return;
-    ShellExecuteW(owner, TEXT("open"), address, nullptr, nullptr, SW_SHOWNORMAL);
+    HINSTANCE started = ShellExecuteW(owner, TEXT("open"), address, nullptr, nullptr, SW_SHOWNORMAL);
+    if (reinterpret_cast<INT_PTR>(started) > 32) return;
+    if constexpr (kDesktopWindows) SayNoBrowserStarted(owner, address);
 }
 
 }  // namespace

@@ -29,10 +29,12 @@ work=$windows_build/wine
 mkdir -p "$work"
 [ -z "$shots" ] || mkdir -p "$shots"
 
-# Wine quiet, in a prefix of the build tree; Mono and Gecko are never asked for.
+# Wine quiet, in a prefix of the build tree; Mono and Gecko are never asked for,
+# and no browser is ever started (Wine's winebrowser turned off: the shell then
+# fails to open an address, as on a machine without a browser).
 # Wine's programs run under the locale given (the ANSI code page follows it).
 export HOME=${HOME:-$PWD}
-export WINEPREFIX=$(cd "$work" && pwd)/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=d"
+export WINEPREFIX=$(cd "$work" && pwd)/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=d;winebrowser.exe=d"
 export LC_ALL=$locale
 
 # In a namespace of our own the loopback interface starts down.

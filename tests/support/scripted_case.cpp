@@ -48,6 +48,7 @@ std::string Value(const std::vector<std::string>& words, std::string& why) {
     auto number = [](const std::string& word) { return std::stoi(word); };
     try {
         if (words.size() == 1 && words[0] == "crlf") return "\r\n";
+        if (words.size() == 1 && words[0] == "board-host") return build::kBoardHost;
         if (words.size() == 3 && words[0] == "title") return sample::ListOf(words[1], number(words[2])).title;
         if (words.size() == 3 && words[0] == "post-text")
             return sample::PostText(sample::PostOf(words[1], number(words[2])));
