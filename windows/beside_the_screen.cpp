@@ -69,6 +69,62 @@ bool loadTimedOut = false;
 
 bool LoadBesideTheScreenTimedOut() { return loadTimedOut; }
 
+namespace {
+
+// The room for the text in screen's title bar, in pixels: the window's width
+// less its sizing frame, the icon, the three boxes and the edges between.
+LONG CaptionRoom(HWND screen) {
+    RECT frame = {};
+    GetWindowRect(screen, &frame);
+    const LONG border = GetSystemMetrics(SM_CXSIZEFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER);
+    return (frame.right - frame.left) - 2 * border - GetSystemMetrics(SM_CXSMICON) - 3 * GetSystemMetrics(SM_CXSIZE) -
+           4 * GetSystemMetrics(SM_CXEDGE);
+}
+
+// caption and the hint after it, caption cut (ending in "…") so that the hint
+// shows whole in screen's title bar: the system would cut the end, the hint.
+void HintedCaption(HWND screen, const wchar_t* caption, wchar_t* hinted) {
+    std::swprintf(hinted, kCaptionReadCount, L"%ls%ls", caption, kLoadHint);
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return;
+    HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+    HDC dc = GetDC(screen);
+    if (font == nullptr || dc == nullptr) {
+        if (dc != nullptr) ReleaseDC(screen, dc);
+        if (font != nullptr) DeleteObject(font);
+        return;
+    }
+    HGDIOBJ previous = SelectObject(dc, font);
+    const LONG room = CaptionRoom(screen);
+    SIZE whole = {};
+    GetTextExtentPoint32W(dc, hinted, static_cast<int>(std::wcslen(hinted)), &whole);
+    if (whole.cx > room) {
+        wchar_t tail[kCaptionReadCount];
+        std::swprintf(tail, kCaptionReadCount, L"\u2026%ls", kLoadHint);
+        SIZE end = {};
+        GetTextExtentPoint32W(dc, tail, static_cast<int>(std::wcslen(tail)), &end);
+        INT fit = 0;
+        SIZE kept = {};
+        if (room > end.cx)
+            GetTextExtentExPointW(dc, caption, static_cast<int>(std::wcslen(caption)), room - end.cx, &fit, nullptr,
+                                  &kept);
+        std::swprintf(hinted, kCaptionReadCount, L"%.*ls%ls", static_cast<int>(fit), caption, tail);
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(screen, dc);
+    DeleteObject(font);
+}
+
+}  // namespace
+
+void RefitLoadHint(HWND screen) {
+    if (screen != hintedScreen || hintedScreen == nullptr) return;
+    wchar_t hinted[kCaptionReadCount];
+    HintedCaption(hintedScreen, hintedCaption, hinted);
+    SetWindowTextW(hintedScreen, hinted);
+}
+
 void ShowLoadBesideTheScreen(bool shown) {
     if (shown) {
         loadStartedAt = GetTickCount64();
@@ -79,9 +135,7 @@ void ShowLoadBesideTheScreen(bool shown) {
         if (hintedScreen == nullptr) return;
         hintedCaption[0] = 0;
         GetWindowTextW(hintedScreen, hintedCaption, kCaptionReadCount - 32);
-        wchar_t hinted[kCaptionReadCount];
-        std::swprintf(hinted, kCaptionReadCount, L"%ls%ls", hintedCaption, kLoadHint);
-        SetWindowTextW(hintedScreen, hinted);
+        RefitLoadHint(hintedScreen);
     } else if (!shown && hintedScreen != nullptr) {
         if (IsWindow(hintedScreen)) SetWindowTextW(hintedScreen, hintedCaption);
         hintedScreen = nullptr;

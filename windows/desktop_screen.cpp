@@ -21,6 +21,7 @@
 #include "platform/user/dialog_template.h"
 #include "ui/resources/resource.h"
 #include "ui/screens.h"
+#include "windows/load_hint.h"
 #include "windows/screen_layout.h"
 
 namespace {
@@ -29,6 +30,7 @@ enum {
     kTextSlack = 2,       // pixels beyond a static's text, so the last glyph is never at the edge
     kTextReadCount = 256, // units of a static's text that are measured
     kClassReadCount = 16,
+    kMostScreens = 8,  // screens open at once: the start, the list and the post
 };
 
 // What the desktop keeps of one screen while it runs (on RunDesktopScreen's stack).
@@ -36,7 +38,21 @@ struct DesktopRun {
     DLGPROC procedure;    // the screen's own dialog procedure
     LONG templateWidth;   // the template's size in dialog units
     LONG templateHeight;
+    // The controls as laid out at the display's size, and that size's client
+    // area, from which a larger window's layout is made (GrowLayout); grower:
+    // the one that takes the room (the list box, the post's box), -1 for none.
+    HWND controls[kMostCoveringControls];
+    LaidControl laid[kMostCoveringControls];
+    int controlCount;
+    int grower;
+    LONG baseWidth;
+    LONG baseHeight;
+    bool laidOut;  // FitScreen has run: what the desktop does itself (DesktopHandles) applies
 };
+
+// The display's window size (the start screen's, as first placed): every
+// screen's smallest, and the size at which its controls are laid out.
+SIZE displayFrame = {0, 0};
 
 bool IsClass(HWND window, const wchar_t* name) {
     wchar_t className[kClassReadCount] = {};
@@ -154,12 +170,57 @@ void PlaceStartScreen(HWND dialog, const RECT& box) {
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// A screen above another: the owner's place and size.
+// A screen above another: the owner's place, at the display's size (the
+// controls are laid out at it; the owner's size, when larger, comes after).
 void PlaceOverOwner(HWND dialog, HWND owner) {
     RECT frame = {};
     if (!GetWindowRect(owner, &frame)) return;
-    SetWindowPos(dialog, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+    SetWindowPos(dialog, nullptr, frame.left, frame.top, displayFrame.cx, displayFrame.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT WholeRows(HWND control, RECT rect);
+
+// Whether control takes the room a larger window adds: a list box, or an edit
+// box of many lines.
+bool IsGrower(HWND control) {
+    return IsClass(control, L"ListBox") ||
+           (IsClass(control, L"Edit") && (GetWindowLongPtrW(control, GWL_STYLE) & ES_MULTILINE) != 0);
+}
+
+// Notes the controls as just laid out, and the client area they fill.
+void NoteLayout(HWND dialog, DesktopRun* run) {
+    RECT client = {};
+    GetClientRect(dialog, &client);
+    run->baseWidth = client.right;
+    run->baseHeight = client.bottom;
+    run->controlCount = 0;
+    run->grower = -1;
+    for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr && run->controlCount < kMostCoveringControls;
+         control = GetWindow(control, GW_HWNDNEXT)) {
+        const int i = run->controlCount++;
+        run->controls[i] = control;
+        run->laid[i] = {ChildRect(dialog, control), IsClass(control, L"Button")};
+        if (run->grower < 0 && IsGrower(control)) run->grower = i;
+    }
+}
+
+// The controls after a change of size: as laid out, with the room the client
+// area has beyond the display's given as GrowLayout gives it; list boxes cut
+// to whole rows.
+void Grow(HWND dialog, const DesktopRun& run) {
+    RECT client = {};
+    GetClientRect(dialog, &client);
+    RECT grown[kMostCoveringControls];
+    GrowLayout(run.laid, run.controlCount, run.grower, run.baseWidth, client.right - run.baseWidth,
+               client.bottom - run.baseHeight, grown);
+    for (int i = 0; i < run.controlCount; ++i) {
+        HWND control = run.controls[i];
+        RECT rect = IsClass(control, L"ListBox") ? WholeRows(control, grown[i]) : grown[i];
+        SetWindowPos(control, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    InvalidateRect(dialog, nullptr, TRUE);
 }
 
 // A list box cut to whole rows; its rows keep the height the list box gives them.
@@ -229,18 +290,108 @@ void NameAfterOwner(HWND dialog, HWND owner) {
 }
 
 // After the screen's own WM_INITDIALOG, which has set its menu bar: the screen's
-// place, size, layout, caption and icon.
-void FitScreen(HWND dialog, const DesktopRun& run) {
-    RECT box = TemplateBox(dialog, run);
+// place, size, layout, caption and icon. A screen above another is laid out at
+// the display's size and then takes its owner's, which may be larger.
+void FitScreen(HWND dialog, DesktopRun* run) {
+    RECT box = TemplateBox(dialog, *run);
     HWND owner = GetWindow(dialog, GW_OWNER);
     if (owner != nullptr) {
         PlaceOverOwner(dialog, owner);
         NameAfterOwner(dialog, owner);
     } else {
         PlaceStartScreen(dialog, box);
+        RECT frame = {};
+        GetWindowRect(dialog, &frame);
+        displayFrame = {frame.right - frame.left, frame.bottom - frame.top};
     }
     LayOutControls(dialog, box);
+    NoteLayout(dialog, run);
     SetProgramIcon(dialog);
+    RECT frame = {};
+    if (owner != nullptr && GetWindowRect(owner, &frame) &&
+        (frame.right - frame.left != displayFrame.cx || frame.bottom - frame.top != displayFrame.cy))
+        SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A screen moved or sized by the user: the screens beneath it take the same
+// place and size, so that the display stays one (and a screen closed shows the
+// one beneath where it was). Not while it is minimized, or maximized: a
+// maximized screen's owner keeps the place it will be restored to.
+void KeepOwnerUnder(HWND dialog) {
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    if (owner == nullptr || IsIconic(dialog) || IsZoomed(dialog) || IsIconic(owner)) return;
+    RECT frame = {};
+    RECT under = {};
+    if (!GetWindowRect(dialog, &frame) || !GetWindowRect(owner, &under) || EqualRect(&frame, &under)) return;
+    SetWindowPos(owner, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The screens above the first that a minimize hid, the top one first.
+HWND hiddenAbove[kMostScreens];
+int hiddenCount = 0;
+
+// A minimize of a screen above the first is the display's: the screens above
+// the first hide, the top one first, and the first is minimized (on the
+// taskbar), until it is restored.
+void MinimizeTheDisplay(HWND dialog) {
+    hiddenCount = 0;
+    HWND first = dialog;
+    for (HWND screen = dialog; screen != nullptr; screen = GetWindow(screen, GW_OWNER)) {
+        first = screen;
+        if (GetWindow(screen, GW_OWNER) == nullptr || hiddenCount == kMostScreens) continue;
+        if (!IsWindowVisible(screen)) continue;
+        hiddenAbove[hiddenCount++] = screen;
+        ShowWindow(screen, SW_HIDE);
+    }
+    ShowWindow(first, SW_MINIMIZE);
+}
+
+// After the first screen is restored: the screens a minimize hid show again,
+// the top one last and active.
+void ShowTheScreensAbove() {
+    for (int i = hiddenCount - 1; i >= 0; --i)
+        if (IsWindow(hiddenAbove[i])) ShowWindow(hiddenAbove[i], i == 0 ? SW_SHOW : SW_SHOWNA);
+    hiddenCount = 0;
+}
+
+// What the desktop does itself with a message to a screen after its
+// WM_INITDIALOG, before the screen's own procedure sees it: true when that is
+// all (a minimize of a screen above another is the display's: the first
+// screen is minimized, and the ones above it hide with it, as owned windows
+// do, coming back when it is restored).
+bool DesktopHandles(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, DesktopRun* run) {
+    switch (message) {
+        case WM_GETMINMAXINFO:
+            if (displayFrame.cx > 0) {
+                auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+                limits->ptMinTrackSize = {displayFrame.cx, displayFrame.cy};
+            }
+            return false;
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED) Grow(dialog, *run);
+            if (wParam != SIZE_MINIMIZED) RefitLoadHint(dialog);
+            if (wParam != SIZE_MINIMIZED && GetWindow(dialog, GW_OWNER) == nullptr) ShowTheScreensAbove();
+            return false;
+        case WM_WINDOWPOSCHANGED:
+            KeepOwnerUnder(dialog);
+            return false;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_MINIMIZE && GetWindow(dialog, GW_OWNER) != nullptr) {
+                MinimizeTheDisplay(dialog);
+                SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 0);
+                return true;
+            }
+            if ((wParam & 0xFFF0) == SC_RESTORE && GetWindow(dialog, GW_OWNER) == nullptr && IsIconic(dialog)) {
+                ShowWindow(dialog, SW_RESTORE);
+                SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 0);
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
 }
 
 // The dialog procedure the desktop runs a screen with: the screen's own procedure
@@ -249,14 +400,16 @@ void FitScreen(HWND dialog, const DesktopRun& run) {
 // none of the screens'.
 INT_PTR CALLBACK DesktopScreenProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        const DesktopRun* run = reinterpret_cast<const DesktopRun*>(lParam);
+        DesktopRun* run = reinterpret_cast<DesktopRun*>(lParam);
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         INT_PTR answer = run->procedure(dialog, message, wParam, 0);
-        if (IsWindow(dialog)) FitScreen(dialog, *run);
+        if (IsWindow(dialog)) FitScreen(dialog, run);
+        run->laidOut = true;  // sizes from now on are the user's
         return answer;
     }
-    const DesktopRun* run = reinterpret_cast<const DesktopRun*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    DesktopRun* run = reinterpret_cast<DesktopRun*>(GetWindowLongPtrW(dialog, DWLP_USER));
     if (run == nullptr) return FALSE;
+    if (run->laidOut && DesktopHandles(dialog, message, wParam, lParam, run)) return TRUE;
     return run->procedure(dialog, message, wParam, lParam);
 }
 
@@ -270,7 +423,11 @@ void RunDesktopScreen(LPCDLGTEMPLATEW dialogTemplate, DWORD size, HWND owner, DL
     if (!ReadDialogTemplate(dialogTemplate, size, &screen)) return;
     screen.style = DesktopScreenStyle(screen.style);
     std::vector<std::uint8_t> restyled = WriteDialogTemplate(screen);
-    DesktopRun run = {procedure, screen.cx, screen.cy};
+    DesktopRun run = {};
+    run.procedure = procedure;
+    run.templateWidth = screen.cx;
+    run.templateHeight = screen.cy;
+    run.grower = -1;
     DialogBoxIndirectParamW(screens.instance, reinterpret_cast<LPCDLGTEMPLATEW>(restyled.data()), owner,
                             DesktopScreenProc, reinterpret_cast<LPARAM>(&run));
 }

@@ -2,6 +2,7 @@
 #include "windows/screen_layout.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -16,7 +17,8 @@ LONG Scaled(LONG value, LONG from, LONG to) {
 }  // namespace
 
 DWORD DesktopScreenStyle(DWORD templateStyle) {
-    return (templateStyle & ~static_cast<DWORD>(DS_CONTROL)) | WS_CAPTION | WS_SYSMENU;
+    return (templateStyle & ~static_cast<DWORD>(DS_CONTROL)) | WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX |
+           WS_MAXIMIZEBOX | WS_SYSMENU;
 }
 
 RECT ScaleRect(const RECT& rect, LONG fromWidth, LONG fromHeight, LONG toWidth, LONG toHeight) {
@@ -72,4 +74,68 @@ LONG ShrinkY(LONG y, const RECT* covered, int coveredCount, LONG fromHeight, LON
     if (excess <= 0 || excess > freeAll) return Scaled(y, fromHeight, toHeight);
     LONG freeToY = std::min(y, fromHeight) - coveredToY;
     return coveredToY + Scaled(freeToY, freeAll, freeAll - excess) + std::max<LONG>(0, y - fromHeight);
+}
+
+namespace {
+
+bool OverlapDown(const RECT& a, const RECT& b) { return a.top < b.bottom && b.top < a.bottom; }
+
+void MoveAcross(RECT* rect, LONG by) {
+    rect->left += by;
+    rect->right += by;
+}
+
+}  // namespace
+
+void GrowLayout(const LaidControl* laid, int count, int grower, LONG baseWidth, LONG addedWidth, LONG addedHeight,
+                RECT* grown) {
+    const LONG across = std::max<LONG>(addedWidth, 0);
+    const LONG down = std::max<LONG>(addedHeight, 0);
+    const LONG edge = baseWidth / 10;
+    auto reachesRight = [&](const RECT& rect) { return baseWidth - rect.right <= edge; };
+    for (int i = 0; i < count; ++i) grown[i] = laid[i].rect;
+    if (grower >= 0 && grower < count) {
+        for (int i = 0; i < count; ++i) {
+            if (i != grower && laid[i].rect.top >= laid[grower].rect.bottom) {
+                grown[i].top += down;
+                grown[i].bottom += down;
+            }
+        }
+        grown[grower].bottom += down;
+        if (reachesRight(laid[grower].rect)) grown[grower].right += across;
+    }
+    // Rows: each control takes the row of the first control before it whose
+    // height overlaps its own, or of one that overlaps that, and so on.
+    int row[kMostCoveringControls];
+    const int counted = std::min(count, static_cast<int>(kMostCoveringControls));
+    for (int i = 0; i < counted; ++i) row[i] = i;
+    for (int i = 0; i < counted; ++i) {
+        if (i == grower) continue;
+        for (int j = 0; j < i; ++j) {
+            if (j == grower || !OverlapDown(laid[i].rect, laid[j].rect)) continue;
+            const int from = row[i], to = row[j];
+            for (int k = 0; k <= i; ++k)
+                if (row[k] == from) row[k] = to;
+        }
+    }
+    for (int first = 0; first < counted; ++first) {
+        if (first == grower || row[first] != first) continue;
+        LONG left = laid[first].rect.left, right = laid[first].rect.right;
+        int last = first;  // the row's last control: the one reaching furthest right
+        for (int i = 0; i < counted; ++i) {
+            if (i == grower || row[i] != first) continue;
+            left = std::min(left, laid[i].rect.left);
+            if (laid[i].rect.right > right) {
+                right = laid[i].rect.right;
+                last = i;
+            }
+        }
+        const RECT box = {left, 0, right, 0};
+        if (reachesRight(box) && !laid[last].button) {
+            grown[last].right += across;
+        } else if (std::abs(left - (baseWidth - right)) <= edge) {
+            for (int i = 0; i < counted; ++i)
+                if (i != grower && row[i] == first) MoveAcross(&grown[i], across / 2);
+        }
+    }
 }

@@ -7,7 +7,10 @@
 #include <windows.h>
 
 // The style of a screen on the desktop, from its template's: a top-level window
-// with a caption, a frame and a close box (WS_CAPTION, WS_SYSMENU). DS_CONTROL goes:
+// with a caption, a sizing frame, a minimize and a maximize box and a close box
+// (WS_CAPTION, WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_SYSMENU; for a
+// top-level window the last two boxes' bits are those that a control's
+// WS_GROUP and WS_TABSTOP have). DS_CONTROL goes:
 // it makes a dialog a part of the window beneath it, which the desktop's dialog
 // manager takes literally (it drops the caption and the system menu, and lets the
 // owner's dialog keys reach into the screen and the screen's reach the owner).
@@ -42,3 +45,23 @@ enum {
 // proportion. When the empty bands are fewer pixels than the difference, every y
 // is scaled alike (as ScaleRect does).
 LONG ShrinkY(LONG y, const RECT* covered, int coveredCount, LONG fromHeight, LONG toHeight);
+
+// A control of a screen laid out at the display's size: its rectangle in the
+// client area, and whether it is a button (which keeps its size).
+struct LaidControl {
+    RECT rect;
+    bool button;
+};
+
+// The rectangles of count controls laid out for a client area baseWidth wide
+// (laid), in a client area addedWidth wider and addedHeight higher (grown; a
+// negative difference counts as none). The control at grower (the list box,
+// the post's box; -1: none) takes the added height, and those below it move down
+// by it. Across, the others go by rows (controls whose heights overlap, the
+// grower apart): a row whose last control reaches the right edge (within a
+// tenth of the width) and is no button widens that control by the added width
+// (a title, a status line, a field); a row as far from one edge as from the
+// other (within a tenth) moves by half of it, staying centred; any other row
+// stays. The grower widens when it reaches the right edge.
+void GrowLayout(const LaidControl* laid, int count, int grower, LONG baseWidth, LONG addedWidth, LONG addedHeight,
+                RECT* grown);

@@ -1,30 +1,41 @@
 # Run by scripts/test-windows inside its own network namespace (only loopback) and
 # under xvfb-run, with one Wine server kept for the whole run. Under LOCALE (whose
-# ANSI code page must be ANSI_CODE_PAGE): the program's main path through the
+# ANSI code page must be CODE_PAGE): the program's main path through the
 # Windows test driver against the sample board host on 127.0.0.1, at each DPI of
 # DPIS (Wine keeps it as HKCU\Control Panel\Desktop LogPixels), with a screenshot
-# of each screen in SHOTS_DIR named SCREEN-DPI.png when SHOTS_DIR is given; then,
-# when CASES is "cases", every scripted case (tests/cases) and every row of the
+# of each screen in SHOTS_DIR named SCREEN-DPI.png when --shots is given; then,
+# with --cases, every scripted case (tests/cases) and every row of the
 # fault matrix (tests/faults) on the desktop build through the driver's script
 # mode, run by the Linux build's test program (only those PQV_CASE_FILTER
 # names, a test filter, when it is set). The
 # program run is the one of the Windows zip (WINDOWS_BUILD/pocket-quenvale-*-win64.zip),
 # unpacked into the prefix's drive C. DRIVER_OPTIONS go to each main path's driver
 # (--board-on-command-line: the board given on the program's command line).
-# Arguments: LINUX_BUILD WINDOWS_BUILD BOARD LOCALE ANSI_CODE_PAGE DPIS [SHOTS_DIR [CASES [DRIVER_OPTIONS...]]].
+# Arguments: --linux-build DIR --windows-build DIR --board BOARD --locale LOCALE
+# --code-page CODE_PAGE [--dpis DPIS] [--shots SHOTS_DIR] [--cases] [-- DRIVER_OPTIONS...].
 # Exits non-zero on any failure.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 source "$(dirname "$0")/sample_host.sh"
-linux_build=$1
-windows_build=$2
-board=$3
-locale=$4
-code_page=$5
-dpis=$6
-shots=${7:-}
-cases=${8:-}
-driver_options=("${@:9}")
+linux_build= windows_build= board= locale= code_page= dpis= shots= cases=
+driver_options=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --linux-build) linux_build=$2; shift 2 ;;
+    --windows-build) windows_build=$2; shift 2 ;;
+    --board) board=$2; shift 2 ;;
+    --locale) locale=$2; shift 2 ;;
+    --code-page) code_page=$2; shift 2 ;;
+    --dpis) dpis=$2; shift 2 ;;
+    --shots) shots=$2; shift 2 ;;
+    --cases) cases=cases; shift ;;
+    --) shift; driver_options=("$@"); break ;;
+    *) echo "wine_session.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+for required in linux_build windows_build board locale code_page; do
+  [ -n "${!required}" ] || { echo "wine_session.sh: --${required//_/-} is missing" >&2; exit 2; }
+done
 work=$windows_build/wine
 mkdir -p "$work"
 [ -z "$shots" ] || mkdir -p "$shots"
@@ -95,8 +106,13 @@ start_host() {
   port=$pqv_host_port
 }
 
+# The DPI for the programs started after: the Wine server ended too, which
+# otherwise keeps the DPI it started with for the windows' coordinates while a
+# new program lays itself out at the new one.
 set_dpi() {
   timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
+  timeout 60 wineserver -k 2>/dev/null || true
+  timeout 60 wineserver -w 2>/dev/null || true
 }
 
 # Runs the driver against the sample host on $port with the options given,

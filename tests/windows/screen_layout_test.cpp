@@ -2,6 +2,8 @@
 // windows' (read as the program's resources hold them), and the
 // arithmetic that scales a template's rectangles to the display.
 #include <cstdint>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,9 @@ const ResourceEntry* FindTemplate(int id) {
     return nullptr;
 }
 
+// A caption, a sizing frame, the minimize, maximize and close boxes.
+constexpr DWORD kDesktopFrame = WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_SYSMENU;
+
 struct TemplateCase {
     const char* name;
     int id;
@@ -31,10 +36,10 @@ struct TemplateCase {
 };
 
 const TemplateCase kTemplates[] = {
-    {"StartScreen", IDD_START, 121, 194, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT},
-    {"ListScreen", IDD_LIST, 123, 197, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT},
+    {"StartScreen", IDD_START, 121, 194, WS_POPUP | kDesktopFrame | DS_SETFONT},
+    {"ListScreen", IDD_LIST, 123, 197, WS_POPUP | kDesktopFrame | DS_SETFONT},
     // The post screen's template has a border and no caption: it gets one.
-    {"PostScreen", IDD_POST, 96, 147, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT},
+    {"PostScreen", IDD_POST, 96, 147, WS_POPUP | kDesktopFrame | DS_SETFONT},
 };
 
 class DesktopTemplateTest : public ::testing::TestWithParam<TemplateCase> {};
@@ -55,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Templates, DesktopTemplateTest, ::testing::ValuesIn(kTe
 
 TEST(DesktopScreenStyleTest, KeepsEveryOtherBit) {
     EXPECT_EQ(DesktopScreenStyle(WS_POPUP | DS_CONTROL | DS_SETFONT | WS_VISIBLE | DS_MODALFRAME),
-              WS_POPUP | DS_SETFONT | WS_VISIBLE | DS_MODALFRAME | WS_CAPTION | WS_SYSMENU);
+              WS_POPUP | DS_SETFONT | WS_VISIBLE | DS_MODALFRAME | kDesktopFrame);
 }
 
 struct ScaleCase {
@@ -163,5 +168,68 @@ TEST_P(ShrinkYTest, KeepsTheControlsHeights) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bands, ShrinkYTest, ::testing::ValuesIn(kShrinks), CaseName());
+
+// The list screen's controls as its template places them (dialog units taken
+// as pixels): title, list box, the row's number and author with their labels,
+// the page buttons and number, the status line, the two hidden buttons.
+const LaidControl kList[] = {
+    {{5, 0, 115, 10}, false},    {{0, 11, 120, 135}, false},  {{4, 138, 18, 148}, false},
+    {{19, 136, 44, 147}, false}, {{47, 138, 62, 151}, false}, {{63, 136, 120, 147}, false},
+    {{28, 151, 50, 164}, true},  {{53, 153, 67, 161}, false}, {{71, 151, 92, 164}, true},
+    {{0, 168, 120, 180}, false}, {{11, 181, 45, 197}, true},  {{75, 181, 107, 197}, true},
+};
+// The start screen's: the version, the label and the box of the board ID, the
+// two buttons, the two address lines; no control takes the height.
+const LaidControl kStart[] = {
+    {{29, 10, 99, 21}, false},  {{7, 43, 41, 53}, false}, {{42, 41, 115, 53}, false}, {{9, 65, 82, 80}, true},
+    {{89, 65, 115, 80}, true},  {{6, 120, 110, 128}, false}, {{6, 129, 116, 137}, false},
+};
+// A row neither at the right edge nor centred: a button at the left.
+const LaidControl kLeftButton[] = {{{0, 0, 100, 80}, false}, {{4, 90, 30, 100}, true}};
+
+struct GrowCase {
+    const char* name;
+    std::vector<LaidControl> laid;
+    int grower;
+    LONG baseWidth, addedWidth, addedHeight;
+    std::vector<RECT> grown;
+};
+
+const GrowCase kGrowths[] = {
+    {"ListBoxTakesTheRoomAndTheRowsBelowFollow", {std::begin(kList), std::end(kList)}, 1, 123, 60, 40,
+     {{5, 0, 175, 10}, {0, 11, 180, 175}, {4, 178, 18, 188}, {19, 176, 44, 187}, {47, 178, 62, 191},
+      {63, 176, 180, 187}, {58, 191, 80, 204}, {83, 193, 97, 201}, {101, 191, 122, 204}, {0, 208, 180, 220},
+      {41, 221, 75, 237}, {105, 221, 137, 237}}},
+    {"NoGrowerMovesNothingDown", {std::begin(kStart), std::end(kStart)}, -1, 121, 40, 100,
+     {{49, 10, 119, 21}, {7, 43, 41, 53}, {42, 41, 155, 53}, {29, 65, 102, 80}, {109, 65, 135, 80},
+      {6, 120, 150, 128}, {6, 129, 156, 137}}},
+    {"ASmallerAreaChangesNothing", {std::begin(kList), std::end(kList)}, 1, 123, -10, -20,
+     [] {
+         std::vector<RECT> same;
+         for (const LaidControl& control : kList) same.push_back(control.rect);
+         return same;
+     }()},
+    {"ARowAtTheLeftStays", {std::begin(kLeftButton), std::end(kLeftButton)}, 0, 120, 30, 10,
+     {{0, 0, 100, 90}, {4, 100, 30, 110}}},
+};
+
+class GrowLayoutTest : public ::testing::TestWithParam<GrowCase> {};
+
+TEST_P(GrowLayoutTest, GivesTheRoomToTheGrowerAndTheEdges) {
+    const GrowCase& c = GetParam();
+    std::vector<RECT> grown(c.laid.size());
+    GrowLayout(c.laid.data(), static_cast<int>(c.laid.size()), c.grower, c.baseWidth, c.addedWidth, c.addedHeight,
+               grown.data());
+    ASSERT_EQ(grown.size(), c.grown.size());
+    for (std::size_t i = 0; i < grown.size(); ++i) {
+        SCOPED_TRACE("control " + std::to_string(i));
+        EXPECT_EQ(grown[i].left, c.grown[i].left);
+        EXPECT_EQ(grown[i].top, c.grown[i].top);
+        EXPECT_EQ(grown[i].right, c.grown[i].right);
+        EXPECT_EQ(grown[i].bottom, c.grown[i].bottom);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, GrowLayoutTest, ::testing::ValuesIn(kGrowths), CaseName());
 
 }  // namespace

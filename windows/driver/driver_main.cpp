@@ -6,7 +6,8 @@
 // process: types BOARD on the start screen and presses Enter, checks the list
 // screen's rows, caption, page number and status line against EXPECTATIONS (from
 // quenvale-sample-expect), highlights a row and checks its number and author,
-// opens it with Enter and checks the post text, refreshes, goes back, turns to the
+// opens it with Enter and checks the post text, refreshes, makes the post larger
+// and minimizes and restores the program, goes back, turns to the
 // next page, leaves the list and ends the program with "종료", which must exit 0.
 // Keys go in as posted WM_CHAR / WM_KEYDOWN (typing into the post too), soft-key and button commands as
 // WM_COMMAND; texts are read back with WM_GETTEXT and LB_GETTEXT. Exit status 0
@@ -18,6 +19,7 @@
 // Internet settings' proxy before the program starts, which its WinINet takes.
 #include <windows.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <map>
 #include <string>
@@ -191,6 +193,72 @@ void TypeAndRefresh(MainPath& path) {
            "refresh (32778) loads the post again", "it reads " + Quoted(Text(path.text).substr(0, 200)));
 }
 
+LONG Width(const RECT& rect) { return rect.right - rect.left; }
+LONG Height(const RECT& rect) { return rect.bottom - rect.top; }
+RECT WindowRect(HWND window) {
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+// The screens as Windows windows: a sizing frame and a minimize box; the post
+// made larger gives the room to its box, and the list beneath takes the same
+// place and size, the room going to its list box (in whole rows); minimizing the
+// post minimizes the program, which hides the screens above the first, and
+// restoring the first brings them back.
+void SizeAndMinimize(MainPath& path) {
+    const LONG_PTR style = GetWindowLongPtrW(path.post, GWL_STYLE);
+    Expect((style & WS_THICKFRAME) != 0 && (style & WS_MINIMIZEBOX) != 0,
+           "the post screen has a sizing frame and a minimize box", "its style is " + std::to_string(style));
+    // Larger by as much as the work area leaves (a display at 144 DPI may take its whole height).
+    const RECT frame = WindowRect(path.post), box = WindowRect(path.text), rows = WindowRect(path.rows);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(path.post, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const LONG kWider = std::min<LONG>(120, monitor.rcWork.right - frame.right);
+    const LONG kHigher = std::min<LONG>(160, monitor.rcWork.bottom - frame.bottom);
+    SetWindowPos(path.post, nullptr, 0, 0, Width(frame) + kWider, Height(frame) + kHigher,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT larger = WindowRect(path.post);
+    Expect(Width(larger) == Width(frame) + kWider && Height(larger) == Height(frame) + kHigher,
+           "the post screen takes a larger size",
+           "it is " + std::to_string(Width(larger)) + " x " + std::to_string(Height(larger)) + " from " +
+               std::to_string(Width(frame)) + " x " + std::to_string(Height(frame)) + ", asked " +
+               std::to_string(kWider) + " x " + std::to_string(kHigher) + " more");
+    const LONG rowHeight = static_cast<LONG>(Ask(path.rows, LB_GETITEMHEIGHT, 0, 0));
+    Expect(WaitUntil([&] {
+               const RECT now = WindowRect(path.text);
+               return Width(now) == Width(box) + kWider && Height(now) == Height(box) + kHigher;
+           }, kLoadTimeout),
+           "the post's box takes the room of a larger window",
+           "it is " + std::to_string(Width(WindowRect(path.text))) + " x " +
+               std::to_string(Height(WindowRect(path.text))) + " from " + std::to_string(Width(box)) + " x " +
+               std::to_string(Height(box)));
+    Expect(WaitUntil([&] {
+               const RECT post = WindowRect(path.post), list = WindowRect(path.list);
+               return EqualRect(&post, &list) != FALSE;
+           }, kLoadTimeout),
+           "the list beneath takes the post's place and size", "it does not");
+    const RECT grownRows = WindowRect(path.rows);
+    Expect(Width(grownRows) == Width(rows) + kWider && Height(grownRows) > Height(rows) + kHigher - rowHeight &&
+               Height(grownRows) <= Height(rows) + kHigher,
+           "the list box beneath takes the room, in whole rows",
+           "it is " + std::to_string(Width(grownRows)) + " x " + std::to_string(Height(grownRows)) + " from " +
+               std::to_string(Width(rows)) + " x " + std::to_string(Height(rows)));
+    PostMessageW(path.post, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Expect(WaitUntil([&] { return IsIconic(path.start) && !IsWindowVisible(path.post); }, kLoadTimeout),
+           "minimizing the post minimizes the program, the post hidden with it",
+           std::string("the start screen is ") + (IsIconic(path.start) ? "" : "not ") + "minimized, the post " +
+               (IsWindowVisible(path.post) ? "shown" : "hidden"));
+    PostMessageW(path.start, WM_SYSCOMMAND, SC_RESTORE, 0);
+    Expect(WaitUntil([&] {
+               return !IsIconic(path.start) && IsWindowVisible(path.post) && IsWindowVisible(path.list);
+           }, kLoadTimeout),
+           "restoring the program brings the list and the post back",
+           std::string("the start screen is ") + (IsIconic(path.start) ? "" : "not ") + "minimized, the post " +
+               (IsWindowVisible(path.post) ? "shown" : "hidden"));
+}
+
 // Back to the list, as it was; then the next page (right soft key).
 void BackAndNextPage(MainPath& path) {
     const ExpectedRow& expected = path.pages[1].rows[path.row];
@@ -233,8 +301,8 @@ void LeaveAndEnd(MainPath& path) {
 }
 
 // The main path, step by step.
-constexpr void (*kMainPath[])(MainPath&) = {OpenTheBoard, HighlightARow, OpenThePost, TypeAndRefresh,
-                                            BackAndNextPage, LeaveAndEnd};
+constexpr void (*kMainPath[])(MainPath&) = {OpenTheBoard,   HighlightARow,   OpenThePost, TypeAndRefresh,
+                                            SizeAndMinimize, BackAndNextPage, LeaveAndEnd};
 
 }  // namespace
 

@@ -238,6 +238,30 @@ bool LoadRuns(HWND top) {
     return top != nullptr && GetWindowTextW(top, caption, 512) > 0 && CaptionSaysLoading(caption);
 }
 
+// Whether top's caption fits its title bar as the system reports it
+// (GetTitleBarInfo: the bar but the icon, less the three boxes), measured in
+// the caption font: a caption that does not is cut at its end by the system.
+bool CaptionFits(HWND top, std::string* measured) {
+    TITLEBARINFO bar = {};
+    bar.cbSize = sizeof bar;
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof metrics;
+    if (!GetTitleBarInfo(top, &bar) || !SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return true;
+    const std::wstring caption = Text(top);
+    HDC dc = GetDC(nullptr);
+    HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+    HGDIOBJ previous = SelectObject(dc, font);
+    SIZE extent = {};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    SelectObject(dc, previous);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    const LONG room = (bar.rcTitleBar.right - bar.rcTitleBar.left) - 3 * GetSystemMetrics(SM_CXSIZE);
+    *measured = std::to_string(extent.cx) + " px of caption in " + std::to_string(room) + " px of title bar";
+    return extent.cx <= room;
+}
+
 }  // namespace
 
 void ScriptRun::Loading() {
@@ -250,6 +274,13 @@ void ScriptRun::Loading() {
             return;
         }
         Sleep(5);
+    }
+    std::string measured;
+    if (!CaptionFits(top, &measured)) {
+        Note("loading: the title bar cuts the load hint away (" + measured + "): " + Utf8(Text(top)));
+        failed_ = true;
+    } else {
+        Note("loading: the title bar shows the load hint whole (" + measured + ")");
     }
     const ULONGLONG start = GetTickCount64();
     std::string shown;

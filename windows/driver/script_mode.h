@@ -20,7 +20,8 @@
 //   trace      not reported on the desktop (noted once on standard error)
 //   close      the desktop's own: the close box, WM_SYSCOMMAND SC_CLOSE posted to
 //              the top screen as its title bar sends it
-//   loading    the desktop's own: waits until a load runs, then for a second
+//   loading    the desktop's own: waits until a load runs, checks that the title
+//              bar has room for the whole caption (the hint at its end), then for a second
 //              sends the screen WM_NULL every 100 ms, each to be answered within
 //              200 ms (the times and what the screen showed on standard error)
 //   loaded MS  the desktop's own: waits until the load has ended, at most MS ms
