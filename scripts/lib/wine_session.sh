@@ -106,13 +106,18 @@ start_host() {
   port=$pqv_host_port
 }
 
-# The DPI for the programs started after: the Wine server ended too, which
-# otherwise keeps the DPI it started with for the windows' coordinates while a
-# new program lays itself out at the new one.
+# The DPI for the programs started after: the Wine server is started anew (and
+# kept, as before), since one kept from before goes on scaling the windows'
+# coordinates by the DPI it started with while a new program lays itself out
+# at the new one. Wine's own processes (the desktop, the services) start again
+# with the first program, and keep its output open: here, with none, rather
+# than with a case's, whose reader would wait for them to end.
 set_dpi() {
   timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
   timeout 60 wineserver -k 2>/dev/null || true
   timeout 60 wineserver -w 2>/dev/null || true
+  wineserver -p
+  timeout 60 wine reg query 'HKCU\Control Panel\Desktop' /v LogPixels >/dev/null 2>&1 </dev/null
 }
 
 # Runs the driver against the sample host on $port with the options given,
