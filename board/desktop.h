@@ -78,3 +78,10 @@ DWORD DesktopTransferFailure(HINTERNET request, BOOL sent, DWORD sendError, unsi
 // Desktop builds only (windows/no_browser.cpp): the shell started no browser
 // for address (the browser key); a message box over owner says so and names it.
 void SayNoBrowserStarted(HWND owner, const WCHAR* address);
+
+// Desktop builds only (windows/console_text.cpp): the desktop's WriteConsoleW
+// fails on a handle that is no console. WriteWideOutsideAConsole writes length
+// units of text to out when out is a file or a pipe, as UTF-8 (written, or
+// failed); when out is a console it writes nothing and says so (aConsole).
+enum class DesktopWrite { aConsole, written, failed };
+DesktopWrite WriteWideOutsideAConsole(HANDLE out, const WCHAR* text, DWORD length);

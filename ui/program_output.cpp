@@ -47,6 +47,13 @@ DWORD LengthOf(const WCHAR* text) { return static_cast<DWORD>(std::char_traits<W
 
 void WriteWide(HANDLE out, const WCHAR* text) {
     DWORD written = 0;
+    // The desktop's WriteConsoleW writes to a console only: into a file or a
+    // pipe the text goes as UTF-8, as the Linux console writes it there.
+    if constexpr (kDesktopWindows) {
+        const DesktopWrite write = WriteWideOutsideAConsole(out, text, LengthOf(text));
+        if (write == DesktopWrite::failed) outputLost = true;
+        if (write != DesktopWrite::aConsole) return;
+    }
     if (!WriteConsoleW(out, text, LengthOf(text), &written, nullptr)) outputLost = true;
 }
 

@@ -210,7 +210,33 @@ main_path() {
     | tee -a "$work/driver.log"
 }
 
+# A console user's --help and --dump: the program, one of the window system,
+# prints into the handles it is given (a pipe here; in a console window it
+# attaches to its parent's console), the dump's text the same bytes as the
+# Linux build's, both reading the board from the sample host (the desktop
+# through the Internet settings' proxy, which the driver set).
+console_output() {
+  start_host
+  timeout 60 wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Internet Settings' /v ProxyServer \
+    /t REG_SZ /d "127.0.0.1:$port" /f >/dev/null
+  local help dump_status=0
+  help=$(timeout 60 wine "$program" --help </dev/null 2>&1 | tr -d '\r' | head -n 1)
+  [[ $help == "Usage: pocket-quenvale "* ]] || { echo "FAIL: --help printed \"$help\"" >&2; exit 1; }
+  echo "ok: --help prints its usage into a pipe" | tee -a "$work/driver.log"
+  timeout 60 wine "$program" --dump "$board" </dev/null >"$work/dump.desktop" 2>"$work/dump.errors" || dump_status=$?
+  http_proxy=http://127.0.0.1:$port "$linux_build/pocket-quenvale" --dump "$board" >"$work/dump.linux"
+  stop_host
+  if [ "$dump_status" -ne 0 ] || ! cmp -s "$work/dump.linux" "$work/dump.desktop"; then
+    echo "FAIL: --dump $board gave status $dump_status and other text than the Linux build's" \
+      "($work/dump.desktop, $work/dump.linux): $(head -c 300 "$work/dump.errors")" >&2
+    exit 1
+  fi
+  echo "ok: --dump $board prints into a pipe the same $(wc -c <"$work/dump.desktop") bytes as the Linux build" \
+    | tee -a "$work/driver.log"
+}
+
 for dpi in $dpis; do main_path "$dpi"; done
+[ -z "$dpis" ] || console_output
 
 # Every scripted case and every row of the fault matrix, the desktop build in
 # place of the headless program; the Linux build's test program serves each on
