@@ -84,7 +84,6 @@ BENCHMARK(BM_ListReader);
 
 void BM_ListReaderWithWindow(benchmark::State& state) {
     const char* page = SampleListPage().data();
-    BoardState saved = board;
     HWND window = CreateWindowExW(0, u"DIALOG", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     auto child = [&](const char16_t* className, int id) {
         CreateWindowExW(0, className, u"", WS_CHILD, 0, 0, 10, 10, window,
@@ -93,7 +92,6 @@ void BM_ListReaderWithWindow(benchmark::State& state) {
     child(u"STATIC", IDC_LIST_TITLE);
     child(u"STATIC", IDC_PAGE_NUMBER);
     child(u"LISTBOX", IDC_LIST_ROWS);
-    HWND savedWindow = screens.listWindow;
     screens.listWindow = window;
     static ListPage list;
     for (auto _ : state) {
@@ -104,8 +102,8 @@ void BM_ListReaderWithWindow(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     DestroyWindow(window);
-    screens.listWindow = savedWindow;
-    board = saved;
+    ResetScreenState();
+    ResetBoardState();
 }
 BENCHMARK(BM_ListReaderWithWindow);
 

@@ -3,7 +3,15 @@
 
 #include <cstddef>
 
-BoardState board = {kFirstPage, {}, 0, {}, {}, {}, {}, 0};
+namespace {
+
+constexpr BoardState kBoardAtStart = {kFirstPage, {}, 0, {}, {}, {}, {}, 0};
+
+}  // namespace
+
+BoardState board = kBoardAtStart;
+
+void ResetBoardState() { board = kBoardAtStart; }
 
 namespace {
 

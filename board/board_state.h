@@ -29,6 +29,10 @@ struct BoardState {
 // The one instance, zero-filled at start but for pageNumber, which is 1.
 extern BoardState board;
 
+// Puts board back as the program starts with it (for the tests and benchmarks,
+// which run many programs' worth in one process).
+void ResetBoardState();
+
 // Replaces requestPath with "list.php?page=" pageNumber "&id=" boardId.
 void BuildListPath();
 

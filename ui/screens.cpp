@@ -5,6 +5,8 @@
 
 ScreenState screens = {};
 
+void ResetScreenState() { screens = {}; }
+
 namespace {
 
 enum {

@@ -32,6 +32,10 @@ struct ScreenState {
 // The one instance, zero-filled at start.
 extern ScreenState screens;
 
+// Puts screens back as the program starts with it (for the tests and
+// benchmarks, which run many programs' worth in one process).
+void ResetScreenState();
+
 // Whether board ID box IDC_BOARD_ID's own procedure gets the Enter key that opened the
 // board. The handheld's edit control does nothing with it. The desktop's
 // single-line edit control, inside a dialog, passes Enter on to the default push

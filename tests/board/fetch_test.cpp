@@ -87,8 +87,6 @@ class FetchTest : public inettest::InetTest {
 public:
     void SetUp() override {
         InetTest::SetUp();
-        saved = board;
-        savedScreens = screens;
         listWindow = CreateWindowExW(0, u"STATIC", u"list", 0, 0, 0, 0, 0, nullptr, nullptr,
                                      nullptr, nullptr);
         status = Child(listWindow, u"EDIT", IDC_LIST_STATUS);
@@ -111,8 +109,6 @@ public:
         onText = nullptr;
         DestroyWindow(listWindow);
         DestroyWindow(postWindow);
-        board = saved;
-        screens = savedScreens;
         InetTest::TearDown();
     }
 
@@ -125,8 +121,6 @@ public:
     const std::vector<std::u16string>& PostTexts() const { return recorded[1].texts; }
     std::string Page() const { return std::string(page.data(), std::strlen(page.data())); }
 
-    BoardState saved;
-    ScreenState savedScreens;
     HWND listWindow, status, pageNumber, rows, postWindow, postText;
     std::vector<char> page;  // on the heap, so the sanitizer sees a write past it
 };

@@ -12,15 +12,10 @@ namespace {
 
 class PathTest : public ::testing::Test {
 protected:
-    void SetUp() override { saved = board; }
-    void TearDown() override { board = saved; }
-
     static void SetBoardId(const char* id) {
         std::memset(board.boardId, 0, sizeof board.boardId);
         std::strncpy(board.boardId, id, sizeof board.boardId - 1);
     }
-
-    BoardState saved;
 };
 
 TEST(BoardStateStart, StartsOnPageOneWithNothingReadAndNoScreenOpen) {

@@ -1,14 +1,17 @@
-// The suite's main: GoogleTest's, with the whole platform put back as the
-// program starts it after every test (the window system, the front end, the
-// resources, the tables of outside calls, the HTTP layer), so that a test
-// passes alone, beside any other in one process, and in any order.
+// The suite's main: GoogleTest's, with the whole platform and the program's
+// record put back as the program starts them after every test (the window
+// system, the front end, the resources, the tables of outside calls, the HTTP
+// layer; the board's and the screens' records), so that a test passes alone,
+// beside any other in one process, and in any order.
 #include <gtest/gtest.h>
 
+#include "board/board_state.h"
 #include "platform/inet/inet_test_hooks.h"
 #include "platform/user/front_end.h"
 #include "platform/user/resources.h"
 #include "platform/user/window_system.h"
 #include "tests/support/outside_calls.h"
+#include "ui/screens.h"
 
 namespace {
 
@@ -19,6 +22,8 @@ class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
         SetResourceTable(nullptr);
         ResetOutsideCalls();
         ResetHttpLayer();
+        ResetBoardState();
+        ResetScreenState();
     }
 };
 

@@ -38,12 +38,7 @@ const BoardIdCase kCases[] = {
     {"NothingAfterACutCharacterIsKept", std::string(50, 'x') + kHangul + "yz", std::string(50, 'x')},
 };
 
-class StoreBoardIdTest : public ::testing::TestWithParam<BoardIdCase> {
-  protected:
-    void SetUp() override { saved_ = board; }
-    void TearDown() override { board = saved_; }
-    BoardState saved_;
-};
+class StoreBoardIdTest : public ::testing::TestWithParam<BoardIdCase> {};
 
 TEST_P(StoreBoardIdTest, FitsTheField) {
     // Whatever the field held before leaves no trace, and the byte past it stays untouched.
@@ -63,12 +58,7 @@ struct OpeningBoardCase {
     std::u16string kept;
 };
 
-class TakeOpeningBoardTest : public ::testing::TestWithParam<OpeningBoardCase> {
-  protected:
-    void SetUp() override { saved_ = screens; }
-    void TearDown() override { screens = saved_; }
-    ScreenState saved_;
-};
+class TakeOpeningBoardTest : public ::testing::TestWithParam<OpeningBoardCase> {};
 
 TEST_P(TakeOpeningBoardTest, KeepsWhatTheBoxWouldBeRead) {
     TakeOpeningBoard(u"left over");

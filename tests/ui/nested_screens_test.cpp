@@ -55,15 +55,7 @@ void FillList(int rows) {
 
 class NestedScreensTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        saved_ = board;
-        savedScreens_ = screens;
-        handed.clear();
-    }
-    void TearDown() override {
-        board = saved_;
-        screens = savedScreens_;
-    }
+    void SetUp() override { handed.clear(); }
 
     int RunProgram(const char16_t* commandLine = nullptr) {
         std::u16string line = commandLine != nullptr ? commandLine : u"";
@@ -71,8 +63,6 @@ class NestedScreensTest : public ::testing::Test {
     }
 
     user_test::ScriptedFrontEnd front_;
-    BoardState saved_;
-    ScreenState savedScreens_;
 };
 
 TEST_F(NestedScreensTest, EnterInTheBoardIdBoxOpensTheListOnceThenReachesTheBox) {

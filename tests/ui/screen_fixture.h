@@ -81,11 +81,11 @@ inline std::vector<std::u16string> Entries(HWND dialog) {
     return entries;
 }
 
-// Fresh list and post windows in the screens' record, for as long as it lives;
-// the board and screens records then go back to what they were.
+// Fresh list and post windows in the screens' record, for as long as it lives
+// (the records go back to the program's start after the test, with the platform).
 class ScreenWindows {
 public:
-    ScreenWindows() : savedBoard(board), savedScreens(screens) {
+    ScreenWindows() {
         screens.listWindow = listWindow;
         screens.postWindow = postWindow;
         board.rowCount = 0;
@@ -93,17 +93,10 @@ public:
     ~ScreenWindows() {
         DestroyWindow(listWindow);
         DestroyWindow(postWindow);
-        board = savedBoard;
-        screens = savedScreens;
     }
     ScreenWindows(const ScreenWindows&) = delete;
     ScreenWindows& operator=(const ScreenWindows&) = delete;
 
-private:
-    BoardState savedBoard;
-    ScreenState savedScreens;
-
-public:
     HWND listWindow = MakeListWindow();
     HWND postWindow = MakePostWindow();
 };
