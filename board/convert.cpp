@@ -1,5 +1,6 @@
 // Conversions between narrow text (code page 949), wide text (UTF-16) and
-// downloaded UTF-8 pages; cuts at a character boundary; narrow text in a control.
+// downloaded UTF-8 pages; cuts at a character boundary (narrow text in a
+// control is ui/narrow_text's).
 #include "board/convert.h"
 
 #include "board/code_page.h"

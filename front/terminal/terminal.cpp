@@ -600,7 +600,7 @@ int RunTerminalProgram(TerminalProgramEntry entry, const char16_t* commandLine) 
     ResetWindowSystem();
     if (front.Failed()) {
         if (!front.Error().empty()) std::fprintf(stderr, "pocket-quenvale: %s\n", front.Error().c_str());
-        return 1;
+        return kTerminalExitNoTerminal;
     }
-    return quit != 0 ? 128 + quit : result;
+    return quit != 0 ? kTerminalExitSignalBase + quit : result;
 }

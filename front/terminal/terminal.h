@@ -13,10 +13,18 @@
 // The entry the runtime calls: WinMain's shape.
 typedef int (*TerminalProgramEntry)(HINSTANCE, HINSTANCE, LPWSTR, int);
 
+// The statuses the terminal itself gives, beside the entry's (the manual's EXIT
+// STATUS names them all).
+enum TerminalExit {
+    kTerminalExitNoTerminal = 1,   // no terminal to run in, or no encoding for the C locale
+    kTerminalExitSignalBase = 128, // + the number of the signal that ended the program
+};
+
 // Runs entry in this terminal with commandLine (the program's arguments, as
 // WinMain takes them), the front end's part of the help among the resources
 // (terminal_help.h), and returns the process's exit status: entry's result,
-// 128 + the signal's number when a signal ended the program (130 for Ctrl+C
-// outside a load), 1 when there is no terminal to run in (said on standard
-// error). The terminal is taken when a screen is first shown.
+// kTerminalExitSignalBase + the signal's number when a signal ended the program
+// (130 for Ctrl+C outside a load), kTerminalExitNoTerminal when there is no
+// terminal to run in (said on standard error). The terminal is taken when a
+// screen is first shown.
 int RunTerminalProgram(TerminalProgramEntry entry, const char16_t* commandLine);

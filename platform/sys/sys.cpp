@@ -48,9 +48,8 @@ bool StackBounds(std::uintptr_t* low, std::uintptr_t* high) {
     return true;
 }
 
-// AVX2, with the BMI and POPCNT that the loops also use; the answer of the
-// CPU's identification, which also tells whether the system saves the wide
-// registers.
+// The connection's least round trip the kernel has measured (TCP_INFO), or its
+// smoothed one where it keeps no least.
 bool TcpRoundTripMicroseconds(int socket, std::uint32_t* microseconds) {
     tcp_info info{};
     socklen_t length = sizeof info;

@@ -123,7 +123,6 @@ HWND BuildDialog(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
     dialog->dialog->procedure = procedure;
     dialog->dialog->templateNumber = templateNumber;
     dialog->dialog->fontPointSize = description.pointSize;
-    dialog->dialog->fontName = description.fontName;
     for (const DialogItemDescription& item : description.items) {
         LPCWSTR className = item.windowClass.isOrdinal ? PredefinedClassName(item.windowClass.ordinal)
                                                        : item.windowClass.text.c_str();

@@ -2,7 +2,6 @@
 // asks of it. Only the layer includes this.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "platform/user/window.h"
@@ -12,7 +11,6 @@ struct DialogState {
     int templateNumber = 0;     // the RT_DIALOG resource it came from; 0 when unknown
     LONG_PTR messageResult = 0; // DWLP_MSGRESULT
     int fontPointSize = 0;      // with DS_SETFONT
-    std::u16string fontName;
     bool ended = false;         // EndDialog was called
     INT_PTR result = 0;         // EndDialog's result
 };

@@ -37,11 +37,6 @@ int DialogFontPointSize(HWND dialog) {
     return state != nullptr ? state->fontPointSize : 0;
 }
 
-std::u16string DialogFontName(HWND dialog) {
-    DialogState* state = DialogOf(dialog);
-    return state != nullptr ? state->fontName : std::u16string();
-}
-
 bool ViewListBox(HWND window, ListBoxView* view) { return DescribeListBox(window, view); }
 
 bool ViewEdit(HWND window, EditView* view) { return DescribeEdit(window, view); }

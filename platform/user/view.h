@@ -43,9 +43,8 @@ DWORD ExStyleOfWindow(HWND window);
 // A dialog's controls in template order.
 std::vector<HWND> ControlsOf(HWND dialog);
 
-// A dialog's font, from its template (0 and empty without DS_SETFONT).
+// A dialog's font size in points, from its template (0 without DS_SETFONT).
 int DialogFontPointSize(HWND dialog);
-std::u16string DialogFontName(HWND dialog);
 
 // A list box: its entries, highlighted entry (-1 for none), the entry shown in
 // the first row, and the rows and cells it shows (a WS_VSCROLL bar takes the
