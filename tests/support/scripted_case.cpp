@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "tests/support/build_hosts.h"
+#include "tools/rc/preprocessor.h"
 #include "tools/sample_board/sample_board.h"
 
 namespace cases {
@@ -89,6 +90,54 @@ std::string ExpandPlaceholders(const std::string& text) {
     }
 }
 
+namespace {
+
+// The program's resource header, read once by the resource compiler's own
+// preprocessor, as the program's resources are made from it.
+const rc::Preprocessor& ResourceHeader() {
+    static const rc::Preprocessor header = [] {
+        rc::Preprocessor read({});
+        try {
+            read.Run(std::string(PQV_RESOURCE_DIR) + "/resource.h");
+        } catch (const rc::ScriptError&) {
+        }
+        return read;
+    }();
+    return header;
+}
+
+// The script commands and checks whose first argument is a screen, a control
+// or a command, which a case may give by its name in the resource header.
+bool TakesAResourceNumber(const std::string& verb) {
+    static const char* const kVerbs[] = {"set",    "setjson", "command", "select",    "dblclick", "focus",
+                                         "screen", "text",    "items",   "selection", "item",     "visible"};
+    for (const char* known : kVerbs)
+        if (verb == known) return true;
+    return false;
+}
+
+// content with the resource name its verb takes as first argument (the word
+// after "desktop" on such a line) written as its number; false, with why set,
+// for a name the header does not define.
+bool NumberResourceName(std::string& content, std::string& why) {
+    std::vector<std::string> words = Words(content);
+    const std::size_t verb = !words.empty() && words[0] == "desktop" ? 1 : 0;
+    if (words.size() < verb + 2 || !TakesAResourceNumber(words[verb])) return true;
+    const std::string& name = words[verb + 1];
+    if (name.rfind("ID", 0) != 0) return true;
+    std::int64_t value = 0;
+    if (!ResourceHeader().NumberOf(name, &value)) {
+        why = "ui/resources/resource.h defines no number " + name;
+        return false;
+    }
+    std::size_t at = content.find(words[verb]) + words[verb].size();
+    at = content.find(name, at);
+    content.replace(at, name.size(), std::to_string(value));
+    return true;
+}
+
+}  // namespace
+
 std::vector<Check> DesktopChecks(const ScriptedCase& scripted) {
     std::vector<Check> checks = scripted.checks;
     for (const Check& desktop : scripted.desktopChecks) {
@@ -122,6 +171,9 @@ bool ReadCase(const std::string& file, const std::string& pagesDirectory, Script
         if (line.empty() || line[0] == '#') continue;
         bool indented = line[0] == ' ';
         std::string content = line.substr(line.find_first_not_of(' '));
+        std::string unnamed;
+        if (indented && (section == "script" || section == "check") && !NumberResourceName(content, unnamed))
+            return fail(unnamed);
         std::vector<std::string> words = Words(content);
         if (words.empty()) continue;
         if (!indented) {

@@ -82,6 +82,15 @@ std::string Preprocessor::Locate(const std::string& file, const std::string& bes
     return "";
 }
 
+bool Preprocessor::NumberOf(const std::string& name, std::int64_t* value) const {
+    auto found = macros_.find(name);
+    if (found == macros_.end() || found->second.functionLike || found->second.body.size() != 1 ||
+        found->second.body[0].kind != TokenKind::Number)
+        return false;
+    *value = found->second.body[0].value;
+    return true;
+}
+
 std::vector<Token> Preprocessor::Run(const std::string& path) {
     output_.clear();
     ProcessFile(path, false);

@@ -25,6 +25,10 @@ class Preprocessor {
     // The code page the script declared with #pragma code_page, 0 when none.
     int CodePage() const { return codePage_; }
 
+    // The value of name after Run when it is an object-like macro defined as
+    // one number (as a resource header's are); false otherwise.
+    bool NumberOf(const std::string& name, std::int64_t* value) const;
+
     // Finds file beside the directory given or in the include directories; "" when absent.
     std::string Locate(const std::string& file, const std::string& besideDirectory) const;
 
