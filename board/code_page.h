@@ -25,3 +25,8 @@ std::size_t MultiByteToWide949(WCHAR* destination, const char* source, std::size
 // Characters the code page lacks become '?'. Returns the bytes written, not
 // counting the NUL.
 std::size_t WideToMultiByte949(char* destination, const WCHAR* source, std::size_t count);
+
+// Desktop only. Replaces each surrogate pair of text (up to its terminator)
+// with one '?', in place: the desktop's conversion would make two of a
+// character beyond the BMP, which code page 949 lacks.
+void OneUnitForEachPair(WCHAR* text);

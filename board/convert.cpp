@@ -38,23 +38,6 @@ void WideToNarrow(char* destination, const WCHAR* source) {
         wcstombs(destination, source, 2 * length);
 }
 
-namespace {
-
-// Replaces each surrogate pair of text (up to its NUL) with one '?', in place
-// (the desktop's alone: unused elsewhere).
-[[maybe_unused]] void OneUnitForEachPair(WCHAR* text) {
-    std::size_t kept = 0;
-    for (std::size_t at = 0;; ++at) {
-        const WCHAR unit = text[at];
-        const bool pairStart = unit >= 0xD800 && unit <= 0xDBFF && text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF;
-        text[kept++] = pairStart ? static_cast<WCHAR>('?') : unit;
-        if (unit == 0) return;
-        if (pairStart) ++at;
-    }
-}
-
-}  // namespace
-
 // Converts the UTF-8 text at the start of page, up to its first NUL, to code
 // page 949 in place; the bytes after the new NUL keep their values. The result is
 // never longer than the UTF-8 text: ill-formed UTF-8 becomes U+FFFD, one for
@@ -71,8 +54,8 @@ void Utf8ToNarrowInPlace(char* page) {
     if (!wide) return;
     MultiByteToWideChar(CP_UTF8, 0, page, pageCount, wide, wideCount);
     // The desktop's conversion makes a '?' of each UTF-16 unit it cannot map, so
-    // a character beyond the BMP, a surrogate pair (code page 949 has none),
-    // would be two: it is made one '?' first, as the Linux layer makes it.
+    // a character beyond the BMP would be two: it is made one '?' first, as the
+    // Linux layer makes it.
     if constexpr (kDesktopWindows) OneUnitForEachPair(wide);
 
     // On the desktop a character code page 949 lacks would become a look-alike

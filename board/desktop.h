@@ -10,41 +10,41 @@
 #include <atomic>
 
 #if defined(_WIN32) && !defined(_WIN32_WCE)
-constexpr bool kDesktopWindows = true;
+#define PQV_DESKTOP_WINDOWS 1
 #else
-constexpr bool kDesktopWindows = false;
+#define PQV_DESKTOP_WINDOWS 0
 #endif
+// The switch for code; PQV_DESKTOP_WINDOWS for the preprocessor, where a
+// name differs (ui/program_entry.h).
+constexpr bool kDesktopWindows = PQV_DESKTOP_WINDOWS != 0;
 
-// Desktop builds only (windows/beside_the_screen.cpp; FetchPage calls them
-// there and nowhere else). The desktop's WinINet holds the calling thread
-// through every call that waits on the network, where the handheld's and the
-// Linux layer keep the screen alive themselves. RunBesideTheScreen runs
-// call(context) on a thread of its own, the calling thread meanwhile handling
-// its windows' messages (paint, move, size, the system's) so that the screen
-// shows the load's progress and never counts as hung. Input made meanwhile
-// waits, and is handled after, on the window it was made on, a key with the
-// modifiers that were down when it was typed; Escape sets
-// *gaveUp, and the input before it goes with the load; a close (the close box,
-// Alt+F4) does too, and closes the screen once the load has ended. True once
-// the call has ended; false as soon as *gaveUp is set (by Escape, a close, or
-// past the load's bound), the call then ending on its own. ShowLoadBesideTheScreen puts the
-// hint " Esc 중지" in the active screen's title bar for the whole load, and
-// takes it away.
-bool RunBesideTheScreen(void (*call)(void*), void* context, std::atomic<bool>* gaveUp);
+// Desktop builds only (windows/network_calls.cpp, windows/beside_the_screen.cpp;
+// FetchPage calls them there and nowhere else). The desktop's WinINet holds the
+// calling thread through every call that waits on the network, where the
+// handheld's and the Linux layer keep the screen alive themselves.
+// CallBesideTheScreen makes call(kind, request, wanted, count, bytes), one of
+// the fetch's calls that wait on the network, on a thread of its own with
+// buffers of its own (wanted at most kBufferSize - 1 bytes), the screen's
+// thread meanwhile handling its windows (windows/beside_the_screen.h says
+// how), and gives its result, count and bytes; FALSE with
+// ERROR_INTERNET_OPERATION_CANCELLED as soon as *gaveUp is set (by Escape or a
+// close), or with ERROR_INTERNET_TIMEOUT past the load's bound, the call then
+// ending on its own and freeing what it holds. ShowLoadBesideTheScreen puts
+// the hint " Esc 중지" in the active screen's title bar for the whole load,
+// and takes it away.
+using NetworkCallProc = BOOL (*)(int kind, HINTERNET request, DWORD wanted, DWORD* count, char* bytes);
+BOOL CallBesideTheScreen(NetworkCallProc call, int kind, HINTERNET request, DWORD wanted, DWORD* count, char* bytes,
+                         std::atomic<bool>* gaveUp);
 void ShowLoadBesideTheScreen(bool shown);
 
 // Desktop builds only (windows/transfer_bounds.cpp): the desktop's WinINet sets
 // no time-out of its own. BoundDesktopTransfer gives a handle (the Internet
-// handle, and the request's) the Linux layer's connect and silence time-outs; DesktopLoadBoundMs is its bound
-// on a whole load, which RunBesideTheScreen keeps from ShowLoadBesideTheScreen(true)
-// on: past it the load is given up, and LoadBesideTheScreenTimedOut then says so.
+// handle, and the request's) the Linux layer's connect and silence time-outs.
 void BoundDesktopTransfer(HINTERNET internet);
-unsigned long DesktopLoadBoundMs();
 // A request as the desktop opens it (here too): its time-outs
 // (BoundDesktopTransfer: Wine's WinINet takes them from the request's handle,
 // not from the Internet handle's) and gzip asked for (AskForGzip).
 void PrepareDesktopRequest(HINTERNET request);
-bool LoadBesideTheScreenTimedOut();
 
 // Desktop builds only (windows/redirects.cpp): Wine's WinINet follows redirects
 // without end. DesktopRequestFlags gives a request's flags WinINet's own

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <new>
 
 #include "board/board_state.h"
 #include "board/convert.h"
@@ -97,74 +96,28 @@ namespace {
 // Whether the fetch under way was given up, while one runs (null otherwise).
 std::atomic<bool>* runningGaveUp = nullptr;
 
-// The three calls that wait on the network. The desktop's WinINet holds the
-// calling thread through each, where the handheld's and the Linux layer keep the
-// screen alive themselves: there each runs beside the screen (board/desktop.h),
-// on a thread of its own with buffers of its own, which it frees itself when the
-// user gave the load up before it ended.
-struct NetworkCall {
-    enum Kind { kSend, kAvailable, kRead } kind;
-    HINTERNET request;
-    DWORD wanted;                   // kRead: bytes asked for
-    DWORD count;                    // kAvailable: bytes there; kRead: bytes read
-    BOOL succeeded;
-    DWORD error;                    // GetLastError after a call that failed
-    std::atomic<int> holders;       // the screen's side and the call's
-    char bytes[kBufferSize];        // kRead: what was read
-};
-
-[[maybe_unused]] void Release(NetworkCall* call) {
-    if (call->holders.fetch_sub(1) == 1) delete call;
-}
+// The three calls that wait on the network.
+enum NetworkCallKind { kSend, kAvailable, kRead };
 
 // The WinINet call of kind on request: the send, the query of what is there
 // (into *count) or the read of at most wanted bytes (into bytes, *count read).
-BOOL MakeOne(NetworkCall::Kind kind, HINTERNET request, DWORD wanted, DWORD* count, char* bytes) {
+BOOL MakeOne(int kind, HINTERNET request, DWORD wanted, DWORD* count, char* bytes) {
     switch (kind) {
-    case NetworkCall::kSend: return HttpSendRequestW(request, nullptr, 0, nullptr, 0);
-    case NetworkCall::kAvailable: return InternetQueryDataAvailable(request, count, 0, 0);
-    case NetworkCall::kRead: return InternetReadFile(request, bytes, wanted, count);
+    case kSend: return HttpSendRequestW(request, nullptr, 0, nullptr, 0);
+    case kAvailable: return InternetQueryDataAvailable(request, count, 0, 0);
+    case kRead: return InternetReadFile(request, bytes, wanted, count);
     }
     return FALSE;
 }
 
-[[maybe_unused]] void MakeCall(void* context) {
-    auto* call = static_cast<NetworkCall*>(context);
-    call->succeeded = MakeOne(call->kind, call->request, call->wanted, &call->count, call->bytes);
-    call->error = call->succeeded ? 0 : GetLastError();
-    Release(call);
-}
-
-// Runs one call: here, or on the desktop beside the screen. FALSE, with the
-// error ERROR_INTERNET_OPERATION_CANCELLED, once the load was given up.
-BOOL Call(NetworkCall::Kind kind, HINTERNET request, DWORD wanted, DWORD* count, char* bytes) {
-    if constexpr (!kDesktopWindows) {
+// Runs one call: here, or on the desktop beside the screen, whose WinINet holds
+// the calling thread through it (board/desktop.h). FALSE, with the error
+// ERROR_INTERNET_OPERATION_CANCELLED, once the load was given up there.
+BOOL Call(int kind, HINTERNET request, DWORD wanted, DWORD* count, char* bytes) {
+    if constexpr (kDesktopWindows)
+        return CallBesideTheScreen(MakeOne, kind, request, wanted, count, bytes, runningGaveUp);
+    else
         return MakeOne(kind, request, wanted, count, bytes);
-    } else {
-        auto* call = runningGaveUp->load() ? nullptr : new (std::nothrow) NetworkCall;
-        if (call == nullptr) {
-            SetLastError(ERROR_INTERNET_OPERATION_CANCELLED);
-            return FALSE;
-        }
-        call->kind = kind;
-        call->request = request;
-        call->wanted = wanted < kMostBytes ? wanted : kMostBytes;
-        call->count = 0;
-        call->succeeded = FALSE;
-        call->error = 0;
-        call->holders.store(2);
-        if (!RunBesideTheScreen(MakeCall, call, runningGaveUp)) {
-            Release(call);  // the call frees itself when it ends
-            SetLastError(LoadBesideTheScreenTimedOut() ? ERROR_INTERNET_TIMEOUT : ERROR_INTERNET_OPERATION_CANCELLED);
-            return FALSE;
-        }
-        const BOOL succeeded = call->succeeded;
-        if (count != nullptr) *count = call->count;
-        if (bytes != nullptr && succeeded) std::memcpy(bytes, call->bytes, call->count <= wanted ? call->count : wanted);
-        if (!succeeded) SetLastError(call->error);
-        Release(call);
-        return succeeded;
-    }
 }
 
 // The fetch itself (FetchPage).
@@ -206,10 +159,10 @@ FetchResult TransferPage(const FetchProfile& profile, const char* path, char* pa
 
     // Its result is the desktop's to weigh (DesktopTransferFailure); elsewhere a
     // send that failed fails the reads after it.
-    BOOL sent = Call(NetworkCall::kSend, request, 0, nullptr, nullptr);
+    BOOL sent = Call(kSend, request, 0, nullptr, nullptr);
     if constexpr (kDesktopWindows) {
         sent = FollowDesktopRedirects(internet, &connection, &request, kRequestFlags, sent, [](HINTERNET next) {
-            return Call(NetworkCall::kSend, next, 0, nullptr, nullptr);
+            return Call(kSend, next, 0, nullptr, nullptr);
         });
     }
     const DWORD sendError = sent ? 0 : GetLastError();
@@ -222,11 +175,11 @@ FetchResult TransferPage(const FetchProfile& profile, const char* path, char* pa
     for (;;) {
         DWORD available = 0;
         DWORD wanted = kMostBytes;  // when the query fails, the read tells what there is
-        if (Call(NetworkCall::kAvailable, request, 0, &available, nullptr))
+        if (Call(kAvailable, request, 0, &available, nullptr))
             wanted = available < kMostBytes ? available : kMostBytes;
         got = 0;
         // A failed read gives no bytes and ends the body as its end does.
-        if (!Call(NetworkCall::kRead, request, wanted, &got, chunk)) {
+        if (!Call(kRead, request, wanted, &got, chunk)) {
             failed = true;
             lastFailure.error = GetLastError();
         }

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/user/dialog_template.h"
-#include "platform/user/shell/menu_template.h"
+#include "common/dialog_template.h"
+#include "common/menu_template.h"
 #include "platform/user/view.h"
 #include "platform/user/window_system.h"
 #include "tests/user/user_support.h"

@@ -1,7 +1,7 @@
 // WinMain's command line, made from a process's arguments.
 #include "programs/command_line.h"
 
-#include "platform/nls/utf8.h"
+#include "common/utf8.h"
 
 bool CommandLineOfArguments(int argc, const char* const* argv, std::u16string* line) {
     line->clear();

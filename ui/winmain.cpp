@@ -5,6 +5,7 @@
 
 #include "board/fetch.h"
 #include "ui/dump.h"
+#include "ui/program_entry.h"
 #include "ui/program_options.h"
 #include "ui/resources/resource.h"
 #include "ui/screens.h"

@@ -1,5 +1,6 @@
-// The network's calls beside the screen on the desktop (board/desktop.h): each
-// on a thread of its own, the screen's thread handling its windows meanwhile.
+// Calls beside the screen on the desktop (windows/beside_the_screen.h): each on
+// a thread of its own, the screen's thread handling its windows meanwhile; and
+// the load's hint in the title bar (board/desktop.h).
 #include <windows.h>
 
 #include <array>
@@ -7,7 +8,9 @@
 #include <vector>
 
 #include "board/desktop.h"
+#include "windows/beside_the_screen.h"
 #include "windows/load_hint.h"
+#include "windows/transfer_bounds.h"
 
 namespace {
 

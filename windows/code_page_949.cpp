@@ -89,3 +89,14 @@ std::size_t WideToMultiByte949(char* destination, const WCHAR* source, std::size
     if (written < count) destination[written] = 0;
     return written;
 }
+
+void OneUnitForEachPair(WCHAR* text) {
+    std::size_t kept = 0;
+    for (std::size_t at = 0;; ++at) {
+        const WCHAR unit = text[at];
+        const bool pairStart = unit >= 0xD800 && unit <= 0xDBFF && text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF;
+        text[kept++] = pairStart ? static_cast<WCHAR>('?') : unit;
+        if (unit == 0) return;
+        if (pairStart) ++at;
+    }
+}

@@ -18,11 +18,11 @@
 #include <cwchar>
 #include <vector>
 
-#include "platform/user/dialog_template.h"
+#include "common/dialog_template.h"
 #include "ui/resources/resource.h"
 #include "ui/screens.h"
 #include "windows/load_hint.h"
-#include "windows/screen_layout.h"
+#include "common/screen_layout.h"
 
 namespace {
 

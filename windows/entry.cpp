@@ -2,7 +2,7 @@
 // (-municode) and ends the process with its result, the program's WinMain's.
 #include <objbase.h>
 
-#include "windows/program_entry.h"
+#include "ui/program_entry.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <istream>
 #include <ostream>
 
-#include "front/headless/screen_line.h"
+#include "common/screen_line.h"
 #include "platform/inet/connect_ahead.h"
 #include "platform/sys/sys.h"
 #include "platform/user/view.h"

@@ -34,7 +34,7 @@
 #include <string>
 
 #include "platform/user/front_end.h"
-#include "front/headless/script.h"
+#include "common/script.h"
 
 class HeadlessFrontEnd {
   public:

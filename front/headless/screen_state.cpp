@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "front/headless/screen_line.h"
+#include "common/screen_line.h"
 #include "platform/user/view.h"
 
 namespace {

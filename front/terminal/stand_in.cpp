@@ -2,7 +2,7 @@
 #include "front/terminal/stand_in.h"
 
 #include "platform/nls/control_pictures.h"
-#include "platform/nls/utf16.h"
+#include "common/utf16.h"
 #include "platform/user/view.h"
 
 namespace {

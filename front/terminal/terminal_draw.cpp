@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "front/terminal/stand_in.h"
-#include "platform/nls/utf16.h"
+#include "common/utf16.h"
 #include "front/terminal/terminal_calls.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/nls/utf16.h"
+#include "common/utf16.h"
 
 namespace {
 

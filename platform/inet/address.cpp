@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/nls/utf8.h"
+#include "common/utf8.h"
 
 namespace {
 

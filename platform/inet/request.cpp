@@ -8,7 +8,7 @@
 #include "platform/inet/inet_handles.h"
 #include "platform/inet/inet_limits.h"
 #include "platform/inet/inet_test_hooks.h"
-#include "platform/nls/utf8.h"
+#include "common/utf8.h"
 #include "platform/memory/program_memory.h"
 
 namespace {

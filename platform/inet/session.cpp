@@ -4,7 +4,7 @@
 #include "platform/inet/connect_ahead.h"
 #include "platform/inet/inet_handles.h"
 #include "platform/inet/inet_test_hooks.h"
-#include "platform/nls/utf8.h"
+#include "common/utf8.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <winnls.h>
 
-#include "platform/nls/convert_core.h"
+#include "common/convert_core.h"
 #include "platform/nls/cp949_tables.h"
-#include "platform/nls/simd.h"
-#include "platform/nls/simd_avx2.h"
+#include "common/simd.h"
+#include "common/simd_avx2.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Code page 949 to and from UTF-16, over the tables generated from iconv.
 #include <cstdint>
 
-#include "platform/nls/convert_core.h"
+#include "common/convert_core.h"
 #include "platform/nls/cp949_tables.h"
 #include "platform/nls/cp949_blocks.h"
 

@@ -7,11 +7,11 @@
 
 #include <cstdint>
 
-#include "platform/nls/convert_core.h"
+#include "common/convert_core.h"
 #include "platform/nls/cp949_tables.h"
-#include "platform/nls/simd.h"
-#include "platform/nls/simd_avx2.h"
-#include "platform/nls/utf16.h"
+#include "common/simd.h"
+#include "common/simd_avx2.h"
+#include "common/utf16.h"
 
 namespace nls {
 namespace {

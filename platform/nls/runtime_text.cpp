@@ -3,7 +3,7 @@
 
 #include <wcrt.h>
 
-#include "platform/nls/convert_core.h"
+#include "common/convert_core.h"
 
 // A null destination counts the units the whole text needs (count is then ignored).
 std::size_t mbstowcs(WCHAR* destination, const char* source, std::size_t count) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/nls/control_pictures.h"
-#include "platform/nls/utf8.h"
+#include "common/utf8.h"
 #include "platform/sys/sys.h"
 #include "platform/user/internal.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/user/dialog_template.h"
+#include "common/dialog_template.h"
 #include "platform/user/resources.h"
 
 namespace {

@@ -7,7 +7,7 @@
 // shows each as a visible stand-in of that width.
 #include <atomic>
 
-#include "platform/nls/utf16.h"
+#include "common/utf16.h"
 #include "platform/user/view.h"
 
 namespace {

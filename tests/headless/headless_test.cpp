@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "front/headless/screen_line.h"
+#include "common/screen_line.h"
 #include "front/headless/headless.h"
-#include "front/headless/script.h"
+#include "common/script.h"
 #include "tests/support/case_name.h"
 #include "tests/user/user_support.h"
 

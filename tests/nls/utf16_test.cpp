@@ -1,11 +1,11 @@
-// UTF-16's surrogate pairs (platform/nls/utf16.h), and whole texts between
-// UTF-16 and UTF-8 (platform/nls/utf8.h).
+// UTF-16's surrogate pairs (common/utf16.h), and whole texts between
+// UTF-16 and UTF-8 (common/utf8.h).
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "platform/nls/utf16.h"
-#include "platform/nls/utf8.h"
+#include "common/utf16.h"
+#include "common/utf8.h"
 #include "tests/support/case_name.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/user/dialog_template.h"
+#include "common/dialog_template.h"
 #include "platform/user/resources.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"

@@ -14,9 +14,9 @@
 
 #include <windows.h>
 
-#include "platform/user/dialog_template.h"
+#include "common/dialog_template.h"
 #include "platform/user/resources.h"
-#include "platform/user/shell/menu_template.h"
+#include "common/menu_template.h"
 #include "tests/support/case_name.h"
 #include "tests/support/file_text.h"
 #include "tools/icon/application_icon.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/user/dialog_template.h"
+#include "common/dialog_template.h"
 #include "platform/user/view.h"
 #include "tests/support/case_name.h"
 #include "tests/user/user_support.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/user/shell/menu_template.h"
+#include "common/menu_template.h"
 #include "platform/user/view.h"
 #include "tests/user/user_support.h"
 

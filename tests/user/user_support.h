@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/user/dialog_template.h"
+#include "common/dialog_template.h"
 #include "platform/user/front_end.h"
 #include "platform/user/resources.h"
-#include "platform/user/shell/menu_template.h"
+#include "common/menu_template.h"
 #include "platform/user/window_system.h"
 #include "tests/support/rc_script.h"
 

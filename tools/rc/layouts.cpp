@@ -1,7 +1,7 @@
 #include "tools/rc/layouts.h"
 
-#include "platform/user/dialog_template.h"
-#include "platform/user/shell/menu_template.h"
+#include "common/dialog_template.h"
+#include "common/menu_template.h"
 
 namespace rc {
 

@@ -1,6 +1,6 @@
 #include "windows/driver/screen_line.h"
 
-#include "front/headless/screen_line.h"
+#include "common/screen_line.h"
 #include "windows/driver/screens.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The script mode's screen line (the script's "dump"): the program's top screen
 // as one JSON line, in the shape the headless program prints
-// (front/headless/screen_line.h).
+// (common/screen_line.h).
 #pragma once
 
 #include <windows.h>

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "front/headless/screen_line.h"
-#include "front/headless/script.h"
+#include "common/screen_line.h"
+#include "common/script.h"
 #include "windows/driver/screen_line.h"
 #include "windows/driver/program.h"
 #include "windows/driver/report.h"

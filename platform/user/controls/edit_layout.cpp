@@ -1,7 +1,7 @@
 // Positions in an edit control's text and the word wrap of a multi-line one.
 #include "platform/user/controls/edit_layout.h"
 
-#include "platform/nls/utf16.h"
+#include "common/utf16.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/user/shell/menu_template.h"
+#include "common/menu_template.h"
 #include "platform/user/view.h"
 #include "platform/user/window.h"
 

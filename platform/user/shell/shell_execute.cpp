@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/nls/utf8.h"
+#include "common/utf8.h"
 #include "platform/sys/sys.h"
 #include "platform/user/front_end.h"
 

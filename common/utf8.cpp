@@ -1,11 +1,11 @@
 // UTF-8 to and from UTF-16, for CP_UTF8 and for the layer's own whole texts.
-#include "platform/nls/utf8.h"
+#include "common/utf8.h"
 
 #include <cstdint>
 
-#include "platform/nls/convert_core.h"
-#include "platform/nls/utf16.h"
-#include "platform/nls/utf8_blocks.h"
+#include "common/convert_core.h"
+#include "common/utf16.h"
+#include "common/utf8_blocks.h"
 
 namespace nls {
 
@@ -15,14 +15,14 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 namespace baseline {
 #define PQV_NLS_LOOP_TARGET
-#include "platform/nls/utf8_loop.inc"
+#include "common/utf8_loop.inc"
 #undef PQV_NLS_LOOP_TARGET
 }  // namespace baseline
 
 #if defined(PQV_NLS_AVX2)
 namespace avx2 {
 #define PQV_NLS_LOOP_TARGET PQV_NLS_TARGET_AVX2
-#include "platform/nls/utf8_loop.inc"
+#include "common/utf8_loop.inc"
 #undef PQV_NLS_LOOP_TARGET
 }  // namespace avx2
 #endif

@@ -1,10 +1,10 @@
 // Reading and writing menu templates: the header, then each level's items up to
 // the one flagged MF_END. Little-endian WORDs.
-#include "platform/user/shell/menu_template.h"
+#include "common/menu_template.h"
 
 #include <cstdint>
 
-#include "platform/user/template_words.h"
+#include "common/template_words.h"
 
 namespace {
 

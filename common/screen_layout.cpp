@@ -1,5 +1,5 @@
 // The desktop's frame and layout of a screen, as arithmetic.
-#include "windows/screen_layout.h"
+#include "common/screen_layout.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,11 +2,11 @@
 // and title; with DS_SETFONT the point size and face name; then each
 // DLGITEMTEMPLATE on a DWORD boundary with its class, title and creation data.
 // Little-endian WORDs.
-#include "platform/user/dialog_template.h"
+#include "common/dialog_template.h"
 
 #include <cstdint>
 
-#include "platform/user/template_words.h"
+#include "common/template_words.h"
 
 namespace {
 

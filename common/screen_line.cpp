@@ -1,7 +1,7 @@
 // The screen line, and the trace's, through the one JSON writer.
-#include "front/headless/screen_line.h"
+#include "common/screen_line.h"
 
-#include "platform/nls/utf8.h"
+#include "common/utf8.h"
 
 namespace {
 

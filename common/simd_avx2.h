@@ -2,7 +2,7 @@
 // Each is a function of its own target, run only when HasAvx2() says so.
 #pragma once
 
-#include "platform/nls/simd.h"
+#include "common/simd.h"
 
 #if defined(PQV_NLS_AVX2)
 

@@ -1,11 +1,11 @@
 // Reading the headless front end's script lines, and the text conversions of its
 // input (UTF-8 script text) and output (JSON strings).
-#include "front/headless/script.h"
+#include "common/script.h"
 
 #include <cstdio>
 #include <limits>
 
-#include "platform/nls/utf8.h"
+#include "common/utf8.h"
 
 namespace {
 
