@@ -10,7 +10,7 @@
 
 #include "front/terminal/terminal_draw.h"
 #include "front/terminal/terminal_calls.h"
-#include "platform/user/window_system.h"
+#include "platform/user/layer_calls.h"
 #include "tests/user/user_support.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "front/headless/headless.h"
 #include "platform/user/view.h"
-#include "platform/user/window_system.h"
+#include "platform/user/layer_calls.h"
 #include "tests/user/user_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "common/dialog_template.h"
 #include "common/menu_template.h"
 #include "platform/user/view.h"
-#include "platform/user/window_system.h"
+#include "platform/user/layer_calls.h"
 #include "tests/user/user_support.h"
 
 namespace {

@@ -10,12 +10,15 @@
 // the program ends with status 2 before it starts.
 #include <windows.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "programs/standard_descriptors.h"
+#include "front/headless/descriptor_input.h"
 #include "front/headless/headless.h"
 #include "platform/inet/inet_test_hooks.h"
 #include "platform/memory/program_memory.h"
@@ -60,5 +63,7 @@ int main() {
         inetTestHooks.responseTimeoutMs = values[2];
     }
     SetResourceTable(programResources);
-    return RunHeadlessProgram(std::cin, std::cout, std::cerr, WinMain);
+    DescriptorInput script(STDIN_FILENO);
+    std::istream in(&script);
+    return RunHeadlessProgram(in, std::cout, std::cerr, WinMain, script.Descriptor());
 }

@@ -16,7 +16,7 @@
 #include "front/terminal/terminal_signals.h"
 #include "platform/memory/program_memory.h"
 #include "platform/user/resources.h"
-#include "platform/user/window_system.h"
+#include "platform/user/layer_calls.h"
 
 int main(int argc, char** argv) {
     OpenClosedStandardDescriptors();

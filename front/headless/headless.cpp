@@ -13,10 +13,9 @@
 #include <ostream>
 
 #include "common/screen_line.h"
-#include "platform/inet/connect_ahead.h"
 #include "platform/sys/sys.h"
+#include "platform/user/layer_calls.h"
 #include "platform/user/view.h"
-#include "platform/user/window_system.h"
 
 namespace {
 
@@ -40,8 +39,8 @@ int RowOfEntry(HWND listBox, int index) {
 
 }  // namespace
 
-HeadlessFrontEnd::HeadlessFrontEnd(std::istream& in, std::ostream& out, std::ostream& err)
-    : in_(in), out_(out), err_(err), table_{this, Now, NextInput, WindowChanged} {}
+HeadlessFrontEnd::HeadlessFrontEnd(std::istream& in, std::ostream& out, std::ostream& err, int waitOn)
+    : in_(in), waitOn_(waitOn), out_(out), err_(err), table_{this, Now, NextInput, WindowChanged} {}
 
 std::uint64_t HeadlessFrontEnd::Now(void* self) { return static_cast<HeadlessFrontEnd*>(self)->clock_; }
 
@@ -80,19 +79,21 @@ InputWait HeadlessFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
             waiting_ = false;
         }
         if (ended_) return InputWait::Ended;
-        // The program waits for its next line: the HTTP layer may connect ahead,
-        // and look again while the line does not come (on standard input), at
-        // its time or as the network changes.
+        // The program waits for its next line: the layer may work meanwhile (the
+        // HTTP layer connects ahead), and look again while the line does not
+        // come (on the descriptor the script is read from), at its time or as
+        // its descriptor says (the network changed).
         for (bool first = true;; first = false) {
-            const AheadWait ahead = ConnectAheadWhileWaiting(first);
-            if ((ahead.callAgainAt == UINT64_MAX && ahead.descriptor < 0) || &in_ != &std::cin) break;
+            const LayerWait ahead = LayerWaitForInput(first);
+            if ((ahead.callAgainAt == UINT64_MAX && ahead.descriptor < 0) || waitOn_ < 0) break;
+            if (in_.rdbuf()->in_avail() > 0) break;
             int until = -1;
             if (ahead.callAgainAt != UINT64_MAX) {
                 const std::uint64_t now = sys.nowMilliseconds();
                 until = static_cast<int>(
                     std::min<std::uint64_t>(ahead.callAgainAt > now ? ahead.callAgainAt - now : 0, INT_MAX));
             }
-            if (sys.awaitStandardInput(ahead.descriptor, until)) break;
+            if (sys.awaitReadable(waitOn_, ahead.descriptor, until)) break;
         }
         if (!ReadLine(true)) return InputWait::Ended;
     }
@@ -275,8 +276,8 @@ int HeadlessFrontEnd::Finish(int result) {
     return status_ >= 0 ? status_ : result;
 }
 
-int RunHeadlessProgram(std::istream& in, std::ostream& out, std::ostream& err, ProgramEntry entry) {
-    HeadlessFrontEnd front(in, out, err);
+int RunHeadlessProgram(std::istream& in, std::ostream& out, std::ostream& err, ProgramEntry entry, int waitOn) {
+    HeadlessFrontEnd front(in, out, err, waitOn);
     InstallFrontEnd(&front.Table());
     static WCHAR commandLine[1] = {0};
     int result = entry(ProgramInstance(), nullptr, commandLine, SW_SHOW);

@@ -38,7 +38,8 @@
 
 class HeadlessFrontEnd {
   public:
-    HeadlessFrontEnd(std::istream& in, std::ostream& out, std::ostream& err);
+    // waitOn: as RunHeadlessProgram's.
+    HeadlessFrontEnd(std::istream& in, std::ostream& out, std::ostream& err, int waitOn = -1);
 
     // The table to install with InstallFrontEnd.
     const FrontEnd& Table() const { return table_; }
@@ -66,6 +67,7 @@ class HeadlessFrontEnd {
     void Note(const std::string& text);
 
     std::istream& in_;
+    int waitOn_;
     std::ostream& out_;
     std::ostream& err_;
     FrontEnd table_;
@@ -85,4 +87,7 @@ typedef int (*ProgramEntry)(HINSTANCE, HINSTANCE, LPWSTR, int);
 
 // Runs entry under the headless front end reading in, and returns the exit status
 // (see HeadlessFrontEnd::Finish). Leaves the window system as at start.
-int RunHeadlessProgram(std::istream& in, std::ostream& out, std::ostream& err, ProgramEntry entry);
+// waitOn: the descriptor in reads from (a DescriptorInput's), on which the
+// wait for the next line waits beside the layer while in holds no byte; -1 for
+// a stream that holds its whole script (the next line is read at once).
+int RunHeadlessProgram(std::istream& in, std::ostream& out, std::ostream& err, ProgramEntry entry, int waitOn = -1);

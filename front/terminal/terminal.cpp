@@ -19,12 +19,11 @@
 #include "front/terminal/terminal_layout.h"
 #include "front/terminal/terminal_locale.h"
 #include "front/terminal/terminal_signals.h"
-#include "platform/inet/connect_ahead.h"
 #include "platform/sys/sys.h"
 #include "front/terminal/terminal_calls.h"
+#include "platform/user/layer_calls.h"
 #include "platform/user/resources.h"
 #include "platform/user/view.h"
-#include "platform/user/window_system.h"
 
 namespace {
 
@@ -341,7 +340,7 @@ InputWait TerminalFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
         if (decoder_.Open()) dueAt(pauseAt);
         // The HTTP layer may connect ahead while the user reads, and look again later.
         // A change of the network wakes the poll too.
-        const AheadWait ahead = ConnectAheadWhileWaiting(inputCame_);
+        const LayerWait ahead = LayerWaitForInput(inputCame_);
         inputCame_ = false;
         if (ahead.callAgainAt != UINT64_MAX) dueAt(ahead.callAgainAt);
         struct pollfd waits[3] = {
@@ -517,16 +516,7 @@ void TerminalFrontEnd::ScrollStep(void* self) {
     if (front->scrolls_.empty()) return;
     Scroll scroll = front->scrolls_.front();
     front->scrolls_.pop_front();
-    if (!IsWindow(scroll.control)) return;
-    if (KindOfWindow(scroll.control) == WindowKind::ListBox) {
-        int count = static_cast<int>(SendMessageW(scroll.control, LB_GETCOUNT, 0, 0));
-        int top = static_cast<int>(SendMessageW(scroll.control, LB_GETTOPINDEX, 0, 0)) + scroll.rows;
-        if (count <= 0) return;
-        top = std::max(0, std::min(top, count - 1));
-        SendMessageW(scroll.control, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
-    } else {
-        SendMessageW(scroll.control, EM_LINESCROLL, 0, scroll.rows);
-    }
+    ScrollShown(scroll.control, scroll.rows);
 }
 
 void TerminalFrontEnd::LayOut(HWND dialog) {

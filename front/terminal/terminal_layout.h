@@ -19,6 +19,7 @@
 
 #include <vector>
 
+#include "platform/user/layer_calls.h"
 #include "platform/user/view.h"
 
 // The smallest terminal any screen is drawn on.

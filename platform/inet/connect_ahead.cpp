@@ -16,6 +16,7 @@
 #include "platform/inet/network_watch.h"
 #include "platform/inet/proxy_route.h"
 #include "platform/sys/sys.h"
+#include "platform/user/input_wait.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void NoteServer(const std::string& host, unsigned port, bool secure) {
     ahead.secure = secure;
 }
 
-AheadWait ConnectAheadWhileWaiting(bool inputCame) {
+LayerWait ConnectAheadWhileWaiting(bool inputCame) {
     NoteReaderAtTheScreen();
     if (TurnedOff()) return {kNever, -1};
     const int watch = NetworkWatchDescriptor();
@@ -153,3 +154,11 @@ void StopConnectingAhead() {
     GiveUpConnectingAhead();
     ahead = Ahead{};
 }
+
+namespace {
+
+// The front ends' waits for input are the HTTP layer's to answer, from the
+// program's start.
+[[maybe_unused]] const bool answersInputWaits = (RegisterInputWaitSource(ConnectAheadWhileWaiting), true);
+
+}  // namespace

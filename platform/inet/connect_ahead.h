@@ -12,30 +12,27 @@
 // sent once more on a new one (connection_watch.h).
 // A change of the network heard during the wait drops what was kept and opens
 // one on the new path at once.
-// PQV_CONNECT_AHEAD=0 in the environment turns it off. Only platform/inet and
-// the front ends include this.
+// PQV_CONNECT_AHEAD=0 in the environment turns it off. Only platform/inet
+// includes this (and the tests); a front end asks through LayerWaitForInput
+// (platform/user/layer_calls.h), which this answers.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "platform/user/layer_calls.h"
+
 // The server the program's requests go to, and whether over TLS: the last
 // InternetConnectW's (TLS when its port is 443), then each request's.
 void NoteServer(const std::string& host, unsigned port, bool secure);
 
-// What a front end's wait for input wakes for, beside the input: the time (of
-// sys.nowMilliseconds) at which the layer wants to be called again, UINT64_MAX
-// for none; and a descriptor that becomes readable when the network changed
-// (the next call reads it, and opens a connection ahead on the new path), -1
-// for none.
-struct AheadWait {
-    std::uint64_t callAgainAt;
-    int descriptor;
-};
-
-// The front ends call this as they wait for input, and again at what it says;
+// The HTTP layer's answer to a front end's wait for input (LayerWaitForInput,
+// which it is registered for as the program starts), asked as the front end
+// waits and again at what it says: the time it wants to look again, and the
+// network watch's descriptor, which becomes readable when the network changed
+// (the next call reads it, and opens a connection ahead on the new path).
 // inputCame: input came since the last wait.
-AheadWait ConnectAheadWhileWaiting(bool inputCame);
+LayerWait ConnectAheadWhileWaiting(bool inputCame);
 
 // A request is about to be sent: the count of connections opened ahead
 // without a load starts again.

@@ -270,12 +270,15 @@ int PeerAddress(int connection, void* address, int length) {
 
 int OpenSocket(int family, int type, int protocol) { return socket(family, type, protocol); }
 
-bool AwaitStandardInput(int alsoWakeFor, int timeoutMs) {
-#if defined(__GLIBC__)
-    // What stdin read ahead of the last line waits in its buffer, not on the descriptor.
-    if (stdin->_IO_read_ptr < stdin->_IO_read_end) return true;
-#endif
-    pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {alsoWakeFor, POLLIN, 0}};
+long ReadBytes(int descriptor, void* bytes, std::size_t count) {
+    for (;;) {
+        const ssize_t got = ::read(descriptor, bytes, count);
+        if (got >= 0 || errno != EINTR) return static_cast<long>(got);
+    }
+}
+
+bool AwaitReadable(int descriptor, int alsoWakeFor, int timeoutMs) {
+    pollfd waits[2] = {{descriptor, POLLIN, 0}, {alsoWakeFor, POLLIN, 0}};
     for (;;) {
         const int ready = poll(waits, alsoWakeFor >= 0 ? 2 : 1, timeoutMs);
         if (ready >= 0) return waits[0].revents != 0;
@@ -315,7 +318,8 @@ const SysCalls defaultSysCalls = {
     .socketState = SocketState,
     .peerAddress = PeerAddress,
     .openSocket = OpenSocket,
-    .awaitStandardInput = AwaitStandardInput,
+    .readBytes = ReadBytes,
+    .awaitReadable = AwaitReadable,
     .environmentValue = EnvironmentValue,
     .startProgram = StartProgram,
     .programEnded = ProgramEnded,

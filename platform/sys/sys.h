@@ -82,11 +82,13 @@ struct SysCalls {
     int (*peerAddress)(int socket, void* address, int length);
     int (*openSocket)(int family, int type, int protocol);
 
-    // Waits until standard input has bytes to read (or has ended), at most
-    // timeoutMs (-1: no limit): true then; false when the time passed first, or
-    // when the descriptor alsoWakeFor (-1: none) became readable. Bytes the C
-    // library's stdin already holds count as there.
-    bool (*awaitStandardInput)(int alsoWakeFor, int timeoutMs);
+    // Reads at most count bytes from descriptor (read(2), again when a signal
+    // broke in): the bytes read, 0 at its end, -1 when it failed.
+    long (*readBytes)(int descriptor, void* bytes, std::size_t count);
+    // Waits until descriptor has bytes to read (or has ended, or failed), at
+    // most timeoutMs (-1: no limit): true then; false when the time passed
+    // first, or when the descriptor alsoWakeFor (-1: none) became readable.
+    bool (*awaitReadable)(int descriptor, int alsoWakeFor, int timeoutMs);
 
     // The environment's value of name, or null (getenv).
     const char* (*environmentValue)(const char* name);

@@ -1,5 +1,5 @@
 // The program's one module and the reset of the whole window system.
-#include "platform/user/window_system.h"
+#include "platform/user/layer_calls.h"
 
 #include "platform/user/dialog.h"
 #include "platform/user/internal.h"

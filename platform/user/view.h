@@ -113,20 +113,13 @@ int CharacterCells(char32_t character);
 // Whether a character is East Asian ambiguous (one cell or two, by terminal).
 bool IsAmbiguousWidth(char32_t character);
 
-// The cells an ambiguous character takes: 1 (the default) or 2. A front end sets
-// it once at start, from what its terminal was measured to do.
-void SetAmbiguousCells(int cells);
+// The cells an ambiguous character takes: 1 (the default) or 2 (a front end sets
+// it: layer_calls.h).
 int AmbiguousCells();
 
 // Cells a UTF-16 text takes (surrogate pairs as one character).
 int TextCells(const std::u16string& text, std::size_t start, std::size_t length);
 
-// The one thing a front end tells the controls: the cells it shows a control in,
-// when its layout scales the dialog (0, 0: the rect on the grid again). List
-// boxes and edits then page, wrap and scroll by those rows and columns, and a
-// tap's dialog units map onto them in proportion. A change is sent to the
-// control as WM_SIZE (lParam: columns, rows).
-void SetShownCells(HWND window, int columns, int rows);
 
 // The focused window, when it is a control of dialog; null otherwise.
 HWND FocusedControlOf(HWND dialog);

@@ -349,6 +349,18 @@ void SetShownCells(HWND window, int columns, int rows) {
     SendMessageW(window, WM_SIZE, 0, MAKELPARAM(WidthInCells(window), HeightInCells(window)));
 }
 
+void ScrollShown(HWND control, int rows) {
+    if (!IsWindow(control)) return;
+    if (KindOfWindow(control) == WindowKind::ListBox) {
+        const int count = static_cast<int>(SendMessageW(control, LB_GETCOUNT, 0, 0));
+        if (count <= 0) return;
+        const int top = static_cast<int>(SendMessageW(control, LB_GETTOPINDEX, 0, 0)) + rows;
+        SendMessageW(control, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0, std::min(top, count - 1))), 0);
+    } else {
+        SendMessageW(control, EM_LINESCROLL, 0, rows);
+    }
+}
+
 void DestroyAllWindows() {
     for (HWND window : LiveWindowList())
         if (IsWindow(window) && window->parent == nullptr && window->owner == nullptr)

@@ -9,7 +9,7 @@
 #include "platform/inet/inet_test_hooks.h"
 #include "platform/user/front_end.h"
 #include "platform/user/resources.h"
-#include "platform/user/window_system.h"
+#include "platform/user/layer_calls.h"
 #include "tests/support/outside_calls.h"
 #include "ui/screens.h"
 

@@ -11,7 +11,7 @@
 
 #include "front/terminal/terminal_calls.h"
 #include "platform/user/resources.h"
-#include "platform/user/window_system.h"
+#include "platform/user/layer_calls.h"
 #include "tests/user/user_support.h"
 #include "tests/support/outside_calls.h"
 

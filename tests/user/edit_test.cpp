@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/user/controls/edit_layout.h"
+#include "platform/user/layer_calls.h"
 #include "platform/user/view.h"
 #include "tests/support/case_name.h"
 #include "tests/user/user_support.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/user/layer_calls.h"
 #include "platform/user/view.h"
 #include "tests/support/case_name.h"
 #include "tests/user/user_support.h"

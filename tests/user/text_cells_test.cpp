@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/user/layer_calls.h"
 #include "platform/user/view.h"
 #include "tests/support/case_name.h"
 

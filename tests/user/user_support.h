@@ -17,7 +17,7 @@
 #include "platform/user/front_end.h"
 #include "platform/user/resources.h"
 #include "common/menu_template.h"
-#include "platform/user/window_system.h"
+#include "platform/user/layer_calls.h"
 #include "tests/support/rc_script.h"
 
 namespace user_test {
