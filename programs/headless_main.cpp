@@ -1,5 +1,6 @@
 // The process entry of the headless program: the program's resources, then
-// WinMain under the headless front end; its result is the exit status.
+// WinMain under the headless front end; the exit status is RunHeadlessProgram's
+// (the front end's HeadlessExit, or WinMain's result).
 //
 // Test seam: PQV_TEST_TIMEOUTS_MS="CONNECT,SILENCE,RESPONSE" (three numbers of
 // milliseconds, each at least 1) puts time-outs of the tests' own in place of the
@@ -7,7 +8,7 @@
 // platform/inet/inet_limits.h) through its test hooks, so that the fault tests
 // can run the program against a server that stalls and still end in seconds.
 // Only this entry reads it; anything else in it is refused on standard error and
-// the program ends with status 2 before it starts.
+// the program ends with kHeadlessExitBadLine (2) before it starts.
 #include <windows.h>
 
 #include <unistd.h>
@@ -56,7 +57,7 @@ int main() {
         std::uint64_t values[3];
         if (!ReadTimeouts(timeouts, values)) {
             std::cerr << "PQV_TEST_TIMEOUTS_MS: expected CONNECT,SILENCE,RESPONSE in milliseconds\n";
-            return 2;
+            return kHeadlessExitBadLine;
         }
         inetTestHooks.connectTimeoutMs = values[0];
         inetTestHooks.silenceTimeoutMs = values[1];

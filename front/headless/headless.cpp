@@ -104,7 +104,7 @@ bool HeadlessFrontEnd::ReadLine(bool programRunning) {
     if (ended_) return false;
     if (!std::getline(in_, line)) {
         ended_ = true;
-        if (status_ < 0 && programRunning && TopScreen() != nullptr) status_ = 3;
+        if (status_ < 0 && programRunning && TopScreen() != nullptr) status_ = kHeadlessExitScreenOpen;
         return false;
     }
     ++lineNumber_;
@@ -114,7 +114,7 @@ bool HeadlessFrontEnd::ReadLine(bool programRunning) {
         err_ << "line " << lineNumber_ << ": " << reason << '\n';
         err_.flush();
         ended_ = true;
-        status_ = 2;
+        status_ = kHeadlessExitBadLine;
         return false;
     }
     Handle(command, programRunning);

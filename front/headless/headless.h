@@ -36,6 +36,13 @@
 #include "platform/user/front_end.h"
 #include "common/script.h"
 
+// The statuses the headless program gives of its own, beside the entry's result
+// (its help, programs/headless_main.cpp, names them).
+enum HeadlessExit {
+    kHeadlessExitBadLine = 2,     // a line that is not a command ended the script
+    kHeadlessExitScreenOpen = 3,  // the input ended with a screen still open
+};
+
 class HeadlessFrontEnd {
   public:
     // waitOn: as RunHeadlessProgram's.
@@ -46,8 +53,9 @@ class HeadlessFrontEnd {
 
     // After WinMain has returned with result: reads what is left of the script
     // (dump and trace still work; commands for a screen have none to act on) and
-    // returns the exit status: 2 after a line that is not a command, 3 when input
-    // ended with a screen still open, result otherwise.
+    // returns the exit status: kHeadlessExitBadLine after a line that is not a
+    // command, kHeadlessExitScreenOpen when input ended with a screen still
+    // open, result otherwise.
     int Finish(int result);
 
     // The top screen as one JSON line (no line feed).
@@ -75,7 +83,7 @@ class HeadlessFrontEnd {
     bool waiting_ = false;
     int deadlinesThisWait_ = 0;
     bool ended_ = false;
-    int status_ = -1;  // 2 or 3 once decided
+    int status_ = -1;  // a HeadlessExit once decided
     bool trace_ = false;
     std::deque<InputEvent> events_;
     std::deque<ScriptCommand> actions_;

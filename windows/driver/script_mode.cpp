@@ -102,8 +102,8 @@ int ScriptRun::Run() {
     templates_ = ReadDialogTemplates(programPath_);
     if (!program_.Start(programPath_)) {
         std::fprintf(stderr, "cannot start %s, or it showed no screen\n", Utf8(programPath_).c_str());
-        program_.End(4);
-        return 4;
+        program_.End(kScriptExitNotStarted);
+        return kScriptExitNotStarted;
     }
     for (std::string line; std::getline(std::cin, line);) {
         ++lineNumber_;
@@ -134,23 +134,23 @@ int ScriptRun::Run() {
         std::string reason;
         if (!ParseScriptLine(line, &command, &reason)) {
             Note(reason);
-            program_.End(2);
-            return 2;
+            program_.End(kScriptExitBadLine);
+            return kScriptExitBadLine;
         }
         Handle(command);
     }
     if (failed_) {
-        program_.End(5);
-        return 5;
+        program_.End(kScriptExitCheckFailed);
+        return kScriptExitCheckFailed;
     }
     if (program_.Running() && program_.TopScreen() != nullptr) {
-        program_.End(3);
-        return 3;
+        program_.End(kScriptExitScreenOpen);
+        return kScriptExitScreenOpen;
     }
     int code = program_.AwaitExit(kExitTimeout);
     if (code < 0) {
-        program_.End(3);
-        return 3;
+        program_.End(kScriptExitScreenOpen);
+        return kScriptExitScreenOpen;
     }
     return code;
 }

@@ -39,4 +39,13 @@
 
 #include <string>
 
+// The script mode's own exit statuses, beside the program's exit code: the
+// first two the headless program's (front/headless/headless.h).
+enum ScriptExit {
+    kScriptExitBadLine = 2,      // a line that is not a command
+    kScriptExitScreenOpen = 3,   // input ended with a screen still open (the program is then ended)
+    kScriptExitNotStarted = 4,   // the program could not be started
+    kScriptExitCheckFailed = 5,  // loading, loaded, mark or rested failed
+};
+
 int RunScript(const std::wstring& program);
