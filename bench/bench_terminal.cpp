@@ -67,7 +67,7 @@ void BM_DrawListScreen(benchmark::State& state) {
     Drawing drawing;
     for (auto _ : state) {
         ScreenLayout layout = LayOutDialog(screen, rows, columns);
-        DrawTerminal(screen, layout, rows, columns, Looks{}, false, &drawing);
+        DrawTerminal(screen, layout, rows, columns, Looks{}, u"", &drawing);
         benchmark::DoNotOptimize(drawing.cursorShown);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * rows * columns);

@@ -2,6 +2,7 @@
 #include "front/terminal/terminal.h"
 
 #include <unistd.h>
+#include <wininet.h>
 
 #include <climits>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "front/terminal/terminal_layout.h"
 #include "front/terminal/terminal_locale.h"
 #include "front/terminal/terminal_signals.h"
+#include "front/terminal/transfer_words.h"
 #include "platform/sys/sys.h"
 #include "front/terminal/terminal_calls.h"
 #include "platform/user/layer_calls.h"
@@ -39,7 +41,8 @@ constexpr std::uint64_t kGiveUpHintAfterMs = 300;
 
 class TerminalFrontEnd {
   public:
-    TerminalFrontEnd() : table_{this, Now, NextInput, WindowChanged, LendTerminal, TransferWait, Resources} {}
+    TerminalFrontEnd()
+        : table_{this, Now, NextInput, WindowChanged, LendTerminal, TransferWait, Resources, OnTransferNote} {}
 
     void Stop();
     const FrontEnd& Table() const { return table_; }
@@ -58,6 +61,8 @@ class TerminalFrontEnd {
     static bool LendTerminal(void* self, bool lent) { return static_cast<TerminalFrontEnd*>(self)->Lend(lent); }
     static bool TransferWait(void* self);
     static const ResourceEntry* Resources(void*);
+    static void OnTransferNote(void* self, const TransferNote& note);
+    std::u16string BarNote() const;
     bool DuringTransfer(bool interrupted);
     static void ScrollStep(void* self);
     bool Lend(bool lent);
@@ -96,6 +101,8 @@ class TerminalFrontEnd {
     bool hungUpBefore_ = false;  // the last wait saw the terminal hung up
     std::uint64_t loadSince_ = 0;  // when the running load's first wait came; 0: none runs
     bool giveUpHinted_ = false;    // the bar says how to give the running load up
+    bool offline_ = false;         // the running load waits for a route, and the bar says so
+    std::u16string failure_;       // why the last load failed, on the bar until the next key
     struct termios shellModes_ {};
     std::deque<InputEvent> events_;
     struct Scroll {
@@ -277,6 +284,27 @@ bool TerminalFrontEnd::TransferWait(void* self) {
     return gaveUp || signals.interrupted || signals.ending;
 }
 
+// What the HTTP layer says of the load under way (FrontEnd::transferNote), for
+// the bar: the network gone and back, why it failed.
+void TerminalFrontEnd::OnTransferNote(void* self, const TransferNote& note) {
+    auto* front = static_cast<TerminalFrontEnd*>(self);
+    front->offline_ = note.kind == TransferNote::Kind::waitingForRoute;
+    // A load the user gave up says nothing more than the status line: they know why.
+    if (note.kind == TransferNote::Kind::failed && note.error != ERROR_INTERNET_OPERATION_CANCELLED)
+        front->failure_ = FailureNote(note.error, note.bodyBytes);
+    front->dirty_ = true;
+}
+
+// What the bar says in place of the soft keys: during a load that the network
+// is gone, or (once it has run a moment) how to give it up; after a failed one,
+// why, until the next key; else nothing, and the keys show.
+std::u16string TerminalFrontEnd::BarNote() const {
+    if (loadSince_ != 0 && offline_) return OfflineHint();
+    if (loadSince_ != 0 && giveUpHinted_) return GiveUpHint();
+    if (loadSince_ == 0) return failure_;
+    return u"";
+}
+
 // The screen during a load: true when the user gave it up with Escape.
 bool TerminalFrontEnd::DuringTransfer(bool interrupted) {
     // A load holds the loop: the layout follows a resize meanwhile.
@@ -293,7 +321,10 @@ bool TerminalFrontEnd::DuringTransfer(bool interrupted) {
     while (ReadOneInput(&gaveUp)) {
     }
     std::uint64_t now = sys.nowMilliseconds();
-    if (loadSince_ == 0) loadSince_ = now;
+    if (loadSince_ == 0) {
+        loadSince_ = now;
+        failure_.clear();  // a new load: what the last one said is past
+    }
     if (!giveUpHinted_ && now - loadSince_ >= kGiveUpHintAfterMs) {
         giveUpHinted_ = true;
         dirty_ = true;
@@ -305,12 +336,12 @@ bool TerminalFrontEnd::DuringTransfer(bool interrupted) {
 InputWait TerminalFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
     if (!EnsureStarted()) return InputWait::Ended;
     NoteInputWait();
-    // The loop waits again: no load runs, and the bar shows the soft keys.
+    // The loop waits again: no load runs, and the bar shows the soft keys (or
+    // why the load failed).
+    if (loadSince_ != 0) dirty_ = true;
     loadSince_ = 0;
-    if (giveUpHinted_) {
-        giveUpHinted_ = false;
-        dirty_ = true;
-    }
+    giveUpHinted_ = false;
+    offline_ = false;
     for (;;) {
         if (QuitSignal() != 0 || inputGone_) return InputWait::Ended;
         if (!events_.empty()) {
@@ -389,6 +420,11 @@ bool TerminalFrontEnd::ReadOneInput(bool* gaveUpLoad) {
             return true;
         case DecodedInput::Kind::Events:
             break;
+    }
+    // A key after a failed load: the bar shows the soft keys again.
+    if (gaveUpLoad == nullptr && !failure_.empty()) {
+        failure_.clear();
+        dirty_ = true;
     }
     for (const InputEvent& one : decoded.events) Push(one);
     return true;
@@ -567,7 +603,7 @@ void TerminalFrontEnd::Redraw() {
     HWND top = TopScreen();
     ScreenLayout layout = top != nullptr ? LayOutDialog(top, rows_, columns_) : LayOutScreen(rows_, columns_, false, 1, 1);
     Drawing drawing;
-    DrawTerminal(top, layout, rows_, columns_, looks_, giveUpHinted_, &drawing);
+    DrawTerminal(top, layout, rows_, columns_, looks_, BarNote(), &drawing);
     terminalCalls.cursesPlaceCursor(drawing.cursorRow, drawing.cursorColumn, drawing.cursorShown);
     terminalCalls.cursesShow(repaintAll_);
     repaintAll_ = false;

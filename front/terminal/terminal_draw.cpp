@@ -194,13 +194,12 @@ std::u16string ViewPosition(HWND dialog, int room) {
     return u"";
 }
 
-void DrawBar(HWND dialog, const ScreenLayout& layout, int columns, const Looks& looks, bool loading,
+void DrawBar(HWND dialog, const ScreenLayout& layout, int columns, const Looks& looks, const std::u16string& note,
              Drawing* drawing, SoftKeyBarView* bar) {
     unsigned look = looks.Bar();
     Fill(layout.barRow, 0, columns, look);
-    if (loading) {
-        std::u16string hint = u" " + std::u16string(kGiveUpKeyName) + u" " + kGiveUpLabel;
-        DrawText(layout.barRow, 0, columns, hint, 0, hint.size(), look, drawing);
+    if (!note.empty()) {
+        DrawText(layout.barRow, 0, columns, note, 0, note.size(), look, drawing);
         return;
     }
     const bool keys = ViewSoftKeyBar(SoftKeyBarOf(dialog), bar);
@@ -344,8 +343,8 @@ CellRect MenuPanel(const ScreenLayout& layout, int columns, const SoftKeyBarView
     return panel;
 }
 
-void DrawTerminal(HWND dialog, const ScreenLayout& layout, int rows, int columns, const Looks& looks, bool loading,
-                  Drawing* drawing) {
+void DrawTerminal(HWND dialog, const ScreenLayout& layout, int rows, int columns, const Looks& looks,
+                  const std::u16string& barNote, Drawing* drawing) {
     *drawing = Drawing{};
     RestCursor(drawing, rows - 1, 0, false);  // with nothing to rest on: the corner
     terminalCalls.cursesErase();
@@ -362,7 +361,7 @@ void DrawTerminal(HWND dialog, const ScreenLayout& layout, int rows, int columns
     DrawControls(dialog, layout, looks, drawing);
     SoftKeyBarView bar;
     if (FocusedControlOf(dialog) == nullptr) RestCursor(drawing, layout.barRow, 1, false);  // on " F1 ..."
-    DrawBar(dialog, layout, columns, looks, loading, drawing, &bar);
+    DrawBar(dialog, layout, columns, looks, barNote, drawing, &bar);
     if (bar.openKey >= 0) {
         DrawMenu(layout, columns, bar, looks, drawing);
         CellRect panel = MenuPanel(layout, columns, bar);

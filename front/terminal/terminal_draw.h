@@ -48,10 +48,10 @@ constexpr const char16_t* kGiveUpKeyName = u"Esc";
 constexpr const char16_t* kGiveUpLabel = u"\uC911\uC9C0";  // 중지
 
 // Draws the whole terminal: dialog (the top screen, or null) laid out by layout
-// on rows by columns cells; loading: a page is loading, and the bar says how to
-// give it up.
-void DrawTerminal(HWND dialog, const ScreenLayout& layout, int rows, int columns, const Looks& looks, bool loading,
-                  Drawing* drawing);
+// on rows by columns cells; barNote: what the bar says in place of the soft keys
+// (a load's hint, why the last load failed: transfer_words.h), empty for the keys.
+void DrawTerminal(HWND dialog, const ScreenLayout& layout, int rows, int columns, const Looks& looks,
+                  const std::u16string& barNote, Drawing* drawing);
 
 // Draws text at row, column in at most cells cells; returns the cells used.
 // Line breaks are drawn as stand-ins like every control character.

@@ -62,6 +62,7 @@ struct InetRequest : InetHandle {
     std::uint64_t sentAt = 0;
     std::uint64_t lastActivity = 0;  // when a byte of the response last arrived
     curl_off_t downloaded = 0;       // body bytes as curl last counted them
+    std::uint64_t bodyReceived = 0;  // body bytes taken into the buffer (inflated), in all
 
     std::unique_ptr<char[]> buffer{new char[kBufferBytes]};
     std::size_t begin = 0;  // unread bytes are [begin, end)

@@ -44,6 +44,7 @@ std::size_t ReceiveBody(char* data, std::size_t size, std::size_t count, void* u
     }
     std::memcpy(request.buffer.get() + request.end, data, bytes);
     request.end += bytes;
+    request.bodyReceived += bytes;
     return bytes;
 }
 

@@ -112,12 +112,16 @@ void CollectEnd(InetRequest& request) {
             request.attached = false;
             request.awaitingPath = true;
             request.error = error;
+            FrontEndTransferNote({TransferNote::Kind::waitingForRoute, error, request.bodyReceived});
             return;
         }
         if (SendAgain(request, message->data.result)) return;
         request.over = true;
         request.failed = error != 0;
-        if (request.failed) request.error = error;
+        if (request.failed) {
+            request.error = error;
+            FrontEndTransferNote({TransferNote::Kind::failed, error, request.bodyReceived});
+        }
     }
 }
 
@@ -149,6 +153,7 @@ void AwaitPath(InetRequest& request) {
         return;
     }
     request.attached = true;
+    FrontEndTransferNote({TransferNote::Kind::routeBack, 0, request.bodyReceived});
 }
 
 bool HasBytes(const InetRequest& request) { return request.Buffered() > 0; }
@@ -188,6 +193,7 @@ void FailTransfer(InetRequest& request, DWORD error) {
     request.attached = false;
     request.over = request.failed = true;
     request.error = error;
+    FrontEndTransferNote({TransferNote::Kind::failed, error, request.bodyReceived});
 }
 
 void GiveUpTransfer(InetRequest& request, DWORD error) {

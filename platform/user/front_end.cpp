@@ -35,6 +35,10 @@ bool FrontEndTransferWait() {
     return installed->transferWait != nullptr && installed->transferWait(installed->self);
 }
 
+void FrontEndTransferNote(const TransferNote& note) {
+    if (installed->transferNote != nullptr) installed->transferNote(installed->self, note);
+}
+
 const ResourceEntry* FrontEndResources() {
     return installed->resources != nullptr ? installed->resources(installed->self) : nullptr;
 }

@@ -83,6 +83,18 @@ constexpr const char16_t kFrontEndHelpName[] = u"FRONT_END_HELP";
 // A deadline meaning "no timer is pending": wait for input alone.
 constexpr std::uint64_t kNoDeadline = UINT64_MAX;
 
+// What the HTTP layer tells a front end of a transfer under way: it waits for a
+// route (the network is gone: a load goes on once the path is back, and may be
+// given up meanwhile), the route is back, or it failed (error: the
+// ERROR_INTERNET_* code, or ERROR_*, that the call then gives; bodyBytes: the
+// body bytes that had come).
+struct TransferNote {
+    enum class Kind { waitingForRoute, routeBack, failed };
+    Kind kind;
+    DWORD error;
+    std::uint64_t bodyBytes;
+};
+
 struct FrontEnd {
     void* self;  // the front end's own state, handed back to each function
 
@@ -117,6 +129,11 @@ struct FrontEnd {
     // program's, ended by an entry whose data is null; made when first asked
     // for, not at every start. Null: none.
     const ResourceEntry* (*resources)(void* self);
+
+    // Called by the HTTP layer as the transfer under way changes in a way its
+    // user may want to be told, from inside the load as transferWait is (and
+    // with the same contract): see TransferNote. Null: nothing is told.
+    void (*transferNote)(void* self, const TransferNote& note);
 };
 
 // Makes front the window system's front end; null restores the idle one, whose
@@ -139,6 +156,10 @@ bool FrontEndLendTerminal(bool lent);
 // The installed front end's step while a load waits on its transfer (see
 // FrontEnd::transferWait): whether the user gave the load up.
 bool FrontEndTransferWait();
+
+// Tells the installed front end of the transfer under way (see
+// FrontEnd::transferNote).
+void FrontEndTransferNote(const TransferNote& note);
 
 // The installed front end's own resources (see FrontEnd::resources), or null.
 const ResourceEntry* FrontEndResources();

@@ -29,6 +29,7 @@
 #include "platform/inet/connect_ahead.h"
 #include "platform/inet/inet_test_hooks.h"
 #include "platform/sys/sys.h"
+#include "platform/user/front_end.h"
 #include "tests/support/case_name.h"
 #include "tests/support/inet_fixture.h"
 #include "tests/support/network_namespace.h"
@@ -237,13 +238,28 @@ int CountedSocket(int family, int type, int protocol) {
     return socket(family, type, protocol);
 }
 
+// What the HTTP layer told the front end of the transfer (FrontEnd::transferNote).
+std::vector<TransferNote> notesTold;
+void TellNote(void*, const TransferNote& note) { notesTold.push_back(note); }
+std::uint64_t NoteClock(void*) { return sys.nowMilliseconds(); }
+InputWait NoInput(void*, std::uint64_t, InputEvent*) { return InputWait::Ended; }
+const FrontEnd kNoteRecorder = {nullptr, NoteClock, NoInput, nullptr, nullptr, nullptr, nullptr, TellNote};
+
+std::vector<TransferNote::Kind> KindsTold() {
+    std::vector<TransferNote::Kind> kinds;
+    for (const TransferNote& note : notesTold) kinds.push_back(note.kind);
+    return kinds;
+}
+
 // With loopback's address taken away in the test's namespace the proxy (on
 // 127.0.0.1) has no route; a reader is at the screen (the program has waited
-// for input).
+// for input), and the front end is told of the transfer.
 class NoRouteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!network.Made()) GTEST_SKIP() << network.Why();
+        notesTold.clear();
+        InstallFrontEnd(&kNoteRecorder);
         server = std::make_unique<loopback::Server>();  // in the namespace
         server->Script(loopback::Respond(Reply{200, "the page"}));
         setenv("http_proxy", server->ProxyUrl().c_str(), 1);
@@ -280,6 +296,9 @@ TEST_F(NoRouteTest, TheLoadWaitsForThePathAndGoesOnAlongIt) {
     ASSERT_TRUE(came) << "loopback's address could not be given back";
     EXPECT_GE(socketsOpened, 2) << "not tried again";
     EXPECT_EQ(server->Requests().size(), 1u);
+    // The front end was told at once that the network is gone, and that it came back.
+    EXPECT_EQ(KindsTold(), (std::vector<TransferNote::Kind>{TransferNote::Kind::waitingForRoute,
+                                                            TransferNote::Kind::routeBack}));
 }
 
 // No path comes: once a connection is no longer worth waiting for, the load
@@ -291,6 +310,9 @@ TEST_F(NoRouteTest, NoPathComesAndTheLoadSaysThereIsNoRoute) {
     EXPECT_FALSE(HttpSendRequestW(handles.request, nullptr, 0, nullptr, 0));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NETWORK_UNREACHABLE));
     EXPECT_EQ(socketsOpened, 1);
+    ASSERT_EQ(KindsTold(), (std::vector<TransferNote::Kind>{TransferNote::Kind::waitingForRoute,
+                                                            TransferNote::Kind::failed}));
+    EXPECT_EQ(notesTold[1].error, static_cast<DWORD>(ERROR_NETWORK_UNREACHABLE));
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 // to draw them (caption, controls, bar, open menu, notice).
 #include <gtest/gtest.h>
 
+#include <wininet.h>
+
 #include <string>
 
 #include "front/terminal/stand_in.h"
 #include "front/terminal/terminal_draw.h"
+#include "front/terminal/transfer_words.h"
 #include "platform/user/controls/soft_key_bar.h"
 #include "tests/support/case_name.h"
 #include "tests/terminal/terminal_support.h"
@@ -138,13 +141,13 @@ class DrawScreenTest : public ::testing::Test {
         ScreenLayout layout = LayOutDialog(screen, rows, columns);
         ApplyLayout(screen, layout);
         Drawing drawing;
-        DrawTerminal(screen, layout, rows, columns, Looks{}, loading, &drawing);
+        DrawTerminal(screen, layout, rows, columns, Looks{}, note, &drawing);
         cursor = drawing;
         return curses.grid;
     }
     user_test::ScriptedFrontEnd front;
     Drawing cursor;
-    bool loading = false;  // a page loading as the screen is drawn
+    std::u16string note;  // what the bar says in place of the keys (a load's hint, a failure)
 };
 
 TEST_F(DrawScreenTest, TheListScreenShowsCaptionRowsFieldsAndSoftKeys) {
@@ -191,13 +194,32 @@ TEST_F(DrawScreenTest, TheListScreenShowsCaptionRowsFieldsAndSoftKeys) {
     EXPECT_EQ(barLine.substr(barLine.size() - 10), "\xeb\x8b\xa4\xec\x9d\x8c F2 ");  // "다음 F2 "
     EXPECT_EQ(grid.LookAt(23, 40), cell_look::kReverse);  // monochrome: the bar in reverse video
 
-    // While a page loads, the bar says how to give it up in place of the keys.
-    loading = true;
+    // While a page loads, the bar says how to give it up in place of the keys;
+    // while it waits for a route, that the network is gone; after a failure, why.
+    note = GiveUpHint();
     grid = Draw(list, 24, 80);
-    loading = false;
     EXPECT_EQ(grid.Line(23).rfind(" Esc \xec\xa4\x91\xec\xa7\x80 ", 0), 0u) << grid.Line(23);  // " Esc 중지"
     EXPECT_EQ(grid.Line(23).find("F"), std::string::npos) << grid.Line(23);
     EXPECT_EQ(grid.LookAt(23, 40), cell_look::kReverse);
+    struct {
+        std::u16string note;
+        const char* bar;  // how the bar line starts
+    } const kNotes[] = {
+        {OfflineHint(), " \xeb\x84\xa4\xed\x8a\xb8\xec\x9b\x8c\xed\x81\xac \xec\x97\x86\xec\x9d\x8c \xe2\x80\x94 Esc"},  // " 네트워크 없음 — Esc"
+        {FailureNote(ERROR_CONNECTION_REFUSED, 0),
+         " \xec\x8b\xa4\xed\x8c\xa8: \xec\x97\xb0\xea\xb2\xb0 \xea\xb1\xb0\xeb\xb6\x80\xeb\x90\xa8 "},  // " 실패: 연결 거부됨"
+        {FailureNote(ERROR_INTERNET_CONNECTION_ABORTED, 16590),
+         " \xec\x8b\xa4\xed\x8c\xa8: \xec\x97\xb0\xea\xb2\xb0\xec\x9d\xb4 \xec\x9d\xbc\xec\xb0\x8d \xeb\x8b\xab\xed\x9e\x98 "
+         "(16590\xeb\xb0\x94\xec\x9d\xb4\xed\x8a\xb8 \xeb\x92\xa4)"},  // " 실패: 연결이 일찍 닫힘 (16590바이트 뒤)"
+        {FailureNote(12345, 0), " \xec\x8b\xa4\xed\x8c\xa8: \xec\x98\xa4\xeb\xa5\x98 12345"},  // " 실패: 오류 12345"
+    };
+    for (const auto& c : kNotes) {
+        note = c.note;
+        grid = Draw(list, 24, 80);
+        EXPECT_EQ(grid.Line(23).rfind(c.bar, 0), 0u) << grid.Line(23);
+        EXPECT_EQ(grid.Line(23).find(" F"), std::string::npos) << grid.Line(23);
+    }
+    note.clear();
 
     // The left key's menu over the bar, above the key, numbered.
     SendMessageW(bar, SKB_PRESS, 0, 0);

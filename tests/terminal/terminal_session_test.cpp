@@ -315,6 +315,62 @@ TEST_F(TerminalSessionTest, ABoardOnTheCommandLineOpensItsListWithoutAKey) {
     ExpectEndedRestored(session, "130");
 }
 
+// After a failed load the bottom line says why, in a few words, in place of the
+// soft keys (the status line says "다운로드 실패", as it does); the next key
+// brings the keys back. One row a way a load fails: a refused connection, a
+// reset and a close in the middle of the body (with the bytes that came), and
+// a head that is no HTTP.
+struct FailureCase {
+    const char* name;
+    enum class Host { refusing, scripted } host;
+    loopback::Answer answer;  // scripted: the answer to the first request
+    const char* bar;          // what the bottom line starts with, UTF-8
+};
+
+std::string HalfAListPage() {
+    loopback::Reply reply;
+    reply.body = sample::ListPage("cats", 1);
+    const std::string framed = loopback::Head(reply) + reply.body;
+    return framed.substr(0, loopback::Head(reply).size() + 4000);
+}
+
+class FailureBarTest : public TerminalSessionTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailureBarTest, SaysWhyUntilTheNextKey) {
+    const FailureCase& c = GetParam();
+    loopback::RefusingPort refusing;
+    loopback::Server server;
+    if (c.host == FailureCase::Host::scripted) server.Script(c.answer);
+    const std::string proxy = c.host == FailureCase::Host::refusing ? refusing.ProxyUrl() : server.ProxyUrl();
+    TmuxSession session(80, 24, ReaderEnvironment(proxy), PQV_TERMINAL_PROGRAM, {"cats"});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
+        return shown.find("\xeb\x8b\xa4\xec\x9a\xb4\xeb\xa1\x9c\xeb\x93\x9c \xec\x8b\xa4\xed\x8c\xa8") != std::string::npos &&
+               shown.find(c.bar) != std::string::npos;  // 다운로드 실패, and the cause
+    }, &pane)) << pane;
+    EXPECT_EQ(pane.find(" F1 "), std::string::npos) << pane;
+    session.Keys({"Tab"});
+    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
+        return shown.find(" F1 ") != std::string::npos && shown.find(c.bar) == std::string::npos;
+    }, &pane)) << pane;
+    session.Keys({"C-c"});
+    ExpectEndedRestored(session, "130");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailureBarTest,
+    ::testing::Values(
+        FailureCase{"Refused", FailureCase::Host::refusing, {},
+                    " \xec\x8b\xa4\xed\x8c\xa8: \xec\x97\xb0\xea\xb2\xb0 \xea\xb1\xb0\xeb\xb6\x80\xeb\x90\xa8"},  // 실패: 연결 거부됨
+        FailureCase{"ResetMidBody", FailureCase::Host::scripted, {loopback::Send(HalfAListPage()), loopback::Reset()},
+                    " \xec\x8b\xa4\xed\x8c\xa8: \xec\x97\xb0\xea\xb2\xb0\xec\x9d\xb4 \xeb\x81\x8a\xea\xb9\x80 (4000"},  // 실패: 연결이 끊김 (4000
+        FailureCase{"ClosedMidBody", FailureCase::Host::scripted, {loopback::Send(HalfAListPage()), loopback::Close()},
+                    " \xec\x8b\xa4\xed\x8c\xa8: \xec\x97\xb0\xea\xb2\xb0\xec\x9d\xb4 \xec\x9d\xbc\xec\xb0\x8d \xeb\x8b\xab\xed\x9e\x98 (4000"},  // 실패: 연결이 일찍 닫힘 (4000
+        FailureCase{"NoHttpHead", FailureCase::Host::scripted, {loopback::Send("SSH-2.0-OpenSSH_9.2\r\n"), loopback::Close()},
+                    " \xec\x8b\xa4\xed\x8c\xa8: \xec\x9d\x91\xeb\x8b\xb5\xec\x9d\x84 \xeb\xb0\x9b\xec\x9d\x84 \xec\x88\x98 \xec\x97\x86\xec\x9d\x8c"}),  // 실패: 응답을 받을 수 없음
+    CaseName());
+
 // A terminal the reader cannot draw on is refused with a clear message naming
 // the dump: one that cannot move its cursor, and a type the system has no
 // description of, with the two ways out. A type without a description whose

@@ -1,0 +1,20 @@
+// What the bottom line says of a load in place of the soft keys: how to give it
+// up, that the network is gone, and why the last one failed, in a few Korean
+// words, for the causes the dump names in English (ui/dump.cpp).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+// " Esc 중지": the key that gives a running load up.
+std::u16string GiveUpHint();
+
+// " 네트워크 없음 — Esc 중지": the load waits for a route.
+std::u16string OfflineHint();
+
+// Why a load failed, as the HTTP layer said (error), with the body bytes that
+// had come when there were any: " 실패: 연결 거부됨", " 실패: 연결이 끊김 (16590바이트 뒤)".
+// (A load the user gave up is not said: the front end shows nothing for it.)
+std::u16string FailureNote(DWORD error, std::uint64_t bodyBytes);
