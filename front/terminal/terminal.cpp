@@ -65,6 +65,7 @@ class TerminalFrontEnd {
     std::u16string BarNote() const;
     bool DuringTransfer(bool interrupted);
     static void ScrollStep(void* self);
+    static void EmptyBoxStep(void* self) { static_cast<TerminalFrontEnd*>(self)->EmptyFocusedBox(); }
     bool Lend(bool lent);
 
     bool Start(std::string* error);
@@ -411,9 +412,16 @@ bool TerminalFrontEnd::ReadOneInput(bool* gaveUpLoad) {
             dirty_ = true;
             repaintAll_ = true;
             return true;
-        case DecodedInput::Kind::EmptyBox:
-            EmptyFocusedBox();
+        case DecodedInput::Kind::EmptyBox: {
+            // In its turn: the keys before it may move the focus (back to the
+            // start screen, whose box then has it).
+            InputEvent step;
+            step.kind = InputKind::Action;
+            step.action = EmptyBoxStep;
+            step.context = this;
+            Push(step);
             return true;
+        }
         case DecodedInput::Kind::GiveUp:
             *gaveUpLoad = true;
             events_.clear();  // the keys pressed before it go with the load
@@ -430,18 +438,19 @@ bool TerminalFrontEnd::ReadOneInput(bool* gaveUpLoad) {
     return true;
 }
 
-// Queues the keys that empty the focused box, when it is a one-line box that
-// takes typing; nothing otherwise.
+// Queues, next, the keys that empty the box the keys go to (KeyTargetOf), when
+// it is a one-line box that takes typing; nothing otherwise.
 void TerminalFrontEnd::EmptyFocusedBox() {
-    HWND focus = GetFocus();
+    HWND focus = KeyTargetOf(TopScreen());
     EditView view;
     if (KindOfWindow(focus) != WindowKind::Edit || !ViewEdit(focus, &view) || view.multiLine || view.readOnly) return;
+    // Next, ahead of the keys typed after Ctrl+U: End, then a Backspace a unit.
     InputEvent key;
     key.kind = InputKind::Key;
-    key.key = VK_END;
-    Push(key);
     key.key = VK_BACK;
-    for (std::size_t units = TextOfWindow(focus).size(); units > 0; --units) Push(key);
+    for (std::size_t units = TextOfWindow(focus).size(); units > 0; --units) events_.push_front(key);
+    key.key = VK_END;
+    events_.push_front(key);
 }
 
 // Drops the events queued and every input not read yet (a resize is still

@@ -63,3 +63,9 @@ HWND FocusedControlOf(HWND dialog) {
     HWND focus = GetFocus();
     return focus != nullptr && IsChild(dialog, focus) ? focus : nullptr;
 }
+
+HWND KeyTargetOf(HWND dialog) {
+    if (!IsWindow(dialog)) return nullptr;
+    HWND focus = FocusedControlOf(dialog);
+    return focus != nullptr ? focus : FirstTabStop(dialog);
+}

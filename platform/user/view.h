@@ -120,6 +120,10 @@ int AmbiguousCells();
 // Cells a UTF-16 text takes (surrogate pairs as one character).
 int TextCells(const std::u16string& text, std::size_t start, std::size_t length);
 
-
 // The focused window, when it is a control of dialog; null otherwise.
 HWND FocusedControlOf(HWND dialog);
+
+// The control dialog's keys go to: its focused control, or when it has none
+// (a screen no key has reached yet) its first tab stop, which the first key
+// makes the focus.
+HWND KeyTargetOf(HWND dialog);

@@ -531,6 +531,23 @@ TEST_F(TerminalSessionTest, CtrlUEmptiesTheBoardIdBox) {
     ExpectEndedRestored(session, "0");
 }
 
+// So it does back on the start screen after a board given on the command line,
+// whose box holds the board ID, the caret before it.
+TEST_F(TerminalSessionTest, CtrlUEmptiesTheBoxAfterABoardOnTheCommandLine) {
+    TmuxSession session(80, 24, ReaderEnvironment(StartHost()), PQV_TERMINAL_PROGRAM, {"cooking"});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(ShowsLoadedList(session, FirstRow("cooking", 1), &pane)) << pane;
+    session.Keys({"Escape"});
+    ASSERT_TRUE(session.WaitForText(" cooking_", &pane)) << pane;
+    session.Keys({"C-u"});
+    session.Type("travel");
+    ASSERT_TRUE(session.WaitForText(" travel___", &pane)) << pane;
+    EXPECT_EQ(pane.find("cooking"), std::string::npos) << pane;
+    session.Keys({"C-c"});
+    ExpectEndedRestored(session, "130");
+}
+
 // Ctrl+O opens the page shown in $BROWSER: its first command that starts,
 // with the page's address as one argument that no shell reads, and the
 // terminal lent to it until it ends; then the screen comes back as it was.
