@@ -114,7 +114,7 @@ const char* CauseOf(DWORD error) {
 // a lost output first, then a transfer cut short, then a page with nothing to
 // read. "What came is printed" only when read: a list's title came, or a post's text.
 int PrintedStatus(FetchResult fetched, bool read, const char* nothing) {
-    if (OutputLost()) return Refuse("the output could not be written", kExitNotWritten);
+    if (OutputLost()) return OutputLostStatus();
     if (FetchFailed(fetched)) {
         const FetchFailure failure = LastFetchFailure();
         const char* cause = CauseOf(failure.error);

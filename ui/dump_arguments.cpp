@@ -25,37 +25,64 @@ bool ReadDecimal(const WCHAR* text, int* value) {
 
 }  // namespace
 
-// ReadRequest (dump_arguments.h): the words in turn, each an option with
-// its value or the board ID.
+namespace {
+
+// Whether word is the option name, alone ("--page") or with its value after
+// '=' ("--page=2", *value pointing at "2"; null when alone).
+bool IsOption(const WCHAR* word, const char* name, const WCHAR** value) {
+    std::size_t at = 0;
+    for (; name[at] != 0; ++at)
+        if (word[at] != static_cast<WCHAR>(name[at])) return false;
+    if (word[at] == 0) {
+        *value = nullptr;
+        return true;
+    }
+    if (word[at] != '=') return false;
+    *value = word + at + 1;
+    return true;
+}
+
+}  // namespace
+
+// ReadRequest (dump_arguments.h): the words in any order, as getopt takes them:
+// the options (--json; --page N, --page=N; --post N, --post=N) and one board
+// ID, "--" ending the options (a board ID that begins with '-' comes after it).
 int ReadRequest(const WCHAR* const* words, int count, DumpRequest* request) {
+    static const char kUsage[] = "--dump takes BOARD [--page N | --post NUMBER] [--json]";
     *request = DumpRequest{nullptr, kFirstPage, false, 0, false};
-    if (count > kMostArguments) return Refuse("--dump takes BOARD [--page N | --post NUMBER] [--json]", kExitRefused);
-    // "--" comes before a board ID that begins with '-'.
-    const int boardAt = count > 0 && IsWord(words[0], "--") ? 1 : 0;
-    if (count <= boardAt) return Refuse("--dump needs a board ID", kExitRefused);
-    // An option is no board ID: one that begins with '-' comes after "--".
-    if (boardAt == 0 && words[0][0] == '-')
-        return Refuse("--dump needs a board ID first (one that begins with '-' after --)", kExitRefused);
-    request->board = words[boardAt];
+    if (count > kMostArguments) return Refuse(kUsage, kExitRefused);
     bool paged = false;
-    for (int i = boardAt + 1; i < count; ++i) {
-        if (IsWord(words[i], "--json")) {
+    bool options = true;
+    for (int i = 0; i < count; ++i) {
+        const WCHAR* word = words[i];
+        const WCHAR* value = nullptr;
+        if (options && IsWord(word, "--")) {
+            options = false;
+        } else if (options && IsWord(word, "--json")) {
             if (request->json) return Refuse("--json is given twice", kExitRefused);
             request->json = true;
-        } else if (IsWord(words[i], "--page") && i + 1 < count) {
+        } else if (options && IsOption(word, "--page", &value)) {
+            if (value == nullptr && i + 1 < count) value = words[++i];
             if (paged) return Refuse("--page is given twice", kExitRefused);
-            if (!ReadDecimal(words[++i], &request->page) || request->page < kFirstPage || request->page > kLastPage)
+            if (value == nullptr || !ReadDecimal(value, &request->page) || request->page < kFirstPage ||
+                request->page > kLastPage)
                 return Refuse("--page takes a page from 1 to 10", kExitRefused);
             paged = true;
-        } else if (IsWord(words[i], "--post") && i + 1 < count) {
+        } else if (options && IsOption(word, "--post", &value)) {
+            if (value == nullptr && i + 1 < count) value = words[++i];
             if (request->post) return Refuse("--post is given twice", kExitRefused);
-            if (!ReadDecimal(words[++i], &request->postNumber))
+            if (value == nullptr || !ReadDecimal(value, &request->postNumber))
                 return Refuse("--post takes a post number", kExitRefused);
             request->post = true;
+        } else if (options && word[0] == '-') {
+            return Refuse(kUsage, kExitRefused);
+        } else if (request->board != nullptr) {
+            return Refuse("--dump takes one board ID", kExitRefused);
         } else {
-            return Refuse("--dump takes BOARD [--page N | --post NUMBER] [--json]", kExitRefused);
+            request->board = word;
         }
     }
+    if (request->board == nullptr) return Refuse("--dump needs a board ID", kExitRefused);
     if (paged && request->post) return Refuse("--page and --post do not go together", kExitRefused);
     return 0;
 }

@@ -31,14 +31,16 @@ const char kHelp[] =
     "without a terminal: the list's caption, then a row a line,\n"
     "POST<TAB>NUMBER<TAB>AUTHOR<TAB>TITLE (POST the post's own number, which --post\n"
     "takes; NUMBER the one the list shows), or the post's text; --json prints one\n"
-    "JSON object instead. Status:\n"
+    "JSON object instead. Its options come in any order (--page=N, --post=NUMBER too;\n"
+    "-- ends them). Status:\n"
     "  0  the page came whole and was read\n"
     "  1  the output could not be written\n"
     "  2  bad arguments\n"
     "  3  no connection, or the transfer failed before the page's end (what came\n"
     "     is printed)\n"
     "  4  the page holds no list (the list screen's failure message) or no post\n"
-    "Each but 0 says what happened in one line on standard error.\n";
+    "Each but 0 says what happened in one line on standard error, but 1 when the\n"
+    "output's reader went away (a pipe into head).\n";
 
 bool IsHelp(const WCHAR* word) { return IsWord(word, "--help") || IsWord(word, "-h"); }
 
@@ -46,7 +48,7 @@ ProgramOptions Answered(int status) { return ProgramOptions{ProgramTask::Answere
 
 // An answer printed on standard output: 0, or 1 when it could not be written (said).
 ProgramOptions Printed() {
-    if (OutputLost()) return Answered(Refuse("the output could not be written", kExitNotWritten));
+    if (OutputLost()) return Answered(OutputLostStatus());
     return Answered(0);
 }
 
@@ -128,11 +130,22 @@ ProgramOptions ReadProgramOptions(const WCHAR* commandLine) {
         WriteBytes(GetStdHandle(STD_OUTPUT_HANDLE), "pocket-quenvale " PQV_VERSION "\n");
         return Printed();
     }
-    if (IsWord(first, "--dump")) {
-        // The help asked for among the dump's options, before a "--".
-        for (int i = 1; i < count && !IsWord(words[i], "--"); ++i)
-            if (IsHelp(words[i])) return Help();
-        return ProgramOptions{ProgramTask::Dump, nullptr, words + 1, count - 1, 0};
+    // --dump among the options (before a "--"), in any place: the dump of the
+    // other words, in their order; the help asked for among them is the help.
+    static const WCHAR* dumpWords[kMostWords];
+    int dumpAt = -1;
+    for (int i = 0; i < count && !IsWord(words[i], "--"); ++i)
+        if (IsWord(words[i], "--dump")) dumpAt = i;
+    if (dumpAt >= 0) {
+        int dumpCount = 0;
+        bool options = true;
+        for (int i = 0; i < count; ++i) {
+            if (i == dumpAt) continue;
+            if (IsWord(words[i], "--")) options = false;
+            if (options && IsHelp(words[i])) return Help();
+            dumpWords[dumpCount++] = words[i];
+        }
+        return ProgramOptions{ProgramTask::Dump, nullptr, dumpWords, dumpCount, 0};
     }
     // BOARD, or "--" BOARD for one that begins with '-'.
     const int boardAt = IsWord(first, "--") ? 1 : 0;

@@ -8,8 +8,9 @@
 //                                part of it after the program's), status 0
 //   --version, -V                the version on standard output, status 0
 //                                (either: 1 when it could not be written)
-//   --dump ARGUMENTS             the dump (ui/dump.h); --help or -h among its
-//                                options before a "--" is the help
+//   --dump ARGUMENTS             the dump (ui/dump.h), --dump among its
+//                                arguments in any place before a "--"; --help or
+//                                -h among its options before a "--" is the help
 //
 // Anything else is refused on standard error with the usage, status 2.
 #pragma once

@@ -9,11 +9,20 @@
 
 #include "board/convert.h"
 #include "board/desktop.h"
+#include "ui/exit_status.h"
 
 namespace {
 
-// Set once a write of the output failed: the dump then ends with kExitNotWritten.
+// Set once a write of the output failed: the dump then ends with
+// kExitNotWritten; and whether it failed because its reader went away.
 bool outputLost = false;
+bool readerGone = false;
+
+// A write that failed: kept, with whether the reader had gone.
+void LoseOutput() {
+    outputLost = true;
+    if (GetLastError() == ERROR_BROKEN_PIPE) readerGone = true;
+}
 
 }  // namespace
 
@@ -21,14 +30,20 @@ bool OutputLost() {
     // What the console still holds goes out first: its failure is the output's.
     // The desktop's console holds nothing, and its FlushFileBuffers fails on a
     // console and waits for a pipe's reader: there every write went out at once.
-    if (!kDesktopWindows && !FlushFileBuffers(GetStdHandle(STD_OUTPUT_HANDLE))) outputLost = true;
+    if (!kDesktopWindows && !FlushFileBuffers(GetStdHandle(STD_OUTPUT_HANDLE))) LoseOutput();
     return outputLost;
+}
+
+int OutputLostStatus() {
+    // A reader that went away (`--dump cooking | head -1`) asked for no more:
+    // nothing to say, as a program ended by SIGPIPE says nothing.
+    if (readerGone) return kExitNotWritten;
+    return Refuse("the output could not be written", kExitNotWritten);
 }
 
 void WriteBytes(HANDLE handle, const char* text, std::size_t length) {
     DWORD written = 0;
-    if (!WriteFile(handle, text, static_cast<DWORD>(length), &written, nullptr) || written != length)
-        outputLost = true;
+    if (!WriteFile(handle, text, static_cast<DWORD>(length), &written, nullptr) || written != length) LoseOutput();
 }
 
 void WriteBytes(HANDLE handle, const char* text) { WriteBytes(handle, text, std::strlen(text)); }
@@ -51,10 +66,10 @@ void WriteWide(HANDLE out, const WCHAR* text) {
     // pipe the text goes as UTF-8, as the Linux console writes it there.
     if constexpr (kDesktopWindows) {
         const DesktopWrite write = WriteWideOutsideAConsole(out, text, LengthOf(text));
-        if (write == DesktopWrite::failed) outputLost = true;
+        if (write == DesktopWrite::failed) LoseOutput();
         if (write != DesktopWrite::aConsole) return;
     }
-    if (!WriteConsoleW(out, text, LengthOf(text), &written, nullptr)) outputLost = true;
+    if (!WriteConsoleW(out, text, LengthOf(text), &written, nullptr)) LoseOutput();
 }
 
 // Writes narrow page text as the screens show it, through wide.

@@ -12,6 +12,11 @@
 // Whether a write of the program's output failed.
 bool OutputLost();
 
+// The status when the output was lost, kExitNotWritten, said on standard
+// error unless the output's reader had gone away (a pipe into `head`), which
+// is no error worth a line.
+int OutputLostStatus();
+
 // Writes text (ASCII or UTF-8 bytes) to handle as it stands.
 void WriteBytes(HANDLE handle, const char* text, std::size_t length);
 void WriteBytes(HANDLE handle, const char* text);

@@ -76,6 +76,10 @@ class TerminalFrontEnd {
     void FollowResize();
     void FollowSize();
     void LayOut(HWND dialog);
+    // The layout of top (the top screen, or none) in the terminal as it is.
+    ScreenLayout LayoutOf(HWND top) const {
+        return top != nullptr ? LayOutDialog(top, rows_, columns_) : LayOutScreen(rows_, columns_, false, 1, 1);
+    }
     bool ReadOneInput(bool* gaveUpLoad = nullptr);
     void DropWaitingInput();
     void EmptyFocusedBox();
@@ -394,6 +398,11 @@ InputWait TerminalFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
 // lone Escape gives up the load instead: it is set, and the Escape goes no further.
 bool TerminalFrontEnd::ReadOneInput(bool* gaveUpLoad) {
     HWND focus = GetFocus();
+    HWND top = TopScreen();
+    // Too small a terminal shows its notice in place of the screen: a key there
+    // would act on what cannot be seen. Only what ends the program (Ctrl+C, a
+    // signal), redraws, follows a resize, or gives a load up gets through.
+    const bool tooSmall = started_ && !LayoutOf(top).fits;
     const InputTarget target{OpenMenu(), focus == nullptr || KindOfWindow(focus) == WindowKind::Edit,
                              gaveUpLoad != nullptr};
     DecodedInput decoded = decoder_.Next(target);
@@ -405,7 +414,7 @@ bool TerminalFrontEnd::ReadOneInput(bool* gaveUpLoad) {
             FollowSize();
             return true;
         case DecodedInput::Kind::Mouse:
-            OnMouse(decoded.mouse);
+            if (!tooSmall) OnMouse(decoded.mouse);
             return true;
         case DecodedInput::Kind::Redraw:
             // The whole screen drawn again, over whatever another program wrote on it.
@@ -413,6 +422,7 @@ bool TerminalFrontEnd::ReadOneInput(bool* gaveUpLoad) {
             repaintAll_ = true;
             return true;
         case DecodedInput::Kind::EmptyBox: {
+            if (tooSmall) return true;
             // In its turn: the keys before it may move the focus (back to the
             // start screen, whose box then has it).
             InputEvent step;
@@ -427,6 +437,7 @@ bool TerminalFrontEnd::ReadOneInput(bool* gaveUpLoad) {
             events_.clear();  // the keys pressed before it go with the load
             return true;
         case DecodedInput::Kind::Events:
+            if (tooSmall) return true;
             break;
     }
     // A key after a failed load: the bar shows the soft keys again.
@@ -610,7 +621,7 @@ void TerminalFrontEnd::Redraw() {
     if (drawing_ || !started_) return;
     drawing_ = true;
     HWND top = TopScreen();
-    ScreenLayout layout = top != nullptr ? LayOutDialog(top, rows_, columns_) : LayOutScreen(rows_, columns_, false, 1, 1);
+    ScreenLayout layout = LayoutOf(top);
     Drawing drawing;
     DrawTerminal(top, layout, rows_, columns_, looks_, BarNote(), &drawing);
     terminalCalls.cursesPlaceCursor(drawing.cursorRow, drawing.cursorColumn, drawing.cursorShown);

@@ -48,7 +48,8 @@ struct SysCalls {
     int (*closeSocket)(int socket);
 
     // Writes count bytes to descriptor (1: standard output, 2: standard error):
-    // the bytes written, or -1 (write(2), on until all are written or it fails).
+    // the bytes written, or -1 with errno as write(2) left it (EPIPE: a pipe
+    // whose reader has gone), on until all are written or it fails.
     long (*writeBytes)(int descriptor, const void* bytes, std::size_t count);
 
     // Whether descriptor is open (fcntl F_GETFD), and open(2) of /dev/null for

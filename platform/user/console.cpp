@@ -2,6 +2,7 @@
 // the sys table's write, standard output held until it is written out.
 #include <windows.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -21,6 +22,15 @@ int DescriptorOf(HANDLE handle) {
     if (handle == &standardOutput) return 1;
     if (handle == &standardError) return 2;
     return -1;
+}
+
+// Writes count bytes to descriptor through the sys table; false, with the
+// thread's last error ERROR_BROKEN_PIPE when the reader of a pipe has gone (so
+// that a program may end quietly then) and ERROR_WRITE_FAULT otherwise.
+bool WriteWhole(int descriptor, const char* bytes, std::size_t count) {
+    if (sys.writeBytes(descriptor, bytes, count) == static_cast<long>(count)) return true;
+    SetLastError(errno == EPIPE ? ERROR_BROKEN_PIPE : ERROR_WRITE_FAULT);
+    return false;
 }
 
 // Standard output's bytes not written yet: written out as the program ends too.
@@ -46,9 +56,7 @@ public:
     void Forget() { used_ = 0; }
 
 private:
-    static bool Write(const char* bytes, std::size_t count) {
-        return sys.writeBytes(1, bytes, count) == static_cast<long>(count);
-    }
+    static bool Write(const char* bytes, std::size_t count) { return WriteWhole(1, bytes, count); }
     char held_[kBytes];
     std::size_t used_ = 0;
 };
@@ -63,7 +71,7 @@ HeldOutput& Held() {
 bool WriteTo(int descriptor, const char* bytes, std::size_t count) {
     if (descriptor == 1) return Held().Hold(bytes, count);
     if (!Held().WriteOut()) return false;
-    return sys.writeBytes(descriptor, bytes, count) == static_cast<long>(count);
+    return WriteWhole(descriptor, bytes, count);
 }
 
 }  // namespace

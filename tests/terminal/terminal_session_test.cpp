@@ -261,12 +261,15 @@ TEST_F(TerminalSessionTest, TheLayoutFollowsAResizeInTheMiddleOfAList) {
 
     session.Resize(30, 10);  // too small: a notice with the least size
     ASSERT_TRUE(session.WaitForText("40x", &pane)) << pane;
+    // Keys on the notice do nothing to the screen behind it: no post opens.
+    session.Keys({"Down", "Enter", "Tab"});
 
     session.Resize(120, 40);
     ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
         return barAtBottom(shown, 40) && shown.find(firstTitle) != std::string::npos;
     }, &pane)) << pane;
     EXPECT_GE(titleLines(pane), titlesAt24);
+    EXPECT_NE(pane.find("\xeb\xb2\x88\xed\x98\xb8"), std::string::npos) << "the list, not a post: " << pane;  // 번호
     session.Keys({"Escape"});
     ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
     session.Keys({"Escape"});
@@ -819,6 +822,23 @@ INSTANTIATE_TEST_SUITE_P(Locales, TerminalEncodingTest,
                                            EncodingCase{"EucKr", "ko_KR.EUC-KR", true},
                                            EncodingCase{"PlainC", "C", false}),
                          CaseName());
+
+// A locale the system does not have is named as such (not as one without an
+// encoding), and the reader runs with C.UTF-8 for characters.
+TEST_F(TerminalSessionTest, AnUninstalledLocaleIsNamedAsSuch) {
+    const std::string locale = "xx_XX.UTF-8";
+    ASSERT_FALSE(HasLocale(locale.c_str()));
+    TmuxSession session(80, 24, {"LANG=" + locale, "LC_ALL=" + locale, "PQV_AMBIGUOUS_WIDTH=1"},
+                        PQV_TERMINAL_PROGRAM, {});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(session.WaitForText("ID", &pane)) << pane;
+    session.Keys({"Escape"});
+    ExpectEndedRestored(session, "0");
+    pane = session.Capture();
+    EXPECT_NE(pane.find("the locale xx_XX.UTF-8 is not installed; using C.UTF-8"), std::string::npos) << pane;
+    EXPECT_EQ(pane.find("names no encoding"), std::string::npos) << pane;
+}
 
 // Bytes another program writes on the reader's terminal stay until Ctrl+L,
 // which draws the whole screen again.

@@ -295,9 +295,10 @@ TEST_F(DumpTest, StartedWithTheStandardDescriptorsClosedItSendsTheHostNothingMor
     EXPECT_EQ(server.Stray(), "");
 }
 
-// Into a pipe whose reader has gone, the dump ends with the status of an output
-// that cannot be written, and says so, rather than die of the signal.
-TEST_F(DumpTest, IntoAClosedPipeItEndsWithOne) {
+// Into a pipe whose reader has gone (`--dump cooking | head -1`), the dump ends
+// with the status of an output that cannot be written, rather than die of the
+// signal, and quietly: the reader asked for no more (a full disk still says so).
+TEST_F(DumpTest, IntoAClosedPipeItEndsWithOneQuietly) {
     Serve(sample::ListPage("cooking", 1));
     // The pipe's reader closes its end, and only then does the dump start.
     const ScratchDirectory scratch;
@@ -308,7 +309,28 @@ TEST_F(DumpTest, IntoAClosedPipeItEndsWithOne) {
                                   {"http_proxy=" + server.ProxyUrl(), "no_proxy", "NO_PROXY", "HTTP_PROXY"}, "",
                                   20000);
     EXPECT_EQ(result.output, "status=1\n") << result.errors;
-    EXPECT_NE(result.errors.find("could not be written"), std::string::npos) << result.errors;
+    EXPECT_EQ(result.errors, "");
+}
+
+// The dump's options in any order, as getopt-style programs take them: --dump
+// anywhere before a "--", --page and --post with their value after '=' or as
+// the next word, "--" ending the options; each reads page 2 of cooking.
+TEST_F(DumpTest, OptionsInAnyOrderAndEitherFormReadTheSame) {
+    const std::vector<std::vector<std::string>> forms = {
+        {"--dump", "cooking", "--page", "2"}, {"--dump", "--page=2", "cooking"}, {"--page", "2", "--dump", "cooking"},
+        {"--dump", "--page", "2", "--", "cooking"}};
+    std::string first;
+    for (const std::vector<std::string>& form : forms) {
+        SCOPED_TRACE(form[0] + " " + form[1] + " " + form[2]);
+        Serve(sample::ListPage("cooking", 2));
+        ChildResult result = Dump(form);
+        EXPECT_EQ(result.exitStatus, 0) << result.errors;
+        ASSERT_FALSE(server.Requests().empty());
+        EXPECT_NE(server.Requests().back().find("/list.php?page=2&id=cooking "), std::string::npos)
+            << server.Requests().back();
+        if (first.empty()) first = result.output;
+        EXPECT_EQ(result.output, first);
+    }
 }
 
 // "--" comes before a board ID that begins with '-', and the help asked for
@@ -365,7 +387,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgumentsCase{"PageForABoard", {"--dump", "--page", "2"}},
                       BadArgumentsCase{"PageTwice", {"--dump", "cats", "--page", "2", "--page", "3"}},
                       BadArgumentsCase{"PostTwice", {"--dump", "cats", "--post", "2", "--post", "3"}},
-                      BadArgumentsCase{"JsonTwice", {"--dump", "cats", "--json", "--json"}}),
+                      BadArgumentsCase{"JsonTwice", {"--dump", "cats", "--json", "--json"}},
+                      BadArgumentsCase{"TwoBoards", {"--dump", "cats", "dogs"}},
+                      BadArgumentsCase{"PageWithAnEmptyValue", {"--dump", "cats", "--page="}},
+                      BadArgumentsCase{"AnOptionAfterTheDoubleDashIsABoard", {"--dump", "cats", "--", "--json"}}),
     CaseName());
 
 }  // namespace

@@ -35,6 +35,9 @@ const OptionsCase kOptions[] = {
     {"TheDumpsWordsAsTheyCame", {"--dump", "a\"b c", "--page", "3", "--json"}, ProgramTask::Dump, u"",
      {u"a\"b c", u"--page", u"3", u"--json"}},
     {"HelpAfterADoubleDashIsTheDumpsBoard", {"--dump", "--", "--help"}, ProgramTask::Dump, u"", {u"--", u"--help"}},
+    {"TheDumpAfterItsOptions", {"--json", "--page=2", "--dump", "cats"}, ProgramTask::Dump, u"",
+     {u"--json", u"--page=2", u"cats"}},
+    {"ADumpAfterTheDoubleDashIsABoard", {"--", "--dump"}, ProgramTask::Reader, u"--dump", {}},
 };
 
 class ProgramOptionsTest : public ::testing::TestWithParam<OptionsCase> {};
@@ -129,7 +132,7 @@ TEST_P(ProgramAnswerTest, PrintsItsAnswerWithoutATerminal) {
         const std::string frontEnd = TerminalHelpText();
         ASSERT_GT(result.output.size(), frontEnd.size());
         EXPECT_EQ(result.output.substr(result.output.size() - frontEnd.size()), frontEnd);
-        EXPECT_NE(result.output.find("Each but 0 says what happened in one line on standard error.\n\nKeys:\n"),
+        EXPECT_NE(result.output.find("(a pipe into head).\n\nKeys:\n"),
                   std::string::npos);
     } else {
         EXPECT_EQ(result.output, c.output);
