@@ -174,19 +174,25 @@ void DrawControls(HWND dialog, const ScreenLayout& layout, const Looks& looks, D
 
 // The soft-key bar: " F1 label" on the left, "label F2 " on the right; while a
 // page loads, " Esc 중지" alone.
-// Where the view of the dialog's first box with more lines than it shows is:
-// its first line shown and its lines, " 12/340 ", or in fewer cells "12/340" or
-// "4%", whichever fits in room cells; empty when none fits or no box scrolls.
+// Where the view of the dialog's first box with more lines than it shows is,
+// as less says it: the lines shown and the lines in all, the end marked,
+// " 12-31/340 ", " 321-340/340 (END) ", or in fewer cells "12-31/340" ("END"
+// after it at the end) or "4%", whichever fits in room cells; empty when none
+// fits or no box scrolls.
 std::u16string ViewPosition(HWND dialog, int room) {
     for (HWND control : ControlsOf(dialog)) {
         EditView view;
         if (KindOfWindow(control) != WindowKind::Edit || !ViewEdit(control, &view) || !view.multiLine ||
             view.lines.size() <= static_cast<std::size_t>(view.rows))
             continue;
-        const std::string first = std::to_string(view.scroll + 1), total = std::to_string(view.lines.size());
-        const std::size_t last = view.lines.size() - static_cast<std::size_t>(view.rows);
-        const std::string percent = std::to_string(std::min(view.scroll, last) * 100 / last) + "%";
-        for (const std::string& form : {" " + first + "/" + total + " ", first + "/" + total, percent}) {
+        const std::size_t lines = view.lines.size();
+        const std::size_t last = lines - static_cast<std::size_t>(view.rows);  // the last first line
+        const std::size_t shownTo = std::min(view.scroll + static_cast<std::size_t>(view.rows), lines);
+        const bool atEnd = shownTo == lines;
+        const std::string span = std::to_string(view.scroll + 1) + "-" + std::to_string(shownTo) + "/" +
+                                 std::to_string(lines);
+        const std::string percent = atEnd ? "END" : std::to_string(std::min(view.scroll, last) * 100 / last) + "%";
+        for (const std::string& form : {" " + span + (atEnd ? " (END) " : " "), span + (atEnd ? " END" : ""), percent}) {
             if (static_cast<int>(form.size()) <= room) return std::u16string(form.begin(), form.end());
         }
         return u"";

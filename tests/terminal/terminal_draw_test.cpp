@@ -361,14 +361,23 @@ TEST_F(DrawScreenTest, ThePostsCaretIsShownAndStaysOnTheBoxWhenScrolledAway) {
     SendMessageW(box, EM_LINESCROLL, 0, 50);  // the wheel: the caret stays on line 0
     Grid grid = Draw(post, 24, 80);
     EXPECT_FALSE(cursor.cursorShown);
-    // Where the view is, on the bar between the soft keys: its first line and the lines.
+    // Where the view is, on the bar between the soft keys, as less says it: the
+    // lines shown and the lines in all; at the end, marked so.
     EditView view;
     ASSERT_TRUE(ViewEdit(box, &view));
     EXPECT_EQ(view.scroll, 50u);
-    const std::string position = std::to_string(view.scroll + 1) + "/" + std::to_string(view.lines.size());
-    const std::string bar = grid.Line(layout.barRow);
+    const std::string total = std::to_string(view.lines.size());
+    std::string position = "51-" + std::to_string(50 + view.rows) + "/" + total;
+    std::string bar = grid.Line(layout.barRow);
     EXPECT_NE(bar.find("  " + position + "  "), std::string::npos) << bar;
     EXPECT_NE(bar.find(" F1 "), std::string::npos) << bar;
+    SendMessageW(box, EM_LINESCROLL, 0, 1000);  // to the end
+    grid = Draw(post, 24, 80);
+    ASSERT_TRUE(ViewEdit(box, &view));
+    position = std::to_string(view.scroll + 1) + "-" + total + "/" + total + " (END)";
+    bar = grid.Line(layout.barRow);
+    EXPECT_NE(bar.find("  " + position + "  "), std::string::npos) << bar;
+    SendMessageW(box, EM_LINESCROLL, 0, -950);  // back to line 51
     // With fewer cells between the keys, a shorter form or none; never over a key.
     for (int columns : {40, 44, 50}) {
         grid = Draw(post, 24, columns);
