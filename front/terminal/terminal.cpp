@@ -42,7 +42,7 @@ constexpr std::uint64_t kGiveUpHintAfterMs = 300;
 class TerminalFrontEnd {
   public:
     TerminalFrontEnd()
-        : table_{this, Now, NextInput, WindowChanged, LendTerminal, TransferWait, Resources, OnTransferNote} {}
+        : table_{this, Now, NextInput, WindowChanged, LendTerminal, TransferWait, Resources, OnTransferNote, OnNotice} {}
 
     void Stop();
     const FrontEnd& Table() const { return table_; }
@@ -62,6 +62,7 @@ class TerminalFrontEnd {
     static bool TransferWait(void* self);
     static const ResourceEntry* Resources(void*);
     static void OnTransferNote(void* self, const TransferNote& note);
+    static void OnNotice(void* self, LayerNotice notice);
     std::u16string BarNote() const;
     bool DuringTransfer(bool interrupted);
     static void ScrollStep(void* self);
@@ -107,7 +108,7 @@ class TerminalFrontEnd {
     std::uint64_t loadSince_ = 0;  // when the running load's first wait came; 0: none runs
     bool giveUpHinted_ = false;    // the bar says how to give the running load up
     bool offline_ = false;         // the running load waits for a route, and the bar says so
-    std::u16string failure_;       // why the last load failed, on the bar until the next key
+    std::u16string failure_;       // why the last load failed, or what came to nothing, on the bar until the next key
     struct termios shellModes_ {};
     std::deque<InputEvent> events_;
     struct Scroll {
@@ -297,6 +298,14 @@ void TerminalFrontEnd::OnTransferNote(void* self, const TransferNote& note) {
     // A load the user gave up says nothing more than the status line: they know why.
     if (note.kind == TransferNote::Kind::failed && note.error != ERROR_INTERNET_OPERATION_CANCELLED)
         front->failure_ = FailureNote(note.error, note.bodyBytes);
+    front->dirty_ = true;
+}
+
+// What the layer says came to nothing (FrontEnd::notice): on the bar, as a
+// failed load's cause is, until the next key.
+void TerminalFrontEnd::OnNotice(void* self, LayerNotice notice) {
+    auto* front = static_cast<TerminalFrontEnd*>(self);
+    front->failure_ = NoticeWords(notice);
     front->dirty_ = true;
 }
 

@@ -45,6 +45,14 @@ std::u16string GiveUpHint() { return u" " + std::u16string(kGiveUpKeyName) + u" 
 
 std::u16string OfflineHint() { return u" " + std::u16string(kNoNetwork) + u" \u2014" + GiveUpHint(); }
 
+std::u16string NoticeWords(LayerNotice notice) {
+    switch (notice) {
+        case LayerNotice::noBrowserStarted:
+            return u" \uBE0C\uB77C\uC6B0\uC800\uB97C \uC5F4 \uC218 \uC5C6\uC74C";  // 브라우저를 열 수 없음
+    }
+    return u"";
+}
+
 std::u16string FailureNote(DWORD error, std::uint64_t bodyBytes) {
     std::u16string cause = std::u16string(kError) + u" " + Decimal(error);
     for (const CauseWords& known : kCauses)

@@ -8,11 +8,16 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/user/front_end.h"
+
 // " Esc 중지": the key that gives a running load up.
 std::u16string GiveUpHint();
 
 // " 네트워크 없음 — Esc 중지": the load waits for a route.
 std::u16string OfflineHint();
+
+// What the layer said came to nothing: " 브라우저를 열 수 없음" (no browser started).
+std::u16string NoticeWords(LayerNotice notice);
 
 // Why a load failed, as the HTTP layer said (error), with the body bytes that
 // had come when there were any: " 실패: 연결 거부됨", " 실패: 연결이 끊김 (16590바이트 뒤)".

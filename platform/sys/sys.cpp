@@ -124,13 +124,13 @@ int StartProgram(const char* const* arguments, bool withTerminal) {
     return ready ? process : -1;
 }
 
-bool ProgramEnded(int process, bool wait) {
+int ProgramEnded(int process, bool wait) {
     for (;;) {
         int status = 0;
         pid_t ended = waitpid(process, &status, wait ? 0 : WNOHANG);
-        if (ended == process) return true;
+        if (ended == process) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         if (ended < 0 && errno == EINTR) continue;
-        return ended < 0;  // not a child of ours (any more): nothing to wait for
+        return ended < 0 ? 0 : -1;  // not a child of ours (any more): nothing to wait for
     }
 }
 

@@ -98,9 +98,10 @@ struct SysCalls {
     // the standard three: the terminal's when withTerminal, else /dev/null's.
     // The process's id, or -1 when it could not start.
     int (*startProgram)(const char* const* arguments, bool withTerminal);
-    // Whether process (one startProgram started) has ended; with wait, waits
-    // for its end first. It is then gone.
-    bool (*programEnded)(int process, bool wait);
+    // How process (one startProgram started) ended: its exit status (128 + the
+    // signal's number when a signal ended it), or -1 while it still runs
+    // (without wait; with wait, its end is waited for first). It is then gone.
+    int (*programEnded)(int process, bool wait);
 };
 
 extern SysCalls sys;

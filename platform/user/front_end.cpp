@@ -39,6 +39,10 @@ void FrontEndTransferNote(const TransferNote& note) {
     if (installed->transferNote != nullptr) installed->transferNote(installed->self, note);
 }
 
+void FrontEndNotice(LayerNotice notice) {
+    if (installed->notice != nullptr) installed->notice(installed->self, notice);
+}
+
 const ResourceEntry* FrontEndResources() {
     return installed->resources != nullptr ? installed->resources(installed->self) : nullptr;
 }

@@ -95,6 +95,10 @@ struct TransferNote {
     std::uint64_t bodyBytes;
 };
 
+// What the layer tells a front end the user asked for in vain: the shell
+// started no browser for a page's address (ShellExecuteW, the browser key).
+enum class LayerNotice { noBrowserStarted };
+
 struct FrontEnd {
     void* self;  // the front end's own state, handed back to each function
 
@@ -134,6 +138,11 @@ struct FrontEnd {
     // user may want to be told, from inside the load as transferWait is (and
     // with the same contract): see TransferNote. Null: nothing is told.
     void (*transferNote)(void* self, const TransferNote& note);
+
+    // Called by the layer when something the user asked for did not come
+    // about and nothing on the screens says so: see LayerNotice. Null: nothing
+    // is told.
+    void (*notice)(void* self, LayerNotice notice);
 };
 
 // Makes front the window system's front end; null restores the idle one, whose
@@ -160,6 +169,10 @@ bool FrontEndTransferWait();
 // Tells the installed front end of the transfer under way (see
 // FrontEnd::transferNote).
 void FrontEndTransferNote(const TransferNote& note);
+
+// Tells the installed front end of a request that came to nothing (see
+// FrontEnd::notice).
+void FrontEndNotice(LayerNotice notice);
 
 // The installed front end's own resources (see FrontEnd::resources), or null.
 const ResourceEntry* FrontEndResources();

@@ -551,6 +551,35 @@ TEST_F(TerminalSessionTest, CtrlUEmptiesTheBoxAfterABoardOnTheCommandLine) {
     ExpectEndedRestored(session, "130");
 }
 
+// Ctrl+O when no browser opens the page (every one of $BROWSER's ends with a
+// failure, each tried in turn) says so on the bottom line until the next key.
+TEST_F(TerminalSessionTest, CtrlOWithNoBrowserThatOpensThePageSaysSo) {
+    const ScratchDirectory scratch;
+    const std::string tried = (scratch.Path() / "tried").string();
+    const std::string browser = (scratch.Path() / "browser").string();
+    {
+        std::ofstream script(browser);
+        script << "#!/bin/sh\necho \"$1\" >>'" << tried << "'\nexit 1\n";
+    }
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    std::vector<std::string> environment = ReaderEnvironment(StartHost());
+    environment.push_back("BROWSER=" + browser + " first %s:" + browser + " second %s");
+    TmuxSession session(80, 24, environment, PQV_TERMINAL_PROGRAM, {"cooking"});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(ShowsLoadedList(session, FirstRow("cooking", 1), &pane)) << pane;
+    session.Keys({"C-o"});
+    const std::string said = "\xeb\xb8\x8c\xeb\x9d\xbc\xec\x9a\xb0\xec\xa0\x80\xeb\xa5\xbc \xec\x97\xb4 \xec\x88\x98 \xec\x97\x86\xec\x9d\x8c";  // 브라우저를 열 수 없음
+    ASSERT_TRUE(session.WaitForText(said, &pane)) << pane;
+    EXPECT_EQ(FileText(tried), "first\nsecond\n");
+    session.Keys({"Down"});
+    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
+        return shown.find(said) == std::string::npos && shown.find(" F1 ") != std::string::npos;
+    }, &pane)) << pane;
+    session.Keys({"C-c"});
+    ExpectEndedRestored(session, "130");
+}
+
 // Ctrl+O opens the page shown in $BROWSER: its first command that starts,
 // with the page's address as one argument that no shell reads, and the
 // terminal lent to it until it ends; then the screen comes back as it was.

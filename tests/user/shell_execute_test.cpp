@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <string>
@@ -25,6 +26,8 @@ struct Started {
 std::map<std::string, std::string> environment;
 std::vector<Started> started;
 std::vector<std::string> missing;  // programs that cannot start
+std::vector<std::string> failing;  // programs that start and end with status 1
+std::vector<int> failed;           // the processes of those
 std::vector<std::string> log;      // lends, starts and waits, in order
 
 const char* EnvironmentValue(const char* name) {
@@ -39,12 +42,21 @@ int StartProgram(const char* const* arguments, bool withTerminal) {
         if (program.words[0] == absent) return -1;
     started.push_back(program);
     log.push_back("start");
-    return 100 + static_cast<int>(started.size());
+    const int process = 100 + static_cast<int>(started.size());
+    for (const std::string& broken : failing)
+        if (program.words[0] == broken) failed.push_back(process);
+    return process;
 }
 
-bool ProgramEnded(int, bool wait) {
+int ProgramEnded(int process, bool wait) {
     if (wait) log.push_back("wait");
-    return true;
+    return std::find(failed.begin(), failed.end(), process) != failed.end() ? 1 : 0;
+}
+
+// The layer's word that no browser started.
+int noBrowserNotices = 0;
+void Notice(void*, LayerNotice notice) {
+    if (notice == LayerNotice::noBrowserStarted) ++noBrowserNotices;
 }
 
 bool Lend(void*, bool lent) {
@@ -55,12 +67,13 @@ bool Lend(void*, bool lent) {
 std::uint64_t Now(void*) { return 0; }
 InputWait NextInput(void*, std::uint64_t, InputEvent*) { return InputWait::Ended; }
 void WindowChanged(void*, HWND, WindowChange) {}
-const FrontEnd kTerminalFrontEnd = {nullptr, Now, NextInput, WindowChanged, Lend};
+const FrontEnd kTerminalFrontEnd = {nullptr, Now, NextInput, WindowChanged, Lend, nullptr, nullptr, nullptr, Notice};
 
 struct BrowserCase {
     const char* name;
     std::map<std::string, std::string> environment;
     std::vector<std::string> missing;
+    std::vector<std::string> failing;
     const char16_t* address;
     std::vector<std::vector<std::string>> started;  // the words of each program started
     bool lent;
@@ -74,6 +87,9 @@ class ShellExecuteTest : public ::testing::TestWithParam<BrowserCase> {
     void SetUp() override {
         environment = GetParam().environment;
         missing = GetParam().missing;
+        failing = GetParam().failing;
+        failed.clear();
+        noBrowserNotices = 0;
         started.clear();
         log.clear();
         sys.environmentValue = EnvironmentValue;
@@ -94,6 +110,10 @@ TEST_P(ShellExecuteTest, StartsTheBrowserWithTheAddressAsOneWord) {
     }
     EXPECT_EQ(words, c.started);
     EXPECT_EQ(log, c.log);
+    // The front end is told when no browser opened the page, not when the
+    // address was refused before any was tried (nothing lent, nothing started).
+    const bool refused = c.log.empty();
+    EXPECT_EQ(noBrowserNotices, c.opened || refused ? 0 : 1);
 }
 
 const char16_t kAddress[] = u"http://board.example/list.php?page=1&id=a%3Bb";
@@ -103,25 +123,31 @@ INSTANTIATE_TEST_SUITE_P(
     Browsers, ShellExecuteTest,
     ::testing::Values(
         // $BROWSER's commands take the terminal and are waited for.
-        BrowserCase{"BrowserAfterItsWords", {{"BROWSER", "w3m -o confirm_qq=0"}}, {}, kAddress,
+        BrowserCase{"BrowserAfterItsWords", {{"BROWSER", "w3m -o confirm_qq=0"}}, {}, {}, kAddress,
                     {{"w3m", "-o", "confirm_qq=0", kWord}}, true, {"lend", "start", "wait", "take back"}, true},
-        BrowserCase{"PercentSStandsForIt", {{"BROWSER", "lynx --url=%s --pct=100%%"}}, {}, kAddress,
+        BrowserCase{"PercentSStandsForIt", {{"BROWSER", "lynx --url=%s --pct=100%%"}}, {}, {}, kAddress,
                     {{"lynx", std::string("--url=") + kWord, "--pct=100%"}}, true,
                     {"lend", "start", "wait", "take back"}, true},
-        BrowserCase{"TheNextWhenOneCannotStart", {{"BROWSER", "absent:links"}}, {"absent"}, kAddress,
+        BrowserCase{"TheNextWhenOneCannotStart", {{"BROWSER", "absent:links"}}, {"absent"}, {}, kAddress,
                     {{"links", kWord}}, true, {"lend", "take back", "lend", "start", "wait", "take back"}, true},
-        BrowserCase{"NoneStarts", {{"BROWSER", "absent"}}, {"absent"}, kAddress, {}, true, {"lend", "take back"},
+        // One that starts but fails passes the page on to the next, as a list of browsers means.
+        BrowserCase{"TheNextWhenOneFails", {{"BROWSER", "broken:links"}}, {}, {"broken"}, kAddress,
+                    {{"broken", kWord}, {"links", kWord}}, true,
+                    {"lend", "start", "wait", "take back", "lend", "start", "wait", "take back"}, true},
+        BrowserCase{"NoneEndsWell", {{"BROWSER", "broken"}}, {}, {"broken"}, kAddress, {{"broken", kWord}}, true,
+                    {"lend", "start", "wait", "take back"}, false},
+        BrowserCase{"NoneStarts", {{"BROWSER", "absent"}}, {"absent"}, {}, kAddress, {}, true, {"lend", "take back"},
                     false},
         // xdg-open: alone beside a display, not waited for; with the terminal without one.
-        BrowserCase{"XdgOpenBesideADisplay", {{"DISPLAY", ":0"}}, {}, kAddress, {{"xdg-open", kWord}}, false,
+        BrowserCase{"XdgOpenBesideADisplay", {{"DISPLAY", ":0"}}, {}, {}, kAddress, {{"xdg-open", kWord}}, false,
                     {"start"}, true},
-        BrowserCase{"XdgOpenWithoutADisplay", {}, {}, kAddress, {{"xdg-open", kWord}}, true,
+        BrowserCase{"XdgOpenWithoutADisplay", {}, {}, {}, kAddress, {{"xdg-open", kWord}}, true,
                     {"lend", "start", "wait", "take back"}, true},
         // Only a page's address, and one that is one word, is ever handed on.
-        BrowserCase{"AFileIsRefused", {}, {}, u"file:///etc/passwd", {}, false, {}, false},
-        BrowserCase{"ACommandIsRefused", {}, {}, u"-e /bin/sh", {}, false, {}, false},
-        BrowserCase{"AnAddressWithASpaceIsRefused", {}, {}, u"http://a.example/ b", {}, false, {}, false},
-        BrowserCase{"AnAddressWithALineBreakIsRefused", {}, {}, u"http://a.example/\nb", {}, false, {}, false}),
+        BrowserCase{"AFileIsRefused", {}, {}, {}, u"file:///etc/passwd", {}, false, {}, false},
+        BrowserCase{"ACommandIsRefused", {}, {}, {}, u"-e /bin/sh", {}, false, {}, false},
+        BrowserCase{"AnAddressWithASpaceIsRefused", {}, {}, {}, u"http://a.example/ b", {}, false, {}, false},
+        BrowserCase{"AnAddressWithALineBreakIsRefused", {}, {}, {}, u"http://a.example/\nb", {}, false, {}, false}),
     CaseName());
 
 }  // namespace

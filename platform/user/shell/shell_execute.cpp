@@ -93,7 +93,7 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LP
         return Result(ERROR_FILE_NOT_FOUND);
     const std::string address = nls::Utf8FromUtf16(file);
     if (!IsPageAddress(address)) return Result(ERROR_FILE_NOT_FOUND);
-    std::erase_if(startedAlone, [](int process) { return sys.programEnded(process, false); });
+    std::erase_if(startedAlone, [](int process) { return sys.programEnded(process, false) >= 0; });
 
     bool takeTerminal = false;
     for (const std::string& command : BrowserCommands(&takeTerminal)) {
@@ -108,9 +108,12 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LP
             startedAlone.push_back(process);
             return Result(33);
         }
-        if (process >= 0) sys.programEnded(process, true);
+        // One that holds the terminal opened the page when it ended well; one that
+        // failed passes it on to the next, as a list of browsers is meant.
+        const int status = process >= 0 ? sys.programEnded(process, true) : -1;
         if (lent) FrontEndLendTerminal(false);
-        if (process >= 0) return Result(33);
+        if (status == 0) return Result(33);
     }
+    FrontEndNotice(LayerNotice::noBrowserStarted);
     return Result(SE_ERR_NOASSOC);
 }
