@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "front/terminal/terminal_draw.h"
 #include "front/terminal/terminal_calls.h"
+#include "front/terminal/terminal_draw.h"
 #include "platform/user/layer_calls.h"
 #include "tests/user/user_support.h"
 

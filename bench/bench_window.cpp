@@ -10,8 +10,8 @@
 #include <string>
 
 #include "front/headless/headless.h"
-#include "platform/user/view.h"
 #include "platform/user/layer_calls.h"
+#include "platform/user/view.h"
 #include "tests/user/user_support.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "common/dialog_template.h"
 #include "common/menu_template.h"
-#include "platform/user/view.h"
 #include "platform/user/layer_calls.h"
+#include "platform/user/view.h"
 #include "tests/user/user_support.h"
 
 namespace {

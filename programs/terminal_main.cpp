@@ -10,13 +10,13 @@
 #include <cstring>
 #include <string>
 
-#include "programs/command_line.h"
-#include "programs/standard_descriptors.h"
 #include "front/terminal/terminal.h"
 #include "front/terminal/terminal_signals.h"
 #include "platform/memory/program_memory.h"
-#include "platform/user/resources.h"
 #include "platform/user/layer_calls.h"
+#include "platform/user/resources.h"
+#include "programs/command_line.h"
+#include "programs/standard_descriptors.h"
 
 int main(int argc, char** argv) {
     OpenClosedStandardDescriptors();

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "common/dialog_template.h"
+#include "common/screen_layout.h"
 #include "ui/resources/resource.h"
 #include "ui/screens.h"
 #include "windows/load_hint.h"
-#include "common/screen_layout.h"
 
 namespace {
 
@@ -358,9 +358,8 @@ void ShowTheScreensAbove() {
 
 // What the desktop does itself with a message to a screen after its
 // WM_INITDIALOG, before the screen's own procedure sees it: true when that is
-// all (a minimize of a screen above another is the display's: the first
-// screen is minimized, and the ones above it hide with it, as owned windows
-// do, coming back when it is restored).
+// all (a minimize of a screen above another is the display's,
+// MinimizeTheDisplay; the first screen's restore brings the others back).
 bool DesktopHandles(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, DesktopRun* run) {
     switch (message) {
         case WM_GETMINMAXINFO:
@@ -370,9 +369,10 @@ bool DesktopHandles(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, Des
             }
             return false;
         case WM_SIZE:
-            if (wParam != SIZE_MINIMIZED) Grow(dialog, *run);
-            if (wParam != SIZE_MINIMIZED) RefitLoadHint(dialog);
-            if (wParam != SIZE_MINIMIZED && GetWindow(dialog, GW_OWNER) == nullptr) ShowTheScreensAbove();
+            if (wParam == SIZE_MINIMIZED) return false;
+            Grow(dialog, *run);
+            RefitLoadHint(dialog);
+            if (GetWindow(dialog, GW_OWNER) == nullptr) ShowTheScreensAbove();
             return false;
         case WM_WINDOWPOSCHANGED:
             KeepOwnerUnder(dialog);

@@ -7,11 +7,9 @@
 #include <wininet.h>
 
 #include "board/desktop.h"
+#include "windows/transfer_bounds.h"
 
 namespace {
-
-// The most redirects a load follows; the next fails it.
-constexpr int kMostRedirects = 10;
 
 enum {
     kAddressUnits = 2084,  // an address, with its NUL
@@ -42,7 +40,7 @@ BOOL FollowDesktopRedirects(HINTERNET internet, HINTERNET* connection, HINTERNET
         WCHAR location[kAddressUnits];
         size = sizeof location;
         if (!HttpQueryInfoW(*request, HTTP_QUERY_LOCATION, location, &size, nullptr)) return sent;  // the page itself
-        if (followed == kMostRedirects) return Refuse(ERROR_HTTP_INVALID_SERVER_RESPONSE);
+        if (followed == kDesktopMostRedirects) return Refuse(ERROR_HTTP_INVALID_SERVER_RESPONSE);
         WCHAR base[kAddressUnits];
         size = kAddressUnits;  // taken as units or as bytes, within the buffer either way
         WCHAR target[kAddressUnits];

@@ -10,6 +10,8 @@ constexpr unsigned long kDesktopConnectTimeoutMs = 30000;
 constexpr unsigned long kDesktopSilenceTimeoutMs = 30000;
 // For the whole load, from its start.
 constexpr unsigned long kDesktopResponseTimeoutMs = 120000;
+// The most redirects a load follows; the next fails it.
+constexpr int kDesktopMostRedirects = 10;
 
 // The bound on a whole load as the program runs (windows/transfer_bounds.cpp):
 // kDesktopResponseTimeoutMs, or the test seam's.

@@ -33,8 +33,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "platform/user/front_end.h"
 #include "common/script.h"
+#include "platform/user/front_end.h"
 
 // The statuses the headless program gives of its own, beside the entry's result
 // (its help, programs/headless_main.cpp, names them).

@@ -1,8 +1,8 @@
 // What the terminal is sent for one character of page content.
 #include "front/terminal/stand_in.h"
 
-#include "platform/nls/control_pictures.h"
 #include "common/utf16.h"
+#include "platform/nls/control_pictures.h"
 #include "platform/user/view.h"
 
 namespace {

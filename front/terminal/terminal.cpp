@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/user/front_end.h"
 #include "front/terminal/ambiguous_width.h"
 #include "front/terminal/input_decoder.h"
 #include "front/terminal/stand_in.h"
+#include "front/terminal/terminal_calls.h"
 #include "front/terminal/terminal_draw.h"
 #include "front/terminal/terminal_help.h"
 #include "front/terminal/terminal_keys.h"
@@ -22,7 +22,7 @@
 #include "front/terminal/terminal_signals.h"
 #include "front/terminal/transfer_words.h"
 #include "platform/sys/sys.h"
-#include "front/terminal/terminal_calls.h"
+#include "platform/user/front_end.h"
 #include "platform/user/layer_calls.h"
 #include "platform/user/resources.h"
 #include "platform/user/view.h"
@@ -77,10 +77,6 @@ class TerminalFrontEnd {
     void FollowResize();
     void FollowSize();
     void LayOut(HWND dialog);
-    // The layout of top (the top screen, or none) in the terminal as it is.
-    ScreenLayout LayoutOf(HWND top) const {
-        return top != nullptr ? LayOutDialog(top, rows_, columns_) : LayOutScreen(rows_, columns_, false, 1, 1);
-    }
     bool ReadOneInput(bool* gaveUpLoad = nullptr);
     void DropWaitingInput();
     void EmptyFocusedBox();
@@ -108,6 +104,7 @@ class TerminalFrontEnd {
     std::uint64_t loadSince_ = 0;  // when the running load's first wait came; 0: none runs
     bool giveUpHinted_ = false;    // the bar says how to give the running load up
     bool offline_ = false;         // the running load waits for a route, and the bar says so
+    bool noticeShown_ = false;     // the last drawing was the too-small notice, in place of the screen
     std::u16string failure_;       // why the last load failed, or what came to nothing, on the bar until the next key
     struct termios shellModes_ {};
     std::deque<InputEvent> events_;
@@ -407,11 +404,10 @@ InputWait TerminalFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
 // lone Escape gives up the load instead: it is set, and the Escape goes no further.
 bool TerminalFrontEnd::ReadOneInput(bool* gaveUpLoad) {
     HWND focus = GetFocus();
-    HWND top = TopScreen();
     // Too small a terminal shows its notice in place of the screen: a key there
     // would act on what cannot be seen. Only what ends the program (Ctrl+C, a
     // signal), redraws, follows a resize, or gives a load up gets through.
-    const bool tooSmall = started_ && !LayoutOf(top).fits;
+    const bool tooSmall = noticeShown_;
     const InputTarget target{OpenMenu(), focus == nullptr || KindOfWindow(focus) == WindowKind::Edit,
                              gaveUpLoad != nullptr};
     DecodedInput decoded = decoder_.Next(target);
@@ -630,7 +626,8 @@ void TerminalFrontEnd::Redraw() {
     if (drawing_ || !started_) return;
     drawing_ = true;
     HWND top = TopScreen();
-    ScreenLayout layout = LayoutOf(top);
+    ScreenLayout layout = top != nullptr ? LayOutDialog(top, rows_, columns_) : LayOutScreen(rows_, columns_, false, 1, 1);
+    noticeShown_ = !layout.fits;
     Drawing drawing;
     DrawTerminal(top, layout, rows_, columns_, looks_, BarNote(), &drawing);
     terminalCalls.cursesPlaceCursor(drawing.cursorRow, drawing.cursorColumn, drawing.cursorShown);

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "front/terminal/stand_in.h"
 #include "common/utf16.h"
+#include "front/terminal/stand_in.h"
 #include "front/terminal/terminal_calls.h"
 
 namespace {

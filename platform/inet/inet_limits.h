@@ -12,6 +12,8 @@ constexpr std::uint64_t kConnectTimeoutMs = 30000;
 constexpr std::uint64_t kSilenceTimeoutMs = 30000;
 // For the whole response, from the send.
 constexpr std::uint64_t kResponseTimeoutMs = 120000;
+// The most redirects a load follows (CURLOPT_MAXREDIRS); the next fails it.
+constexpr long kMostRedirects = 10;
 // How long a connection, kept after its answer or opened ahead of a request,
 // may wait unused before it is closed (curl's CURLOPT_MAXAGE_CONN for a kept
 // one): under the two minutes that many NATs keep an idle entry.

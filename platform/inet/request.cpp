@@ -1,6 +1,7 @@
 // HTTP requests: a GET on a curl easy handle of its own, and its sending.
 #include <cstring>
 
+#include "common/utf8.h"
 #include "platform/inet/address.h"
 #include "platform/inet/answer_head.h"
 #include "platform/inet/connect_ahead.h"
@@ -8,7 +9,6 @@
 #include "platform/inet/inet_handles.h"
 #include "platform/inet/inet_limits.h"
 #include "platform/inet/inet_test_hooks.h"
-#include "common/utf8.h"
 #include "platform/memory/program_memory.h"
 
 namespace {
@@ -17,7 +17,6 @@ namespace {
 // what curl holds for a paused transfer: the inflated form of one receive, at
 // most about a thousandfold (1 MiB) for a gzip body; it reads no more until resumed.
 constexpr long kReceiveBytes = 1024;
-constexpr long kMostRedirects = 10;
 
 // The URL of path on the connection's host.
 std::string RequestUrl(const InetConnection& connection, const std::string& path, bool secure) {

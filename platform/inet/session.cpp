@@ -1,10 +1,10 @@
 // Internet handles and connections: nothing here touches the network.
 #include <unordered_set>
 
+#include "common/utf8.h"
 #include "platform/inet/connect_ahead.h"
 #include "platform/inet/inet_handles.h"
 #include "platform/inet/inet_test_hooks.h"
-#include "common/utf8.h"
 
 namespace {
 

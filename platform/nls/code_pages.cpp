@@ -6,9 +6,9 @@
 #include <winnls.h>
 
 #include "common/convert_core.h"
-#include "platform/nls/cp949_tables.h"
 #include "common/simd.h"
 #include "common/simd_avx2.h"
+#include "platform/nls/cp949_tables.h"
 
 namespace {
 

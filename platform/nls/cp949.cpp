@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "common/convert_core.h"
-#include "platform/nls/cp949_tables.h"
 #include "platform/nls/cp949_blocks.h"
+#include "platform/nls/cp949_tables.h"
 
 namespace nls {
 

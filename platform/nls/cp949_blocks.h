@@ -8,10 +8,10 @@
 #include <cstdint>
 
 #include "common/convert_core.h"
-#include "platform/nls/cp949_tables.h"
 #include "common/simd.h"
 #include "common/simd_avx2.h"
 #include "common/utf16.h"
+#include "platform/nls/cp949_tables.h"
 
 namespace nls {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/nls/control_pictures.h"
 #include "common/utf8.h"
+#include "platform/nls/control_pictures.h"
 #include "platform/sys/sys.h"
 #include "platform/user/internal.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/screen_line.h"
-#include "front/headless/headless.h"
 #include "common/script.h"
+#include "front/headless/headless.h"
 #include "tests/support/case_name.h"
 #include "tests/user/user_support.h"
 

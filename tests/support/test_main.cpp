@@ -8,8 +8,8 @@
 #include "board/board_state.h"
 #include "platform/inet/inet_test_hooks.h"
 #include "platform/user/front_end.h"
-#include "platform/user/resources.h"
 #include "platform/user/layer_calls.h"
+#include "platform/user/resources.h"
 #include "tests/support/outside_calls.h"
 #include "ui/screens.h"
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "front/terminal/terminal_calls.h"
-#include "platform/user/resources.h"
 #include "platform/user/layer_calls.h"
-#include "tests/user/user_support.h"
+#include "platform/user/resources.h"
 #include "tests/support/outside_calls.h"
+#include "tests/user/user_support.h"
 
 namespace terminal_test {
 

@@ -15,8 +15,8 @@
 #include <windows.h>
 
 #include "common/dialog_template.h"
-#include "platform/user/resources.h"
 #include "common/menu_template.h"
+#include "platform/user/resources.h"
 #include "tests/support/case_name.h"
 #include "tests/support/file_text.h"
 #include "tools/icon/application_icon.h"

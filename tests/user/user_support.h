@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "common/dialog_template.h"
-#include "platform/user/front_end.h"
-#include "platform/user/resources.h"
 #include "common/menu_template.h"
+#include "platform/user/front_end.h"
 #include "platform/user/layer_calls.h"
+#include "platform/user/resources.h"
 #include "tests/support/rc_script.h"
 
 namespace user_test {

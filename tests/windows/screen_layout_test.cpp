@@ -11,10 +11,10 @@
 #include <windows.h>
 
 #include "common/dialog_template.h"
+#include "common/screen_layout.h"
 #include "platform/user/resources.h"
 #include "tests/support/case_name.h"
 #include "ui/resources/resource.h"
-#include "common/screen_layout.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "common/screen_line.h"
 #include "common/script.h"
-#include "windows/driver/screen_line.h"
 #include "windows/driver/program.h"
 #include "windows/driver/report.h"
+#include "windows/driver/screen_line.h"
 #include "windows/driver/screens.h"
 #include "windows/driver/templates.h"
 #include "windows/driver/wide_text.h"
@@ -71,10 +71,15 @@ class ScriptRun {
     void SoftKey(HWND top, int index);
     void Menu(HWND top, int index);
     void Close(HWND top);
-    void Loading();
+    // The desktop's own verbs (script_mode.h), each with its milliseconds (0
+    // for those that take none).
+    void CloseTop(ULONGLONG);
+    void Loading(ULONGLONG);
     void Loaded(ULONGLONG most);
-    void Mark();
+    void Mark(ULONGLONG);
     void Rested(ULONGLONG most);
+    // Runs line when it is one of the desktop's own verbs; false otherwise.
+    bool RunDesktopVerb(const std::string& line);
     void ListBoxTap(HWND top, const ScriptCommand& command);
     HWND ControlOf(HWND top, int id);
 
@@ -108,28 +113,7 @@ int ScriptRun::Run() {
     for (std::string line; std::getline(std::cin, line);) {
         ++lineNumber_;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line == "close") {
-            HWND top = program_.TopScreen();
-            if (top == nullptr) Note("no screen is open");
-            else Close(top);
-            continue;
-        }
-        if (line == "loading") {
-            Loading();
-            continue;
-        }
-        if (line.rfind("loaded ", 0) == 0) {
-            Loaded(std::strtoull(line.c_str() + 7, nullptr, 10));
-            continue;
-        }
-        if (line == "mark") {
-            Mark();
-            continue;
-        }
-        if (line.rfind("rested ", 0) == 0) {
-            Rested(std::strtoull(line.c_str() + 7, nullptr, 10));
-            continue;
-        }
+        if (RunDesktopVerb(line)) continue;
         ScriptCommand command;
         std::string reason;
         if (!ParseScriptLine(line, &command, &reason)) {
@@ -264,7 +248,35 @@ bool CaptionFits(HWND top, std::string* measured) {
 
 }  // namespace
 
-void ScriptRun::Loading() {
+bool ScriptRun::RunDesktopVerb(const std::string& line) {
+    static const struct {
+        const char* word;
+        bool takesMs;  // "WORD MS"; else the word alone
+        void (ScriptRun::*run)(ULONGLONG);
+    } kVerbs[] = {{"close", false, &ScriptRun::CloseTop},  {"loading", false, &ScriptRun::Loading},
+                  {"loaded", true, &ScriptRun::Loaded},     {"mark", false, &ScriptRun::Mark},
+                  {"rested", true, &ScriptRun::Rested}};
+    for (const auto& verb : kVerbs) {
+        const std::string word = verb.word;
+        if (!verb.takesMs && line == word) {
+            (this->*verb.run)(0);
+            return true;
+        }
+        if (verb.takesMs && line.rfind(word + " ", 0) == 0) {
+            (this->*verb.run)(std::strtoull(line.c_str() + word.size() + 1, nullptr, 10));
+            return true;
+        }
+    }
+    return false;
+}
+
+void ScriptRun::CloseTop(ULONGLONG) {
+    HWND top = program_.TopScreen();
+    if (top == nullptr) Note("no screen is open");
+    else Close(top);
+}
+
+void ScriptRun::Loading(ULONGLONG) {
     const ULONGLONG deadline = GetTickCount64() + kLongestWait;
     HWND top = nullptr;
     while (!LoadRuns(top = program_.TopScreen())) {
@@ -312,7 +324,7 @@ void ScriptRun::Loaded(ULONGLONG most) {
     Note("loaded: the load ended " + std::to_string(GetTickCount64() - start) + " ms later");
 }
 
-void ScriptRun::Mark() {
+void ScriptRun::Mark(ULONGLONG) {
     markedOnce_ = program_.Count(&marked_);
     if (!markedOnce_) {
         Note("mark: the program's threads and connections could not be counted");
