@@ -10,6 +10,7 @@
 #include "scrape/list_reader.h"
 #include "ui/browser_key.h"
 #include "ui/narrow_text.h"
+#include "ui/page_keys.h"
 #include "ui/post_screen.h"
 #include "ui/resources/resource.h"
 #include "ui/screens.h"
@@ -71,14 +72,18 @@ void GoToFirstPage() {
     LoadListPage();
 }
 
+// A page beyond pages 1 to 10 is asked for: nothing changes, and the user is
+// told that the key could do nothing there.
+void SayNoSuchPage() { MessageBeep(MB_OK); }
+
 void GoToNextPage() {
-    if (board.pageNumber >= kLastPage) return;
+    if (board.pageNumber >= kLastPage) return SayNoSuchPage();
     ++board.pageNumber;
     LoadListPage();
 }
 
 void GoToPreviousPage() {
-    if (board.pageNumber <= kFirstPage) return;
+    if (board.pageNumber <= kFirstPage) return SayNoSuchPage();
     --board.pageNumber;
     LoadListPage();
 }
@@ -215,6 +220,7 @@ INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 LRESULT CALLBACK ListBoxSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_KEYDOWN && wParam == VK_RETURN) OpenSelectedPost(screens.listWindow);
     if (TakeBrowserKey(screens.listWindow, message, wParam, BuildListPath)) return 0;
+    if (TakePageKey(screens.listWindow, message, wParam)) return 0;
     LRESULT result = CallWindowProcW(screens.listBoxProc, window, message, wParam, lParam);
     return message == WM_GETDLGCODE ? WantEnterKey(result, lParam) : result;
 }

@@ -42,7 +42,8 @@ constexpr std::uint64_t kGiveUpHintAfterMs = 300;
 class TerminalFrontEnd {
   public:
     TerminalFrontEnd()
-        : table_{this, Now, NextInput, WindowChanged, LendTerminal, TransferWait, Resources, OnTransferNote, OnNotice} {}
+        : table_{this, Now, NextInput, WindowChanged, LendTerminal, TransferWait, Resources, OnTransferNote, OnNotice,
+                 LentTo} {}
 
     void Stop();
     const FrontEnd& Table() const { return table_; }
@@ -59,6 +60,7 @@ class TerminalFrontEnd {
         static_cast<TerminalFrontEnd*>(self)->Changed(window, change);
     }
     static bool LendTerminal(void* self, bool lent) { return static_cast<TerminalFrontEnd*>(self)->Lend(lent); }
+    static void LentTo(void*, int process) { NoteLentProcess(process); }
     static bool TransferWait(void* self);
     static const ResourceEntry* Resources(void*);
     static void OnTransferNote(void* self, const TransferNote& note);

@@ -184,6 +184,7 @@ const KeyHelp kKeyHelp[] = {
      "move in the list or the post text (Home and End: in\nthe post, the start and end of the caret's line)"},
     {"Ctrl+Home, Ctrl+End", "the start and end of the whole post"},
     {"Enter", "open the board or the highlighted post"},
+    {"[ or <, ] or >", "in the list: the previous, the next page (the buttons\n\"<\" and \">\"); where there is none, the bottom\nline says so"},
     {"Escape", "leave the screen; while a page loads (the bottom line\nthen says \"Esc \xec\xa4\x91\xec\xa7\x80\"), give up the load"},
     {"Ctrl+C", "give up a page that is loading; otherwise quit"},
     {"Ctrl+L", "draw the whole screen again"},

@@ -17,6 +17,7 @@ namespace {
 volatile sig_atomic_t loadRunning = 0;   // a transfer wait has asked since the last input wait
 volatile sig_atomic_t abandonLoad = 0;   // Ctrl+C came during a load
 volatile sig_atomic_t terminalLent = 0;  // another program has the terminal
+volatile sig_atomic_t lentProcess = 0;   // that program's process, once started (0: none known)
 volatile sig_atomic_t quitSignal = 0;    // the signal that asks the program to end
 volatile sig_atomic_t resized = 0;
 int wakePipe[2] = {-1, -1};
@@ -55,6 +56,12 @@ void Wake() {
     }
 }
 
+// Hangs the program the terminal is lent to up, as the terminal's own hang-up
+// would; async-signal-safe.
+void HangUpLentProgram() {
+    if (lentProcess > 0) kill(static_cast<pid_t>(lentProcess), SIGHUP);
+}
+
 void OnSignal(int signal) {
     int saved = errno;
     switch (signal) {
@@ -71,7 +78,10 @@ void OnSignal(int signal) {
             else if (quitSignal == 0) quitSignal = SIGINT;
             break;
         default:
+            // SIGTERM and SIGHUP: the program ends, and the program the
+            // terminal is lent to, which would hold the end up, is hung up.
             if (quitSignal == 0) quitSignal = signal;
+            if (terminalLent != 0) HangUpLentProgram();
             break;
     }
     Wake();
@@ -154,7 +164,16 @@ void DrainSignalWake() {
 
 int QuitSignal() { return quitSignal; }
 
-void NoteTerminalLent(bool lent) { terminalLent = lent ? 1 : 0; }
+void NoteTerminalLent(bool lent) {
+    lentProcess = 0;
+    terminalLent = lent ? 1 : 0;
+}
+
+void NoteLentProcess(int process) {
+    lentProcess = process;
+    // Asked to end before the program had started: it is hung up at once.
+    if (quitSignal != 0) HangUpLentProgram();
+}
 
 bool TakeResize() {
     if (resized == 0) return false;

@@ -32,7 +32,10 @@ int QuitSignal();
 
 // While lent, the terminal belongs to another program the front end started
 // and waits for: its Ctrl+C and Ctrl+\ are that program's, not this one's.
+// SIGTERM and SIGHUP still end this one, and hang that program up (SIGHUP)
+// once NoteLentProcess has named it, so that the end is not held up by it.
 void NoteTerminalLent(bool lent);
+void NoteLentProcess(int process);
 
 // Whether the terminal's size changed since the last call.
 bool TakeResize();

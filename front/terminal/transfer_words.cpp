@@ -49,6 +49,8 @@ std::u16string NoticeWords(LayerNotice notice) {
     switch (notice) {
         case LayerNotice::noBrowserStarted:
             return u" \uBE0C\uB77C\uC6B0\uC800\uB97C \uC5F4 \uC218 \uC5C6\uC74C";  // 브라우저를 열 수 없음
+        case LayerNotice::nothingDone:
+            return u" \uC5EC\uAE30\uC11C\uB294 \uD560 \uC218 \uC5C6\uC74C";  // 여기서는 할 수 없음
     }
     return u"";
 }

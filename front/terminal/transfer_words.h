@@ -16,7 +16,8 @@ std::u16string GiveUpHint();
 // " 네트워크 없음 — Esc 중지": the load waits for a route.
 std::u16string OfflineHint();
 
-// What the layer said came to nothing: " 브라우저를 열 수 없음" (no browser started).
+// What the layer said came to nothing: " 브라우저를 열 수 없음" (no browser
+// started), " 여기서는 할 수 없음" (a key could do nothing where it was).
 std::u16string NoticeWords(LayerNotice notice);
 
 // Why a load failed, as the HTTP layer said (error), with the body bytes that

@@ -353,3 +353,9 @@ HWND GetFocus();
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 BOOL IsWindowVisible(HWND window);
+
+// The sound that says a request came to nothing (a key that can do nothing
+// where it was pressed); MB_OK: the default one. The layer tells its front end
+// (LayerNotice::nothingDone), which says so in its own way.
+#define MB_OK 0x00000000L
+BOOL MessageBeep(UINT type);

@@ -43,6 +43,10 @@ void FrontEndNotice(LayerNotice notice) {
     if (installed->notice != nullptr) installed->notice(installed->self, notice);
 }
 
+void FrontEndLentTo(int process) {
+    if (installed->lentTo != nullptr) installed->lentTo(installed->self, process);
+}
+
 const ResourceEntry* FrontEndResources() {
     return installed->resources != nullptr ? installed->resources(installed->self) : nullptr;
 }

@@ -96,8 +96,9 @@ struct TransferNote {
 };
 
 // What the layer tells a front end the user asked for in vain: the shell
-// started no browser for a page's address (ShellExecuteW, the browser key).
-enum class LayerNotice { noBrowserStarted };
+// started no browser for a page's address (ShellExecuteW, the browser key), or
+// the program sounded that a key could do nothing where it was (MessageBeep).
+enum class LayerNotice { noBrowserStarted, nothingDone };
 
 struct FrontEnd {
     void* self;  // the front end's own state, handed back to each function
@@ -143,6 +144,13 @@ struct FrontEnd {
     // about and nothing on the screens says so: see LayerNotice. Null: nothing
     // is told.
     void (*notice)(void* self, LayerNotice notice);
+
+    // Called once the program its terminal was lent to has started (between
+    // lendTerminal(true) and lendTerminal(false)): that program's process id,
+    // so that a front end asked to end meanwhile can hang the program up, as
+    // the terminal's own hang-up would, rather than wait for its user to end
+    // it. Null: the program is waited for.
+    void (*lentTo)(void* self, int process);
 };
 
 // Makes front the window system's front end; null restores the idle one, whose
@@ -173,6 +181,10 @@ void FrontEndTransferNote(const TransferNote& note);
 // Tells the installed front end of a request that came to nothing (see
 // FrontEnd::notice).
 void FrontEndNotice(LayerNotice notice);
+
+// Tells the installed front end which program has its terminal (see
+// FrontEnd::lentTo).
+void FrontEndLentTo(int process);
 
 // The installed front end's own resources (see FrontEnd::resources), or null.
 const ResourceEntry* FrontEndResources();

@@ -580,6 +580,30 @@ TEST_F(TerminalSessionTest, CtrlOWithNoBrowserThatOpensThePageSaysSo) {
     ExpectEndedRestored(session, "130");
 }
 
+// The page keys turn the list's pages as its buttons do; where there is no
+// page to turn to, the bottom line says so until the next key.
+TEST_F(TerminalSessionTest, PageKeysTurnPagesAndSaySoWhereThereIsNone) {
+    TmuxSession session(80, 24, ReaderEnvironment(StartHost()), PQV_TERMINAL_PROGRAM, {"cooking"});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(ShowsLoadedList(session, FirstRow("cooking", 1), &pane)) << pane;
+    session.Keys({"]"});
+    ASSERT_TRUE(ShowsLoadedList(session, FirstRow("cooking", 2), &pane)) << pane;
+    session.Keys({"<"});
+    ASSERT_TRUE(ShowsLoadedList(session, FirstRow("cooking", 1), &pane)) << pane;
+    session.Keys({"["});
+    const std::string said = "\xec\x97\xac\xea\xb8\xb0\xec\x84\x9c\xeb\x8a\x94 \xed\x95\xa0 \xec\x88\x98 "
+                             "\xec\x97\x86\xec\x9d\x8c";  // 여기서는 할 수 없음
+    ASSERT_TRUE(session.WaitForText(said, &pane)) << pane;
+    EXPECT_NE(pane.find(FirstRow("cooking", 1).title), std::string::npos) << pane;
+    session.Keys({"Down"});
+    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
+        return shown.find(said) == std::string::npos && shown.find(" F1 ") != std::string::npos;
+    }, &pane)) << pane;
+    session.Keys({"C-c"});
+    ExpectEndedRestored(session, "130");
+}
+
 // Ctrl+O opens the page shown in $BROWSER: its first command that starts,
 // with the page's address as one argument that no shell reads, and the
 // terminal lent to it until it ends; then the screen comes back as it was.
@@ -639,6 +663,56 @@ INSTANTIATE_TEST_SUITE_P(
                       BrowserCase{"ABoardIdWithShellCharacters", "a;b$(touch ran)|`touch ran`&c", false,
                                   "/list.php?page=1&id=a%3Bb%24%28touch%20ran%29%7C%60touch%20ran%60%26c"}),
     CaseName());
+
+// SIGTERM and SIGHUP while a browser holds the terminal end the reader at
+// once, the terminal put back, rather than when the browser ends: the browser
+// is hung up, as the terminal's own hang-up would, and no further entry of
+// $BROWSER is started.
+struct LentSignalCase {
+    const char* name;
+    int signal;
+    const char* status;
+};
+void PrintTo(const LentSignalCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class LentSignalTest : public TerminalSessionTest, public ::testing::WithParamInterface<LentSignalCase> {};
+
+TEST_P(LentSignalTest, EndsTheReaderAndHangsTheBrowserUp) {
+    const LentSignalCase& c = GetParam();
+    const ScratchDirectory scratch;
+    const std::string browser = (scratch.Path() / "browser").string();
+    const std::string started = (scratch.Path() / "started").string();
+    {
+        std::ofstream script(browser);
+        script << "#!/bin/sh\necho \"$1 $$\" >>'" << started
+               << "'\necho the browser has the terminal\nexec sleep 600\n";
+    }
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    std::vector<std::string> environment = ReaderEnvironment(StartHost());
+    environment.push_back("BROWSER=" + browser + " first:" + browser + " second");
+    TmuxSession session(80, 24, environment, PQV_TERMINAL_PROGRAM, {"cooking"});
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(ShowsLoadedList(session, FirstRow("cooking", 1), &pane)) << pane;
+    const std::string shell = session.Display("#{pane_pid}");
+    const int reader = std::atoi(FileText("/proc/" + shell + "/task/" + shell + "/children").c_str());
+    ASSERT_GT(reader, 0);
+    session.Keys({"C-o"});
+    ASSERT_TRUE(session.WaitForText("the browser has the terminal", &pane)) << pane;
+    ASSERT_EQ(kill(reader, c.signal), 0);
+    ExpectEndedRestored(session, c.status);
+    const std::string trials = FileText(started);
+    ASSERT_EQ(trials.rfind("first ", 0), 0u) << trials;
+    EXPECT_EQ(trials.find("second"), std::string::npos) << trials;
+    // The browser is gone, reaped by the reader: no process of its number is left.
+    const std::string browserProcess = trials.substr(6, trials.find('\n') - 6);
+    EXPECT_FALSE(std::filesystem::exists("/proc/" + browserProcess)) << browserProcess;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, LentSignalTest,
+                         ::testing::Values(LentSignalCase{"Terminate", SIGTERM, "143"},
+                                           LentSignalCase{"HangUp", SIGHUP, "129"}),
+                         CaseName());
 
 // A control string whose bytes come in two reads is dropped whole, its second
 // part too, however long the pause between them (short of a second).

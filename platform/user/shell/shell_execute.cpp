@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kLastSignal = 64;  // the kernel's signals are 1 to 64
+
 // The browsers started without the terminal and not waited for, to be reaped.
 std::vector<int> startedAlone;
 
@@ -63,6 +65,9 @@ std::vector<std::string> CommandWords(const std::string& command, const std::str
     return words;
 }
 
+// Whether a status programEnded gave is a signal's (128 + its number).
+bool EndedBySignal(int status) { return status > 128 && status <= 128 + kLastSignal; }
+
 // The browser commands to try, in order, and whether they take the terminal:
 // $BROWSER's do (a terminal browser among them needs it); xdg-open does only
 // where there is no display for a browser of its own window.
@@ -109,10 +114,13 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LP
             return Result(33);
         }
         // One that holds the terminal opened the page when it ended well; one that
-        // failed passes it on to the next, as a list of browsers is meant.
+        // failed passes it on to the next, as a list of browsers is meant. One a
+        // signal ended was stopped (by its user, or by a hang-up as the program
+        // ends): it had started, and no other is started after it.
+        if (process >= 0 && lent) FrontEndLentTo(process);
         const int status = process >= 0 ? sys.programEnded(process, true) : -1;
         if (lent) FrontEndLendTerminal(false);
-        if (status == 0) return Result(33);
+        if (status == 0 || EndedBySignal(status)) return Result(33);
     }
     FrontEndNotice(LayerNotice::noBrowserStarted);
     return Result(SE_ERR_NOASSOC);
