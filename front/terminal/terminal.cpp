@@ -178,7 +178,7 @@ bool StartTerminal(struct termios* shellModes, std::string* error) {
             *error += "it has no terminfo entry here (install ncurses-term, or run with TERM=xterm-256color)";
         else
             *error += "it must be one that can move its cursor";
-        *error += "; --dump prints a page without a terminal";
+        *error += "; --lines reads the screens out in lines, and --dump prints a page, without one";
         return false;
     }
     terminalCalls.cursesSetModes(kEscapeDelayMs);
@@ -304,7 +304,7 @@ void TerminalFrontEnd::OnTransferNote(void* self, const TransferNote& note) {
 // failed load's cause is, until the next key.
 void TerminalFrontEnd::OnNotice(void* self, LayerNotice notice) {
     auto* front = static_cast<TerminalFrontEnd*>(self);
-    front->failure_ = NoticeWords(notice);
+    front->failure_ = BarNotice(notice);
     front->dirty_ = true;
 }
 

@@ -1,65 +1,15 @@
 // The bottom line's words for a load (transfer_words.h).
 #include "front/terminal/transfer_words.h"
 
-#include <wininet.h>
-
 #include <string>
 
 #include "front/terminal/terminal_draw.h"
-
-namespace {
-
-// A cause, in words (UTF-16).
-struct CauseWords {
-    DWORD error;
-    const char16_t* words;
-};
-
-const CauseWords kCauses[] = {
-    {ERROR_INTERNET_NAME_NOT_RESOLVED, u"\uC8FC\uC18C\uB97C \uCC3E\uC9C0 \uBABB\uD568"},        // 주소를 찾지 못함
-    {ERROR_CONNECTION_REFUSED, u"\uC5F0\uACB0 \uAC70\uBD80\uB428"},                              // 연결 거부됨
-    {ERROR_NETWORK_UNREACHABLE, u"\uACBD\uB85C \uC5C6\uC74C"},                                   // 경로 없음
-    {ERROR_HOST_UNREACHABLE, u"\uACBD\uB85C \uC5C6\uC74C"},                                      // 경로 없음
-    {ERROR_INTERNET_CANNOT_CONNECT, u"\uC5F0\uACB0\uD560 \uC218 \uC5C6\uC74C"},                  // 연결할 수 없음
-    {ERROR_INTERNET_TIMEOUT, u"\uC2DC\uAC04 \uCD08\uACFC"},                                      // 시간 초과
-    {ERROR_INTERNET_CONNECTION_RESET, u"\uC5F0\uACB0\uC774 \uB04A\uAE40"},                      // 연결이 끊김
-    {ERROR_INTERNET_CONNECTION_ABORTED, u"\uC5F0\uACB0\uC774 \uC77C\uCC0D \uB2EB\uD798"},       // 연결이 일찍 닫힘
-    {ERROR_INTERNET_SEC_CERT_ERRORS, u"\uC778\uC99D\uC11C \uD655\uC778 \uC2E4\uD328"},           // 인증서 확인 실패
-    {ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR, u"https\uC5D0\uC11C http\uB85C \uB118\uACA8\uC9D0"},  // https에서 http로 넘겨짐
-    {ERROR_HTTP_INVALID_SERVER_RESPONSE, u"\uC751\uB2F5\uC744 \uBC1B\uC744 \uC218 \uC5C6\uC74C"},  // 응답을 받을 수 없음
-};
-
-constexpr const char16_t* kFailed = u"\uC2E4\uD328";           // 실패
-constexpr const char16_t* kError = u"\uC624\uB958";            // 오류
-constexpr const char16_t* kBytesAfter = u"\uBC14\uC774\uD2B8 \uB4A4";  // 바이트 뒤
-constexpr const char16_t* kNoNetwork = u"\uB124\uD2B8\uC6CC\uD06C \uC5C6\uC74C";  // 네트워크 없음
-
-std::u16string Decimal(std::uint64_t value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
-}  // namespace
+#include "platform/user/layer_words.h"
 
 std::u16string GiveUpHint() { return u" " + std::u16string(kGiveUpKeyName) + u" " + kGiveUpLabel; }
 
-std::u16string OfflineHint() { return u" " + std::u16string(kNoNetwork) + u" \u2014" + GiveUpHint(); }
+std::u16string OfflineHint() { return u" " + NoNetworkWords() + u" \u2014" + GiveUpHint(); }
 
-std::u16string NoticeWords(LayerNotice notice) {
-    switch (notice) {
-        case LayerNotice::noBrowserStarted:
-            return u" \uBE0C\uB77C\uC6B0\uC800\uB97C \uC5F4 \uC218 \uC5C6\uC74C";  // 브라우저를 열 수 없음
-        case LayerNotice::nothingDone:
-            return u" \uC5EC\uAE30\uC11C\uB294 \uD560 \uC218 \uC5C6\uC74C";  // 여기서는 할 수 없음
-    }
-    return u"";
-}
+std::u16string BarNotice(LayerNotice notice) { return u" " + NoticeWords(notice); }
 
-std::u16string FailureNote(DWORD error, std::uint64_t bodyBytes) {
-    std::u16string cause = std::u16string(kError) + u" " + Decimal(error);
-    for (const CauseWords& known : kCauses)
-        if (known.error == error) cause = known.words;
-    std::u16string note = u" " + std::u16string(kFailed) + u": " + cause;
-    if (bodyBytes > 0) note += u" (" + Decimal(bodyBytes) + kBytesAfter + u")";
-    return note;
-}
+std::u16string FailureNote(DWORD error, std::uint64_t bodyBytes) { return u" " + FailureWords(error, bodyBytes); }

@@ -1,6 +1,6 @@
 // What the bottom line says of a load in place of the soft keys: how to give it
-// up, that the network is gone, and why the last one failed, in a few Korean
-// words, for the causes the dump names in English (ui/dump.cpp).
+// up, that the network is gone, and why the last one failed, in the layer's
+// words (platform/user/layer_words.h), each led by a space.
 #pragma once
 
 #include <windows.h>
@@ -18,7 +18,7 @@ std::u16string OfflineHint();
 
 // What the layer said came to nothing: " 브라우저를 열 수 없음" (no browser
 // started), " 여기서는 할 수 없음" (a key could do nothing where it was).
-std::u16string NoticeWords(LayerNotice notice);
+std::u16string BarNotice(LayerNotice notice);
 
 // Why a load failed, as the HTTP layer said (error), with the body bytes that
 // had come when there were any: " 실패: 연결 거부됨", " 실패: 연결이 끊김 (16590바이트 뒤)".

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -292,6 +293,35 @@ bool DescriptorIsOpen(int descriptor) { return fcntl(descriptor, F_GETFD) != -1 
 
 int OpenNullDevice() { return open("/dev/null", O_RDONLY); }
 
+bool IsTerminal(int descriptor) { return isatty(descriptor) == 1; }
+
+int AwaitOneReadable(const int* descriptors, int count, int timeoutMs) {
+    constexpr int kMost = 8;
+    pollfd waits[kMost];
+    count = std::min(count, kMost);
+    for (int i = 0; i < count; ++i) waits[i] = {descriptors[i], POLLIN, 0};
+    for (;;) {
+        const int ready = poll(waits, static_cast<nfds_t>(count), timeoutMs);
+        if (ready == 0) return -1;
+        if (ready < 0 && errno == EINTR) continue;  // the handler's wake pipe says what came
+        for (int i = 0; i < count; ++i)
+            if (waits[i].fd >= 0 && waits[i].revents != 0) return i;
+        return 0;  // poll failed: let the read of the first say what is wrong
+    }
+}
+
+int HandleSignal(int signal, void (*handler)(int), struct sigaction* previous) {
+    if (handler == nullptr) return sigaction(signal, previous, nullptr);
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = handler;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    return sigaction(signal, &action, previous);
+}
+
+int MakeWakePipe(int ends[2]) { return pipe2(ends, O_CLOEXEC | O_NONBLOCK); }
+
 }  // namespace
 
 const SysCalls defaultSysCalls = {
@@ -323,6 +353,10 @@ const SysCalls defaultSysCalls = {
     .environmentValue = EnvironmentValue,
     .startProgram = StartProgram,
     .programEnded = ProgramEnded,
+    .isTerminal = IsTerminal,
+    .awaitOneReadable = AwaitOneReadable,
+    .handleSignal = HandleSignal,
+    .makeWakePipe = MakeWakePipe,
 };
 
 SysCalls sys = defaultSysCalls;

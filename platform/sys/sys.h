@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct sigaction;
+
 // What readRouteWatch says when messages were lost.
 constexpr long kRouteMessagesLost = -2;
 
@@ -102,6 +104,19 @@ struct SysCalls {
     // signal's number when a signal ended it), or -1 while it still runs
     // (without wait; with wait, its end is waited for first). It is then gone.
     int (*programEnded)(int process, bool wait);
+
+    // For a front end of plain lines (the terminal's has calls of its own):
+    // whether descriptor is a terminal (isatty); handler for signal, which
+    // interrupts no call it breaks in on (SA_RESTART), with the action it
+    // replaces kept in *previous, or previous put back (handler null): 0, or
+    // -1; and a pipe whose ends are closed on exec and never block: 0, or -1.
+    bool (*isTerminal)(int descriptor);
+    // Waits until one of count descriptors (a negative one stands for none)
+    // has bytes to read, has ended or failed, at most timeoutMs (-1: no
+    // limit): the first such one's index, or -1 when the time passed first.
+    int (*awaitOneReadable)(const int* descriptors, int count, int timeoutMs);
+    int (*handleSignal)(int signal, void (*handler)(int), struct sigaction* previous);
+    int (*makeWakePipe)(int ends[2]);
 };
 
 extern SysCalls sys;

@@ -88,8 +88,9 @@ bool ViewButton(HWND window, ButtonView* view);
 // The soft-key bar of a dialog (the bar SHCreateMenuBar made for it), or null.
 HWND SoftKeyBarOf(HWND dialog);
 
-// A soft-key bar: its keys' labels (left first) and, while a key's menu is open,
-// that key, the menu's items and the highlighted item.
+// A soft-key bar: its keys' labels (left first) and the items of each key's
+// menu (a reader tells what a key holds before it is pressed); while a key's
+// menu is open, that key, the menu's items and the highlighted item.
 struct SoftMenuItemView {
     std::u16string text;
     bool enabled = true;
@@ -98,6 +99,7 @@ struct SoftMenuItemView {
 };
 struct SoftKeyBarView {
     std::vector<std::u16string> keys;
+    std::vector<std::vector<SoftMenuItemView>> keyMenus;  // each key's menu; empty: the key is a command
     int openKey = -1;
     std::vector<SoftMenuItemView> menu;
     int highlight = -1;

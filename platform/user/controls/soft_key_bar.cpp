@@ -113,23 +113,35 @@ bool SoftKeyBarMenuIsOpen(HWND bar) {
     return state != nullptr && state->openKey >= 0;
 }
 
+namespace {
+
+// A menu's items as a reader sees them.
+std::vector<SoftMenuItemView> ViewOfItems(const std::vector<MenuItemDescription>& items) {
+    std::vector<SoftMenuItemView> views;
+    for (const MenuItemDescription& item : items) {
+        SoftMenuItemView shown;
+        shown.text = item.text;
+        shown.separator = IsSeparator(item);
+        shown.popup = (item.flags & MF_POPUP) != 0;
+        shown.enabled = (item.flags & (MF_GRAYED | MF_DISABLED)) == 0;
+        views.push_back(shown);
+    }
+    return views;
+}
+
+}  // namespace
+
 bool DescribeSoftKeyBar(HWND bar, SoftKeyBarView* view) {
     SoftKeyBarState* state = StateOf(bar);
     if (state == nullptr || view == nullptr) return false;
     *view = SoftKeyBarView{};
-    for (const MenuItemDescription& key : state->keys) view->keys.push_back(key.text);
+    for (const MenuItemDescription& key : state->keys) {
+        view->keys.push_back(key.text);
+        view->keyMenus.push_back(ViewOfItems(key.items));
+    }
     view->openKey = state->openKey;
     view->highlight = state->highlight;
-    if (const std::vector<MenuItemDescription>* items = OpenItems(*state)) {
-        for (const MenuItemDescription& item : *items) {
-            SoftMenuItemView shown;
-            shown.text = item.text;
-            shown.separator = IsSeparator(item);
-            shown.popup = (item.flags & MF_POPUP) != 0;
-            shown.enabled = (item.flags & (MF_GRAYED | MF_DISABLED)) == 0;
-            view->menu.push_back(shown);
-        }
-    }
+    if (const std::vector<MenuItemDescription>* items = OpenItems(*state)) view->menu = ViewOfItems(*items);
     return true;
 }
 
