@@ -28,6 +28,8 @@ std::vector<Started> started;
 std::vector<std::string> missing;  // programs that cannot start
 std::vector<std::string> failing;  // programs that start and end with status 1
 std::vector<int> failed;           // the processes of those
+std::vector<std::string> stopped;  // programs that start and are ended by SIGHUP (status 129)
+std::vector<int> hungUp;           // the processes of those
 std::vector<std::string> log;      // lends, starts and waits, in order
 
 const char* EnvironmentValue(const char* name) {
@@ -45,11 +47,14 @@ int StartProgram(const char* const* arguments, bool withTerminal) {
     const int process = 100 + static_cast<int>(started.size());
     for (const std::string& broken : failing)
         if (program.words[0] == broken) failed.push_back(process);
+    for (const std::string& ended : stopped)
+        if (program.words[0] == ended) hungUp.push_back(process);
     return process;
 }
 
 int ProgramEnded(int process, bool wait) {
     if (wait) log.push_back("wait");
+    if (std::find(hungUp.begin(), hungUp.end(), process) != hungUp.end()) return 129;
     return std::find(failed.begin(), failed.end(), process) != failed.end() ? 1 : 0;
 }
 
@@ -64,10 +69,16 @@ bool Lend(void*, bool lent) {
     return true;
 }
 
+// The front end is told which program has its terminal, once started.
+void LentTo(void*, int process) {
+    log.push_back(process == 100 + static_cast<int>(started.size()) ? "lent to" : "lent to another");
+}
+
 std::uint64_t Now(void*) { return 0; }
 InputWait NextInput(void*, std::uint64_t, InputEvent*) { return InputWait::Ended; }
 void WindowChanged(void*, HWND, WindowChange) {}
-const FrontEnd kTerminalFrontEnd = {nullptr, Now, NextInput, WindowChanged, Lend, nullptr, nullptr, nullptr, Notice};
+const FrontEnd kTerminalFrontEnd = {nullptr, Now,     NextInput, WindowChanged, Lend, nullptr,
+                                    nullptr, nullptr, Notice,    LentTo};
 
 struct BrowserCase {
     const char* name;
@@ -79,6 +90,7 @@ struct BrowserCase {
     bool lent;
     std::vector<std::string> log;
     bool opened;
+    std::vector<std::string> stopped = {};
 };
 void PrintTo(const BrowserCase& testCase, std::ostream* out) { *out << testCase.name; }
 
@@ -89,6 +101,8 @@ class ShellExecuteTest : public ::testing::TestWithParam<BrowserCase> {
         missing = GetParam().missing;
         failing = GetParam().failing;
         failed.clear();
+        stopped = GetParam().stopped;
+        hungUp.clear();
         noBrowserNotices = 0;
         started.clear();
         log.clear();
@@ -124,25 +138,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // $BROWSER's commands take the terminal and are waited for.
         BrowserCase{"BrowserAfterItsWords", {{"BROWSER", "w3m -o confirm_qq=0"}}, {}, {}, kAddress,
-                    {{"w3m", "-o", "confirm_qq=0", kWord}}, true, {"lend", "start", "wait", "take back"}, true},
+                    {{"w3m", "-o", "confirm_qq=0", kWord}}, true,
+                    {"lend", "start", "lent to", "wait", "take back"}, true},
         BrowserCase{"PercentSStandsForIt", {{"BROWSER", "lynx --url=%s --pct=100%%"}}, {}, {}, kAddress,
                     {{"lynx", std::string("--url=") + kWord, "--pct=100%"}}, true,
-                    {"lend", "start", "wait", "take back"}, true},
+                    {"lend", "start", "lent to", "wait", "take back"}, true},
         BrowserCase{"TheNextWhenOneCannotStart", {{"BROWSER", "absent:links"}}, {"absent"}, {}, kAddress,
-                    {{"links", kWord}}, true, {"lend", "take back", "lend", "start", "wait", "take back"}, true},
+                    {{"links", kWord}}, true,
+                    {"lend", "take back", "lend", "start", "lent to", "wait", "take back"}, true},
         // One that starts but fails passes the page on to the next, as a list of browsers means.
         BrowserCase{"TheNextWhenOneFails", {{"BROWSER", "broken:links"}}, {}, {"broken"}, kAddress,
                     {{"broken", kWord}, {"links", kWord}}, true,
-                    {"lend", "start", "wait", "take back", "lend", "start", "wait", "take back"}, true},
+                    {"lend", "start", "lent to", "wait", "take back", "lend", "start", "lent to", "wait",
+                     "take back"},
+                    true},
+        // One a signal ended was stopped, by its user or a hang-up: it had
+        // started, and no other is started after it.
+        BrowserCase{"NoneAfterOneStoppedByASignal", {{"BROWSER", "w3m:links"}}, {}, {}, kAddress, {{"w3m", kWord}},
+                    true, {"lend", "start", "lent to", "wait", "take back"}, true, {"w3m"}},
         BrowserCase{"NoneEndsWell", {{"BROWSER", "broken"}}, {}, {"broken"}, kAddress, {{"broken", kWord}}, true,
-                    {"lend", "start", "wait", "take back"}, false},
+                    {"lend", "start", "lent to", "wait", "take back"}, false},
         BrowserCase{"NoneStarts", {{"BROWSER", "absent"}}, {"absent"}, {}, kAddress, {}, true, {"lend", "take back"},
                     false},
         // xdg-open: alone beside a display, not waited for; with the terminal without one.
         BrowserCase{"XdgOpenBesideADisplay", {{"DISPLAY", ":0"}}, {}, {}, kAddress, {{"xdg-open", kWord}}, false,
                     {"start"}, true},
         BrowserCase{"XdgOpenWithoutADisplay", {}, {}, {}, kAddress, {{"xdg-open", kWord}}, true,
-                    {"lend", "start", "wait", "take back"}, true},
+                    {"lend", "start", "lent to", "wait", "take back"}, true},
         // Only a page's address, and one that is one word, is ever handed on.
         BrowserCase{"AFileIsRefused", {}, {}, {}, u"file:///etc/passwd", {}, false, {}, false},
         BrowserCase{"ACommandIsRefused", {}, {}, {}, u"-e /bin/sh", {}, false, {}, false},
