@@ -92,6 +92,8 @@ Action SendForever(std::string bytes, int msBetween) {
 }
 Action Pause(int milliseconds) { return {Action::Kind::pause, {}, milliseconds}; }
 Action WaitForGate(int gate) { return {Action::Kind::waitForGate, {}, 0, gate}; }
+
+Action Mark(int mark) { return {Action::Kind::mark, {}, 0, mark}; }
 Action SilenceUntilClosed() { return {Action::Kind::silence}; }
 Action Close() { return {Action::Kind::close}; }
 Action Reset() { return {Action::Kind::reset}; }
@@ -274,6 +276,11 @@ void Server::OpenGate(int gate) {
     changed_.notify_all();
 }
 
+bool Server::AwaitMark(int mark, int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return marks_.count(mark) != 0; });
+}
+
 std::vector<std::string> Server::Requests() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
@@ -446,6 +453,14 @@ bool Server::Play(int connection, const Action& action) {
             changed_.wait(lock, [&] { return stopping_ || gates_.count(action.gate) != 0; });
             if (!stopping_) return true;
             break;
+        }
+        case Action::Kind::mark: {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                marks_.insert(action.gate);
+            }
+            changed_.notify_all();
+            return true;
         }
         case Action::Kind::silence:
             AwaitClose(connection);

@@ -19,7 +19,7 @@ namespace loopback {
 
 // One step of an answer.
 struct Action {
-    enum class Kind { send, sendSlowly, sendForever, pause, waitForGate, silence, close, reset };
+    enum class Kind { send, sendSlowly, sendForever, pause, waitForGate, mark, silence, close, reset };
     Kind kind;
     std::string bytes;
     int milliseconds = 0;
@@ -34,6 +34,9 @@ Action SendForever(std::string bytes, int msBetween = 0);
 Action Pause(int milliseconds);
 // Waits until the test opens the gate (Server::OpenGate).
 Action WaitForGate(int gate);
+// Notes that the answer got here (after what came before it was sent), for
+// the test to wait on (Server::AwaitMark).
+Action Mark(int mark);
 // Sends nothing more; ends when the client closes.
 Action SilenceUntilClosed();
 Action Close();
@@ -105,6 +108,8 @@ public:
     // answer left has its connection closed.
     void Script(Answer answer);
     void OpenGate(int gate);
+    // Waits until an answer has played Mark(mark); false after timeoutMs.
+    bool AwaitMark(int mark, int timeoutMs) const;
 
     // Keeps each connection open after its answer, for the client's next
     // request; from the next answer on.
@@ -164,6 +169,7 @@ private:
     std::vector<Answer> answers_;
     std::size_t nextAnswer_ = 0;
     std::set<int> gates_;
+    std::set<int> marks_;
     std::vector<std::string> requests_;
     std::string stray_;
     std::set<int> open_;  // connections not yet closed

@@ -416,14 +416,34 @@ TEST_P(TermTypeTest, IsUsedOrRefusedWithItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, TermTypeTest,
-    ::testing::Values(TermTypeCase{"Dumb", "dumb", false, "it must be one that can move its cursor"},
-                      TermTypeCase{"NoDescription", "no-such-terminal", false,
+    ::testing::Values(TermTypeCase{"NoDescription", "no-such-terminal", false,
                                    "no terminfo entry here (install ncurses-term, or run with TERM=xterm-256color)"},
                       TermTypeCase{"XtermKinWithoutADescription", "xterm-pqv-no-such", true,
                                    "TERM=xterm-pqv-no-such has no terminfo entry here; drawing as xterm-256color"},
                       TermTypeCase{"ColoursWithoutADescription", "pqv-no-such-256color", true,
                                    "drawing as xterm-256color"}),
     CaseName());
+
+// A terminal that cannot move its cursor is read out in lines, said once: a
+// prompt, a command a line, nothing drawn.
+TEST_F(TerminalSessionTest, ADumbTerminalIsReadOutInLines) {
+    TmuxSession session(80, 24, ReaderEnvironment(StartHost()), kEnv, UnderTerm("dumb"));
+    ASSERT_TRUE(session.Started());
+    std::string pane;
+    ASSERT_TRUE(session.WaitForText("\xea\xb2\x8c\xec\x8b\x9c\xed\x8c\x90 ID>", &pane)) << pane;  // 게시판 ID>
+    std::string unwrapped = pane;  // said on a line of its own, which the pane wraps
+    std::erase(unwrapped, '\n');
+    EXPECT_NE(unwrapped.find("TERM=dumb cannot move its cursor; the screens are read out in lines"), std::string::npos)
+        << pane;
+    EXPECT_EQ(session.Display("#{alternate_on}"), "0");
+    session.Type("cooking");
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitForText("\xeb\xaa\xa9\xeb\xa1\x9d>", &pane)) << pane;  // 목록>
+    EXPECT_NE(pane.find("1. " + FirstRow("cooking", 1).title), std::string::npos) << pane;
+    session.Type("q");
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitForText("exit=0", &pane)) << pane;
+}
 
 // On a terminal without an alternate screen the reader leaves it cleared, the
 // cursor at its top: nothing of its last screen under the shell's next line.
