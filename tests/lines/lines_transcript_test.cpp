@@ -398,13 +398,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, LinesPromptSignalTest,
 // The open word hands the page shown to the browser, as Ctrl+O does.
 TEST(LinesBrowserTest, OpenHandsThePageToTheBrowser) {
     const ScratchDirectory scratch;
-    const std::string browser = (scratch.Path() / "browser").string();
     const std::string given = (scratch.Path() / "given").string();
-    {
-        std::ofstream script(browser);
-        script << "#!/bin/sh\necho \"$1\" >>'" << given << "'\n";
-    }
-    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    const std::string browser = scratch.Program("browser", "echo \"$1\" >>'" + given + "'\n");
     sample::SampleHost host(sample::DefaultHostOptions());
     std::string error;
     ASSERT_TRUE(host.Start(error)) << error;

@@ -18,6 +18,9 @@ class ScratchDirectory {
     const std::filesystem::path& Path() const { return path_; }
     // The path of name inside it.
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    // Writes a shell script of body (after its "#!/bin/sh" line) as program
+    // name inside it, which its owner may run: its path.
+    std::string Program(const std::string& name, const std::string& body) const;
 
   private:
     std::filesystem::path path_;

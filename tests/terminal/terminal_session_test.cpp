@@ -576,12 +576,7 @@ TEST_F(TerminalSessionTest, CtrlUEmptiesTheBoxAfterABoardOnTheCommandLine) {
 TEST_F(TerminalSessionTest, CtrlOWithNoBrowserThatOpensThePageSaysSo) {
     const ScratchDirectory scratch;
     const std::string tried = (scratch.Path() / "tried").string();
-    const std::string browser = (scratch.Path() / "browser").string();
-    {
-        std::ofstream script(browser);
-        script << "#!/bin/sh\necho \"$1\" >>'" << tried << "'\nexit 1\n";
-    }
-    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    const std::string browser = scratch.Program("browser", "echo \"$1\" >>'" + tried + "'\nexit 1\n");
     std::vector<std::string> environment = ReaderEnvironment(StartHost());
     environment.push_back("BROWSER=" + browser + " first %s:" + browser + " second %s");
     TmuxSession session(80, 24, environment, PQV_TERMINAL_PROGRAM, {"cooking"});
@@ -640,14 +635,10 @@ class BrowserKeyTest : public TerminalSessionTest, public ::testing::WithParamIn
 TEST_P(BrowserKeyTest, OpensThePageShownWithTheTerminalLent) {
     const BrowserCase& c = GetParam();
     const ScratchDirectory scratch;
-    const std::string browser = (scratch.Path() / "browser").string();
     const std::string arguments = (scratch.Path() / "arguments").string();
-    {
-        std::ofstream script(browser);
-        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >'" << arguments
-               << "'\necho the browser has the terminal\nread line\n";
-    }
-    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    const std::string browser =
+        scratch.Program("browser", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >'" + arguments +
+                                       "'\necho the browser has the terminal\nread line\n");
     std::vector<std::string> environment = ReaderEnvironment(StartHost());
     // A command that cannot start comes first: the next is tried.
     environment.push_back("BROWSER=" + (scratch.Path() / "missing").string() + ":" + browser + " --page %s");
@@ -700,14 +691,9 @@ class LentSignalTest : public TerminalSessionTest, public ::testing::WithParamIn
 TEST_P(LentSignalTest, EndsTheReaderAndHangsTheBrowserUp) {
     const LentSignalCase& c = GetParam();
     const ScratchDirectory scratch;
-    const std::string browser = (scratch.Path() / "browser").string();
     const std::string started = (scratch.Path() / "started").string();
-    {
-        std::ofstream script(browser);
-        script << "#!/bin/sh\necho \"$1 $$\" >>'" << started
-               << "'\necho the browser has the terminal\nexec sleep 600\n";
-    }
-    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    const std::string browser = scratch.Program(
+        "browser", "echo \"$1 $$\" >>'" + started + "'\necho the browser has the terminal\nexec sleep 600\n");
     std::vector<std::string> environment = ReaderEnvironment(StartHost());
     environment.push_back("BROWSER=" + browser + " first:" + browser + " second");
     TmuxSession session(80, 24, environment, PQV_TERMINAL_PROGRAM, {"cooking"});
