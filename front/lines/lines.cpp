@@ -35,9 +35,11 @@ constexpr int kReadBytes = 4096;
 
 class LinesFrontEnd {
   public:
+    // note: said on standard error as the first screen settles ("" for nothing).
     explicit LinesFrontEnd(const std::string& note)
-        : note_(note), table_{this,    Now,       NextInput, WindowChanged, nullptr, TransferWait, Resources, OnTransferNote,
-                 OnNotice, nullptr},
+        : note_(note),
+          table_{this, Now, NextInput, WindowChanged, nullptr, TransferWait, Resources, OnTransferNote, OnNotice,
+                 nullptr},
           echo_(!sys.isTerminal(0) || !sys.isTerminal(1)) {}
 
     const FrontEnd& Table() const { return table_; }
@@ -52,26 +54,39 @@ class LinesFrontEnd {
     static bool TransferWait(void* self);
     static const ResourceEntry* Resources(void*);
     static void OnTransferNote(void* self, const TransferNote& note);
-    static void OnNotice(void* self, LayerNotice notice) { static_cast<LinesFrontEnd*>(self)->Say(NoticeWords(notice)); }
+    static void OnNotice(void* self, LayerNotice notice) {
+        static_cast<LinesFrontEnd*>(self)->Say(NoticeWords(notice));
+    }
 
+    // FrontEnd::nextInput: the events a command made, in turn; else the load's
+    // last line, then a wait for a timer due, or the screen read, the prompt
+    // and the next command.
     InputWait Next(std::uint64_t deadline, InputEvent* event);
     bool Await(int descriptor, std::uint64_t until);
     bool ReadLine(std::u16string* line);
+    // A load's first line (once a load), and its last.
     void StartLoad();
     void EndLoad();
     void Settle(bool whole);
+    // What a command does: events for the screens, or a line of its own.
     void Act(const ParsedLine& parsed);
     bool PressSoftCommand(const std::u16string& label);
     void HighlightRow(int number);
     void TypeIntoBox(const std::u16string& text);
     void SayCannot() { Say(NoticeWords(LayerNotice::nothingDone)); }
+    // "모르는 명령: word", then the words.
     void SayUnknown(const std::u16string& word);
+    // One line, made plain; bytes as they stand (a lost output ends the reader).
     void Say(const std::u16string& line) { Write(PlainLine(line) + "\n"); }
     void Write(const std::string& bytes);
 
+    // Events queued for the screens: a key, a typed unit, a step of the
+    // reader's own run in its turn among them (an Action).
     void PushKey(UINT key, bool control = false);
     void PushCharacter(char16_t unit);
     void PushStep(void (*step)(void* self));
+    // Steps: the fields said once the keys before them have highlighted a
+    // row; the screen read again, whole.
     static void SayFieldsStep(void* self);
     static void LookStep(void* self) { static_cast<LinesFrontEnd*>(self)->Settle(true); }
 

@@ -170,7 +170,7 @@ std::string PlainLine(std::u16string_view text) {
     kept.reserve(text.size());
     for (char16_t unit : text) {
         if (unit == u'\t') kept += u' ';
-        else if (unit < 0x20) kept += static_cast<char16_t>(0x2400 + unit);  // its control picture, as the terminal shows it
+        else if (unit < 0x20) kept += static_cast<char16_t>(0x2400 + unit);  // its picture, as the terminal shows it
         else if (unit == 0x7F) kept += u'\u2421';
         else if (!IsDropped(unit)) kept += unit;
     }

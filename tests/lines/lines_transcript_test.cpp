@@ -433,7 +433,8 @@ TEST(LinesControlTest, APagesControlCharactersAreShownAsPictures) {
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_EQ(FirstUnprintableByte(run.output), -1) << run.output;
-    EXPECT_NE(run.output.find("evil\xe2\x90\x9b]0;pwned\xe2\x90\x87" "A\xe2\x90\x9b[2JB"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("evil\xe2\x90\x9b]0;pwned\xe2\x90\x87" "A\xe2\x90\x9b[2JB"), std::string::npos)
+        << run.output;
     EXPECT_NE(run.output.find("\nD\xe2\x90\xa1" "E"), std::string::npos) << run.output;
 }
 
