@@ -8,14 +8,18 @@
 
 #include <cstddef>
 
+// The content coding of a block's body, of those the layer takes.
+enum class ContentCoding { identity, gzip, deflate };
+
 struct AnswerHead {
     int blocks = 0;         // header blocks ended
     bool inBlock = false;   // a block's status line came, its blank line not yet
     int encodings = 0;      // Content-Encoding headers in the block being received
+    ContentCoding coding = ContentCoding::identity;  // the latest block's: its body's, once it has ended
 };
 
 // Takes one header line into head; false when the answer is to be refused: a
 // second coding in a block, or a coding the layer did not ask for. The codings
-// are counted for each block from its status line, its first line: a line later
-// in the block is a header, whatever its name.
+// are counted, and the coding kept, for each block from its status line, its
+// first line: a line later in the block is a header, whatever its name.
 bool TakeHeadLine(AnswerHead& head, const char* line, std::size_t length);

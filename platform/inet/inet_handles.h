@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/inet/answer_head.h"
+#include "platform/inet/body_inflation.h"
 #include "platform/inet/connection_watch.h"
 #include "platform/sys/curl_calls.h"
 #include "platform/sys/sys.h"
@@ -67,9 +68,18 @@ struct InetRequest : InetHandle {
     std::unique_ptr<char[]> buffer{new char[kBufferBytes]};
     std::size_t begin = 0;  // unread bytes are [begin, end)
     std::size_t end = 0;
+    // A body in a content coding: its bytes as they came, inflated into the
+    // buffer as it has room (body_inflation.h); null for one taken as it comes.
+    std::unique_ptr<BodyInflater> inflater;
+    bool badCoding = false;  // the body was no body in its coding: it ends there, failed
 
     std::size_t Buffered() const { return end - begin; }
 };
+
+// Inflates what a coded body keeps into the buffer's free room (none for a
+// body taken as it comes). On a body that is none in its coding, marks
+// badCoding: the caller ends the transfer (outside curl's callbacks).
+void InflateKeptBody(InetRequest& request);
 
 // Keeps handle as a live handle and returns it as an HINTERNET.
 HINTERNET RegisterInetHandle(InetHandle* handle);

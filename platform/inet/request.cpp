@@ -13,10 +13,10 @@
 
 namespace {
 
-// How much curl takes from the socket at a time (curl's least). It also bounds
-// what curl holds for a paused transfer: the inflated form of one receive, at
-// most about a thousandfold (1 MiB) for a gzip body; it reads no more until resumed.
-constexpr long kReceiveBytes = 1024;
+// How much curl takes from the socket at a time: as much as the buffer holds.
+// A paused transfer keeps one such piece at most, as it came: a coded body is
+// inflated by the layer itself, as its reader makes room (body_inflation.h).
+constexpr long kReceiveBytes = static_cast<long>(InetRequest::kBufferBytes);
 
 // The URL of path on the connection's host.
 std::string RequestUrl(const InetConnection& connection, const std::string& path, bool secure) {
@@ -25,19 +25,42 @@ std::string RequestUrl(const InetConnection& connection, const std::string& path
 
 bool IsGet(LPCWSTR verb) { return verb == nullptr || nls::Utf8FromUtf16(verb) == "GET"; }
 
-// curl's write callback: body bytes into the buffer, or a pause while it has no
-// room for them (curl keeps them and offers them again once resumed).
+// Makes room at the buffer's end for bytes more, moving what is unread to its
+// start when that makes the room: whether it has it.
+bool MakeRoom(InetRequest& request, std::size_t bytes) {
+    if (InetRequest::kBufferBytes - request.end < bytes && request.begin != 0) {
+        std::memmove(request.buffer.get(), request.buffer.get() + request.begin, request.Buffered());
+        request.end -= request.begin;
+        request.begin = 0;
+    }
+    return InetRequest::kBufferBytes - request.end >= bytes;
+}
+
+// curl's write callback: body bytes into the buffer, or, for a coded body,
+// kept as they came and inflated as far as the buffer has room; a pause while
+// it has no room for them (curl keeps them and offers them again once
+// resumed). A coded body that turns out none ends the transfer (curl's write
+// error, which the layer reads as an answer it could not take).
 std::size_t ReceiveBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto& request = *static_cast<InetRequest*>(user);
     std::size_t bytes = size * count;
     request.lastActivity = sys.nowMilliseconds();
-    if (InetRequest::kBufferBytes - request.end < bytes && request.begin != 0) {
-        std::memmove(request.buffer.get(), request.buffer.get() + request.begin,
-                     request.Buffered());
-        request.end -= request.begin;
-        request.begin = 0;
+    if (request.head.coding != ContentCoding::identity && request.inflater == nullptr) {
+        request.inflater = BodyInflater::For(request.head.coding);
+        if (request.inflater == nullptr) return 0;  // not the bytes given: a write error
     }
-    if (InetRequest::kBufferBytes - request.end < bytes) {
+    if (request.inflater != nullptr) {
+        InflateKeptBody(request);
+        if (request.badCoding) return 0;  // not the bytes given: a write error
+        if (request.inflater->Room() < bytes) {
+            request.paused = true;
+            return CURL_WRITEFUNC_PAUSE;
+        }
+        request.inflater->Take(data, bytes);
+        InflateKeptBody(request);
+        return request.badCoding ? 0 : bytes;
+    }
+    if (!MakeRoom(request, bytes)) {
         request.paused = true;
         return CURL_WRITEFUNC_PAUSE;
     }
@@ -96,6 +119,8 @@ bool PrepareTransfer(InetRequest& request, const InetConnection& connection, con
         curlCalls.easySetoptText(easy, CURLOPT_USERAGENT, connection.agent.c_str()),
         curlCalls.easySetoptPointer(easy, CURLOPT_HTTPHEADER, request.headers),
         curlCalls.easySetoptText(easy, CURLOPT_ACCEPT_ENCODING, "gzip"),
+        // Asked for, but handed over as it came: the layer inflates it (body_inflation.h).
+        curlCalls.easySetoptLong(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L),
         curlCalls.easySetoptLong(easy, CURLOPT_FOLLOWLOCATION, 1L),
         curlCalls.easySetoptLong(easy, CURLOPT_MAXREDIRS, kMostRedirects),
         curlCalls.easySetoptLong(easy, CURLOPT_CONNECTTIMEOUT_MS,
@@ -126,6 +151,17 @@ bool HasAnswer(const InetRequest& request) {
 }
 
 }  // namespace
+
+void InflateKeptBody(InetRequest& request) {
+    if (request.inflater == nullptr || request.badCoding || !request.inflater->Keeps()) return;
+    MakeRoom(request, InetRequest::kBufferBytes - request.Buffered());
+    std::size_t written = 0;
+    if (!request.inflater->Inflate(request.buffer.get() + request.end, InetRequest::kBufferBytes - request.end,
+                                   &written))
+        request.badCoding = true;
+    request.end += written;
+    request.bodyReceived += written;
+}
 
 InetRequest::~InetRequest() {
     // A transfer cut short leaves its connection in the middle of an answer;

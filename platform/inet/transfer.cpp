@@ -162,10 +162,22 @@ InetRequest* RequestOf(HINTERNET handle) {
     return static_cast<InetRequest*>(FindInetHandle(handle, InetKind::request));
 }
 
-// Lets curl go on once the reader has made room for its largest write.
+// A coded body's kept bytes inflated into the buffer's room; one that turned
+// out none in its coding ends the transfer there, as an answer the layer
+// could not take.
+void TakeCodedBody(InetRequest& request) {
+    InflateKeptBody(request);
+    if (request.badCoding && !request.failed) FailTransfer(request, ERROR_HTTP_INVALID_SERVER_RESPONSE);
+}
+
+// Lets curl go on once the reader has made room for its largest write: in the
+// buffer, or, for a coded body, among its kept bytes.
 void ResumeWhenRoom(InetRequest& request) {
     if (!request.paused || request.over) return;
-    if (InetRequest::kBufferBytes - request.Buffered() < CURL_MAX_WRITE_SIZE) return;
+    TakeCodedBody(request);
+    const std::size_t room = request.inflater != nullptr ? request.inflater->Room()
+                                                         : InetRequest::kBufferBytes - request.Buffered();
+    if (request.over || room < CURL_MAX_WRITE_SIZE) return;
     request.paused = false;
     request.lastActivity = sys.nowMilliseconds();
     if (curlCalls.easyPause(request.easy, CURLPAUSE_CONT) != CURLE_OK)
@@ -248,7 +260,8 @@ void PumpTransfer(InetRequest& request, bool (*ready)(const InetRequest&)) {
             GiveUpTransfer(request, ERROR_INTERNET_TIMEOUT);
             return;
         }
-        if (ready(request)) return;
+        TakeCodedBody(request);
+        if (request.over || ready(request)) return;
         if (request.awaitingPath) {
             AwaitPath(request);
             continue;
@@ -259,6 +272,7 @@ void PumpTransfer(InetRequest& request, bool (*ready)(const InetRequest&)) {
             return;
         }
         CollectEnd(request);
+        TakeCodedBody(request);
         if (request.over || ready(request)) return;
         if (request.awaitingPath) continue;
         now = sys.nowMilliseconds();
@@ -285,6 +299,7 @@ BOOL InternetQueryDataAvailable(HINTERNET handle, LPDWORD bytesAvailable, DWORD,
     InetRequest* request = RequestOf(handle);
     if (request == nullptr || bytesAvailable == nullptr || !request->started) return FALSE;
     PumpTransfer(*request, HasBytes);
+    TakeCodedBody(*request);
     *bytesAvailable = static_cast<DWORD>(request->Buffered());
     return Succeeded(request->Buffered() > 0 || !request->failed, *request);
 }
@@ -299,6 +314,7 @@ BOOL InternetReadFile(HINTERNET handle, LPVOID buffer, DWORD bytesToRead, LPDWOR
     if (bytesToRead == 0) return TRUE;
     if (buffer == nullptr) return FALSE;
     PumpTransfer(*request, HasBytes);
+    TakeCodedBody(*request);
     std::size_t taken = std::min<std::size_t>(bytesToRead, request->Buffered());
     std::memcpy(buffer, request->buffer.get() + request->begin, taken);
     request->begin += taken;

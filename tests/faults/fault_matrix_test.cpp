@@ -53,8 +53,9 @@ constexpr char kFailed[] = "\xEB\x8B\xA4\xEC\x9A\xB4\xEB\xA1\x9C\xEB\x93\x9C \xE
 constexpr char kFirstMark[] = "\xEB\x8B\xA4\xEC\x9A\xB4\xEB\xA1\x9C\xEB\x93\x9C \xEC\xA4\x91 \xE2\x96\xB7";
 
 // Peak memory may grow by this much during one faulty load (the page buffers are
-// on the stack, which a good load has already grown; curl's own buffers are small,
-// the most being the inflated form of one receive of a gzip body, about 1 MiB).
+// on the stack, which a good load has already grown; curl's own buffers are small:
+// a receive of 64 KiB as it came, held while paused, and the layer's own for a
+// gzip body, which it inflates only into the room its reader makes).
 // AddressSanitizer pads every block and keeps freed ones for a while.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long kMostGrowthKib = 12288;

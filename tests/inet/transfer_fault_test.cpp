@@ -126,6 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   "",
                   ERROR_HTTP_INVALID_SERVER_RESPONSE},
+        // A body its coding names but that is none in it: the read fails as an
+        // answer the layer could not take.
+        FaultCase{"NoGzipAtAll",
+                  {loopback::Send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n"
+                                  "Content-Length: 12\r\n\r\nnot gzipped!")},
+                  true,
+                  "",
+                  ERROR_HTTP_INVALID_SERVER_RESPONSE},
         FaultCase{"ChainOfCodings",
                   {loopback::Send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip, gzip\r\n"
                                   "Content-Length: 2\r\n\r\nok")},
