@@ -376,6 +376,16 @@ const std::vector<FaultCase>& Cases() {
              load.answers = {{loopback::Send(loopback::Head(head) + bomb.start), loopback::SendForever(bomb.segment)}};
              return load;
          }},
+        {"GzipThatIsNone",
+         [](Kind, const Good&) {
+             // A body its head names gzip that is no gzip at all: the read fails
+             // as an answer the program could not take.
+             Load load = FailsWithNothing();
+             const std::string body = "<html>" + Filler(4000) + "</html>";
+             load.answers = {{loopback::Send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " +
+                                             std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body)}};
+             return load;
+         }},
         {"GzipBombInTwoCodings",
              [](Kind, const Good&) {
              // A GiB of zeros gzipped twice, named by two codings with a header
