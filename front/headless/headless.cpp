@@ -93,7 +93,8 @@ InputWait HeadlessFrontEnd::Next(std::uint64_t deadline, InputEvent* event) {
                 until = static_cast<int>(
                     std::min<std::uint64_t>(ahead.callAgainAt > now ? ahead.callAgainAt - now : 0, INT_MAX));
             }
-            if (sys.awaitReadable(waitOn_, ahead.descriptor, until)) break;
+            const int waits[] = {waitOn_, ahead.descriptor};
+            if (sys.awaitOneReadable(waits, 2, until) == 0) break;
         }
         if (!ReadLine(true)) return InputWait::Ended;
     }

@@ -20,17 +20,19 @@ std::vector<HWND> VisibleControlsOf(HWND dialog) {
     return shown;
 }
 
-bool IsOneLineBox(HWND control, bool* readOnly) {
-    EditView view;
-    if (KindOfWindow(control) != WindowKind::Edit || !ViewEdit(control, &view) || view.multiLine) return false;
-    *readOnly = view.readOnly;
-    return true;
+// What kind of box a control is, by its style (the reader needs no more of
+// an edit control than that, and its lines are the text's own).
+enum class BoxKind { none, oneLine, readOnlyLine, manyLines };
+BoxKind BoxKindOf(HWND control) {
+    if (KindOfWindow(control) != WindowKind::Edit) return BoxKind::none;
+    const DWORD style = StyleOfWindow(control);
+    if ((style & ES_MULTILINE) != 0) return BoxKind::manyLines;
+    return (style & ES_READONLY) != 0 ? BoxKind::readOnlyLine : BoxKind::oneLine;
 }
 
 bool IsField(HWND control) {
-    bool readOnly = false;
-    if (IsOneLineBox(control, &readOnly)) return !readOnly;
-    return KindOfWindow(control) == WindowKind::Static && (ExStyleOfWindow(control) & WS_EX_STATICEDGE) != 0;
+    return BoxKindOf(control) == BoxKind::oneLine ||
+           (KindOfWindow(control) == WindowKind::Static && (ExStyleOfWindow(control) & WS_EX_STATICEDGE) != 0);
 }
 
 bool IsPushButton(HWND control) {
@@ -81,8 +83,7 @@ void AddContent(HWND control, std::vector<std::u16string>* lines) {
         }
         return;
     }
-    EditView view;
-    if (KindOfWindow(control) == WindowKind::Edit && ViewEdit(control, &view) && view.multiLine)
+    if (BoxKindOf(control) == BoxKind::manyLines)
         for (const std::u16string& line : LinesOfText(TextOfWindow(control))) lines->push_back(line);
 }
 
@@ -127,10 +128,14 @@ std::u16string FieldsOf(HWND dialog) {
 KeyPlace KeyPlaceOf(HWND dialog) {
     HWND target = KeyTargetOf(dialog);
     if (KindOfWindow(target) == WindowKind::ListBox) return KeyPlace::list;
-    EditView view;
-    if (KindOfWindow(target) != WindowKind::Edit || !ViewEdit(target, &view)) return KeyPlace::other;
-    if (view.multiLine) return KeyPlace::text;
-    return view.readOnly ? KeyPlace::other : KeyPlace::box;
+    switch (BoxKindOf(target)) {
+        case BoxKind::manyLines:
+            return KeyPlace::text;
+        case BoxKind::oneLine:
+            return KeyPlace::box;
+        default:
+            return KeyPlace::other;
+    }
 }
 
 int EntriesOfKeyTarget(HWND dialog) {

@@ -112,8 +112,9 @@ bool ForgetKeptConnectionsAfterAChange();
 CURLcode ShareKeptConnections(CURL* easy);
 
 // Runs a sent request's transfer until ready(request) holds or the transfer is
-// over. It ends the transfer as a failure at the time-outs (the whole response,
-// or silence while it waits) or when the user gives up (the front end's
+// over, a coded body inflated into the buffer's room as it goes. It ends the
+// transfer as a failure at the time-outs (the whole response, or silence while
+// it waits) or when the user gives up (the front end's
 // transferWait, platform/user/front_end.h), asked every kLookEveryMs.
 void PumpTransfer(InetRequest& request, bool (*ready)(const InetRequest&));
 

@@ -248,6 +248,9 @@ bool AwaitConnectionAhead(InetRequest& request) {
 }
 
 void PumpTransfer(InetRequest& request, bool (*ready)(const InetRequest&)) {
+    // What a coded body keeps goes into the room the reader has made (after
+    // the transfer's end too); each round then inflates what it received.
+    TakeCodedBody(request);
     while (!request.over) {
         std::uint64_t now = sys.nowMilliseconds();
         // The front end's step during the wait: it may read its user's input,
@@ -260,8 +263,7 @@ void PumpTransfer(InetRequest& request, bool (*ready)(const InetRequest&)) {
             GiveUpTransfer(request, ERROR_INTERNET_TIMEOUT);
             return;
         }
-        TakeCodedBody(request);
-        if (request.over || ready(request)) return;
+        if (ready(request)) return;
         if (request.awaitingPath) {
             AwaitPath(request);
             continue;
@@ -299,7 +301,6 @@ BOOL InternetQueryDataAvailable(HINTERNET handle, LPDWORD bytesAvailable, DWORD,
     InetRequest* request = RequestOf(handle);
     if (request == nullptr || bytesAvailable == nullptr || !request->started) return FALSE;
     PumpTransfer(*request, HasBytes);
-    TakeCodedBody(*request);
     *bytesAvailable = static_cast<DWORD>(request->Buffered());
     return Succeeded(request->Buffered() > 0 || !request->failed, *request);
 }
@@ -314,7 +315,6 @@ BOOL InternetReadFile(HINTERNET handle, LPVOID buffer, DWORD bytesToRead, LPDWOR
     if (bytesToRead == 0) return TRUE;
     if (buffer == nullptr) return FALSE;
     PumpTransfer(*request, HasBytes);
-    TakeCodedBody(*request);
     std::size_t taken = std::min<std::size_t>(bytesToRead, request->Buffered());
     std::memcpy(buffer, request->buffer.get() + request->begin, taken);
     request->begin += taken;

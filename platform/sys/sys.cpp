@@ -278,15 +278,6 @@ long ReadBytes(int descriptor, void* bytes, std::size_t count) {
     }
 }
 
-bool AwaitReadable(int descriptor, int alsoWakeFor, int timeoutMs) {
-    pollfd waits[2] = {{descriptor, POLLIN, 0}, {alsoWakeFor, POLLIN, 0}};
-    for (;;) {
-        const int ready = poll(waits, alsoWakeFor >= 0 ? 2 : 1, timeoutMs);
-        if (ready >= 0) return waits[0].revents != 0;
-        if (errno != EINTR) return true;  // let the read say what is wrong
-    }
-}
-
 const char* EnvironmentValue(const char* name) { return std::getenv(name); }
 
 bool DescriptorIsOpen(int descriptor) { return fcntl(descriptor, F_GETFD) != -1 || errno != EBADF; }
@@ -349,12 +340,11 @@ const SysCalls defaultSysCalls = {
     .peerAddress = PeerAddress,
     .openSocket = OpenSocket,
     .readBytes = ReadBytes,
-    .awaitReadable = AwaitReadable,
     .environmentValue = EnvironmentValue,
     .startProgram = StartProgram,
     .programEnded = ProgramEnded,
-    .isTerminal = IsTerminal,
     .awaitOneReadable = AwaitOneReadable,
+    .isTerminal = IsTerminal,
     .handleSignal = HandleSignal,
     .makeWakePipe = MakeWakePipe,
 };

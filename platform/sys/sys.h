@@ -88,10 +88,6 @@ struct SysCalls {
     // Reads at most count bytes from descriptor (read(2), again when a signal
     // broke in): the bytes read, 0 at its end, -1 when it failed.
     long (*readBytes)(int descriptor, void* bytes, std::size_t count);
-    // Waits until descriptor has bytes to read (or has ended, or failed), at
-    // most timeoutMs (-1: no limit): true then; false when the time passed
-    // first, or when the descriptor alsoWakeFor (-1: none) became readable.
-    bool (*awaitReadable)(int descriptor, int alsoWakeFor, int timeoutMs);
 
     // The environment's value of name, or null (getenv).
     const char* (*environmentValue)(const char* name);
@@ -105,16 +101,18 @@ struct SysCalls {
     // (without wait; with wait, its end is waited for first). It is then gone.
     int (*programEnded)(int process, bool wait);
 
+    // Waits until one of count descriptors (a negative one stands for none)
+    // has bytes to read, has ended or failed, at most timeoutMs (-1: no
+    // limit): the first such one's index, or -1 when the time passed first.
+    // (A front end waits on its input so, with what the layer waits on.)
+    int (*awaitOneReadable)(const int* descriptors, int count, int timeoutMs);
+
     // For a front end of plain lines (the terminal's has calls of its own):
     // whether descriptor is a terminal (isatty); handler for signal, which
     // interrupts no call it breaks in on (SA_RESTART), with the action it
     // replaces kept in *previous, or previous put back (handler null): 0, or
     // -1; and a pipe whose ends are closed on exec and never block: 0, or -1.
     bool (*isTerminal)(int descriptor);
-    // Waits until one of count descriptors (a negative one stands for none)
-    // has bytes to read, has ended or failed, at most timeoutMs (-1: no
-    // limit): the first such one's index, or -1 when the time passed first.
-    int (*awaitOneReadable)(const int* descriptors, int count, int timeoutMs);
     int (*handleSignal)(int signal, void (*handler)(int), struct sigaction* previous);
     int (*makeWakePipe)(int ends[2]);
 };

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "front/lines/line_commands.h"
+#include "tests/support/altered_post.h"
 #include "tests/support/case_name.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_text.h"
@@ -416,18 +417,8 @@ TEST(LinesBrowserTest, OpenHandsThePageToTheBrowser) {
 // the terminal shows it, and C1 controls not at all.
 TEST(LinesControlTest, APagesControlCharactersAreShownAsPictures) {
     loopback::Server server;
-    const sample::ListRow first = StoredRows("cooking", 1).front();
-    std::string page = sample::PostPage("cooking", first.postNumber);
-    const std::string bodyStart = "<span style=line-height:160%>";
-    const std::size_t at = page.find(bodyStart);
-    ASSERT_NE(at, std::string::npos);
-    page.insert(at + bodyStart.size(), "evil\x1b]0;pwned\x07" "A\x1b[2J" "B\xc2\x9b" "31mC\r" "D\x7f" "E");
-    loopback::Reply list;
-    list.body = sample::ListPage("cooking", 1);
-    loopback::Reply post;
-    post.body = page;
-    server.Script(loopback::Respond(list));
-    server.Script(loopback::Respond(post));
+    ASSERT_TRUE(ScriptAlteredPost(server, "cooking", StoredRows("cooking", 1).front().postNumber,
+                                  "evil\x1b]0;pwned\x07" "A\x1b[2J" "B\xc2\x9b" "31mC\r" "D\x7f" "E"));
     const ChildResult run = RunChild(PQV_TERMINAL_PROGRAM, {"--lines", "cooking"},
                                      ReaderEnvironment(server.ProxyUrl(), "xterm"), "1\nq\n", kRunMostMs);
     ASSERT_TRUE(run.started);

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/altered_post.h"
 #include "tests/support/case_name.h"
 #include "tests/support/file_text.h"
 #include "tests/support/loopback_server.h"
@@ -97,6 +98,16 @@ class TerminalSessionTest : public ::testing::Test {
         return session.WaitFor([&](const std::string& shown) {
             return shown.find(first.title) != std::string::npos &&
                    shown.find("\xec\x99\x84\xeb\xa3\x8c") != std::string::npos;  // 완료
+        }, pane);
+    }
+
+    // Presses key, then waits until the bottom line no longer says said and
+    // the soft keys are back in its place.
+    static bool SaysNoMoreAfter(const TmuxSession& session, const std::string& key, const std::string& said,
+                                std::string* pane) {
+        session.Keys({key});
+        return session.WaitFor([&](const std::string& shown) {
+            return shown.find(said) == std::string::npos && shown.find(" F1 ") != std::string::npos;
         }, pane);
     }
 
@@ -183,19 +194,10 @@ TEST_F(TerminalSessionTest, AWholeReadFromBoardIdToExit) {
 TEST_F(TerminalSessionTest, APostsEscapeSequencesNeverReachTheTerminal) {
     loopback::Server server;
     sample::ListRow first = FirstRow("cooking", 1);
-    std::string page = sample::PostPage("cooking", first.postNumber);
-    const std::string bodyStart = "<span style=line-height:160%>";
-    std::size_t at = page.find(bodyStart);
-    ASSERT_NE(at, std::string::npos);
     // A title change, a screen clear, a C1 control sequence introducer (raw and
     // as UTF-8), and a bell.
-    page.insert(at + bodyStart.size(), "evil\x1b]0;pwned\x07" "A\x1b[2J" "B\x9b" "31mC\xc2\x9b" "31mD\x07" "E");
-    loopback::Reply list;
-    list.body = sample::ListPage("cooking", 1);
-    loopback::Reply post;
-    post.body = page;
-    server.Script(loopback::Respond(list));
-    server.Script(loopback::Respond(post));
+    ASSERT_TRUE(ScriptAlteredPost(server, "cooking", first.postNumber,
+                                  "evil\x1b]0;pwned\x07" "A\x1b[2J" "B\x9b" "31mC\xc2\x9b" "31mD\x07" "E"));
 
     TmuxSession session(80, 24, ReaderEnvironment(server.ProxyUrl()), PQV_TERMINAL_PROGRAM);
     ASSERT_TRUE(session.Started());
@@ -353,10 +355,7 @@ TEST_P(FailureBarTest, SaysWhyUntilTheNextKey) {
                shown.find(c.bar) != std::string::npos;  // 다운로드 실패, and the cause
     }, &pane)) << pane;
     EXPECT_EQ(pane.find(" F1 "), std::string::npos) << pane;
-    session.Keys({"Tab"});
-    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
-        return shown.find(" F1 ") != std::string::npos && shown.find(c.bar) == std::string::npos;
-    }, &pane)) << pane;
+    ASSERT_TRUE(SaysNoMoreAfter(session, "Tab", c.bar, &pane)) << pane;
     session.Keys({"C-c"});
     ExpectEndedRestored(session, "130");
 }
@@ -587,10 +586,7 @@ TEST_F(TerminalSessionTest, CtrlOWithNoBrowserThatOpensThePageSaysSo) {
     const std::string said = "\xeb\xb8\x8c\xeb\x9d\xbc\xec\x9a\xb0\xec\xa0\x80\xeb\xa5\xbc \xec\x97\xb4 \xec\x88\x98 \xec\x97\x86\xec\x9d\x8c";  // 브라우저를 열 수 없음
     ASSERT_TRUE(session.WaitForText(said, &pane)) << pane;
     EXPECT_EQ(FileText(tried), "first\nsecond\n");
-    session.Keys({"Down"});
-    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
-        return shown.find(said) == std::string::npos && shown.find(" F1 ") != std::string::npos;
-    }, &pane)) << pane;
+    ASSERT_TRUE(SaysNoMoreAfter(session, "Down", said, &pane)) << pane;
     session.Keys({"C-c"});
     ExpectEndedRestored(session, "130");
 }
@@ -611,10 +607,7 @@ TEST_F(TerminalSessionTest, PageKeysTurnPagesAndSaySoWhereThereIsNone) {
                              "\xec\x97\x86\xec\x9d\x8c";  // 여기서는 할 수 없음
     ASSERT_TRUE(session.WaitForText(said, &pane)) << pane;
     EXPECT_NE(pane.find(FirstRow("cooking", 1).title), std::string::npos) << pane;
-    session.Keys({"Down"});
-    ASSERT_TRUE(session.WaitFor([&](const std::string& shown) {
-        return shown.find(said) == std::string::npos && shown.find(" F1 ") != std::string::npos;
-    }, &pane)) << pane;
+    ASSERT_TRUE(SaysNoMoreAfter(session, "Down", said, &pane)) << pane;
     session.Keys({"C-c"});
     ExpectEndedRestored(session, "130");
 }
