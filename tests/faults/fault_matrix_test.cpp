@@ -376,6 +376,26 @@ const std::vector<FaultCase>& Cases() {
              load.answers = {{loopback::Send(loopback::Head(head) + bomb.start), loopback::SendForever(bomb.segment)}};
              return load;
          }},
+        // Bodies in a coding, which the layer inflates as they are read: whole.
+        {"GzipBody",
+         [](Kind kind, const Good& good) {
+             Load load = ReadsWhole(good);
+             Reply reply;
+             reply.body = Page(kind, good);
+             reply.headers = {"Content-Type: text/html; charset=utf-8"};
+             reply.gzip = true;
+             load.answers = {loopback::Respond(reply)};
+             return load;
+         }},
+        {"DeflateWithoutItsWrapping",
+         [](Kind kind, const Good& good) {
+             Load load = ReadsWhole(good);
+             const std::string body = loopback::Deflated(Page(kind, good), false);
+             load.answers = {{loopback::Send("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+                                             "Content-Encoding: deflate\r\nContent-Length: " +
+                                             std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body)}};
+             return load;
+         }},
         {"GzipThatIsNone",
          [](Kind, const Good&) {
              // A body its head names gzip that is no gzip at all: the read fails

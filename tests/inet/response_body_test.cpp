@@ -1,6 +1,4 @@
 // The body a request hands back, whatever the framing, encoding or status.
-#include <zlib.h>
-
 #include <ostream>
 
 #include <gtest/gtest.h>
@@ -36,21 +34,6 @@ Reply With(int status, std::string body, Framing framing = Framing::contentLengt
            bool gzip = false, std::vector<std::string> headers = {}, std::size_t chunkBytes = 0) {
     Reply reply{status, std::move(body), std::move(headers), framing, chunkBytes, gzip};
     return reply;
-}
-
-// data deflated with zlib's wrapping (windowBits 15) or without (-15).
-std::string Deflated(const std::string& data, int windowBits) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
 }
 
 // An answer of body bytes as they stand, named by coding.
@@ -100,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The layer inflates a coded body itself, as it is read: deflate with
         // zlib's wrapping and without, gzip by its other name, and a gzip
         // body followed by bytes that are no part of it.
-        BodyCase{"DeflateWrapped", {Coded("deflate", Deflated(kBig, MAX_WBITS))}, kBig, 1},
-        BodyCase{"DeflateRaw", {Coded("deflate", Deflated(kBig, -MAX_WBITS))}, kBig, 1},
+        BodyCase{"DeflateWrapped", {Coded("deflate", loopback::Deflated(kBig, true))}, kBig, 1},
+        BodyCase{"DeflateRaw", {Coded("deflate", loopback::Deflated(kBig, false))}, kBig, 1},
         BodyCase{"XGzip", {Coded("x-gzip", loopback::Gzip(kBig))}, kBig, 1},
         BodyCase{"GzipThenBytesBeyondIt", {Coded("gzip", loopback::Gzip(kBig) + "trailing")}, kBig, 1},
         BodyCase{"IdentityCoding",

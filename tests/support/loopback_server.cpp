@@ -75,11 +75,14 @@ int BindLoopback(int socket) {
 
 std::string LoopbackUrl(int port) { return "http://127.0.0.1:" + std::to_string(port); }
 
-void StartGzip(z_stream& stream, int level) {
+// A compressor of windowBits: 15 + 16 gzip, 15 zlib's wrapping, -15 raw deflate.
+void StartDeflate(z_stream& stream, int level, int windowBits) {
     stream = z_stream{};
-    if (deflateInit2(&stream, level, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, level, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("deflateInit2");
 }
+
+void StartGzip(z_stream& stream, int level) { StartDeflate(stream, level, 15 + 16); }
 
 }  // namespace
 
@@ -154,6 +157,15 @@ std::string Gzip(const std::string& data) {
     z_stream stream;
     // The quickest level: most cases are built when the tests are listed, in every run.
     StartGzip(stream, 1);
+    std::string output;
+    Deflate(stream, data, Z_FINISH, output);
+    deflateEnd(&stream);
+    return output;
+}
+
+std::string Deflated(const std::string& data, bool wrapped) {
+    z_stream stream;
+    StartDeflate(stream, 1, wrapped ? 15 : -15);
     std::string output;
     Deflate(stream, data, Z_FINISH, output);
     deflateEnd(&stream);

@@ -68,6 +68,9 @@ Answer Respond(const Reply& reply);
 
 // data as one gzip member.
 std::string Gzip(const std::string& data);
+// data deflated, with zlib's wrapping (the coding "deflate" names) or without
+// it (as many hosts send that coding).
+std::string Deflated(const std::string& data, bool wrapped);
 // A gzip body that inflates to zeros without end: start once, then segment for
 // ever; every segment inflates to another MiB.
 struct GzipBomb {
